@@ -1,0 +1,267 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Markers, map labels, paths, curves, polygons and rectangles. They are drawn in screen
+// space so icons, text and line widths keep their size at every zoom level.
+import { MapView } from './view.js';
+import { num, int, str, color, obj, svg, setAttrs, parsePoints, clamp01 } from './util.js';
+
+const SHAPES = ['mappath', 'mapcurve', 'mappoly', 'maprect'];
+export const OVERLAY_KINDS = ['marker', 'maplabel', ...SHAPES];
+
+// The pin drawn when a marker has no icon or its icon cannot be loaded.
+const PIN = 'M8 0C4.1 0 1 3.1 1 7c0 5.2 7 13 7 13s7-7.8 7-13c0-3.9-3.1-7-7-7zm0 9.6A2.6 2.6 0 1 1 8 4.4a2.6 2.6 0 0 1 0 5.2z';
+
+export function textStyleAttrs(style) {
+  const st = obj(style);
+  const fs = num(st.fontSize, 12);
+  return {
+    'font-size': `${fs > 0 ? fs : 12}px`,
+    fill: color(st.fontColor),
+    'font-family': str(st.fontFamily, 'Arial') || 'Arial',
+    'font-style': str(st.fontStyle, 'normal') || 'normal',
+    'font-weight': str(st.fontWeight, 'normal') || 'normal',
+    stroke: color(st.shadowColor, '#FFFFFF'),
+    'stroke-opacity': clamp01(num(st.shadowOpacity, 0.7)),
+    'stroke-width': Math.max(2, (fs > 0 ? fs : 12) / 4),
+    'stroke-linejoin': 'round',
+    'paint-order': 'stroke',
+  };
+}
+
+Object.assign(MapView.prototype, {
+  drawOverlays() {
+    for (const kind of OVERLAY_KINDS) {
+      for (const id of Object.keys(this.m[kind])) this.drawElement(kind, int(id));
+    }
+  },
+
+  layoutOverlays() {
+    for (const kind of OVERLAY_KINDS) for (const id of this.elements[kind].keys()) this.placeElement(kind, id);
+    if (this.selected) this.drawHandles();
+    if (this.layoutDraft) this.layoutDraft();
+  },
+
+  item(kind, id) {
+    const v = this.m[kind][id];
+    return v && typeof v === 'object' ? v : null;
+  },
+
+  removeElement(kind, id) {
+    const e = this.elements[kind].get(id);
+    if (e) {
+      e.g.remove();
+      if (e.defs) e.defs.forEach((d) => d.remove());
+      this.elements[kind].delete(id);
+    }
+    if (this.hover && this.hover.kind === kind && this.hover.id === id) this.leave();
+    if (this.selected && this.selected.kind === kind && this.selected.id === id) this.clearSelection();
+  },
+
+  // (Re)builds one element's nodes from the document.
+  drawElement(kind, id) {
+    if (!this.drawn) return;
+    this.removeElement(kind, id);
+    const item = this.item(kind, id);
+    if (!item) return;
+    const parent = kind === 'marker' ? this.gMarkers : kind === 'maplabel' ? this.gLabels : this.gShapes;
+    const g = svg('g', { class: `ctv5-el ctv5-${kind}`, 'data-kind': kind, 'data-id': id });
+    const e = { g, kind, id };
+    if (kind === 'marker') this.buildMarker(e, item);
+    else if (kind === 'maplabel') this.buildLabel(e, item);
+    else this.buildShape(e, item);
+    // Keep document order so later elements stay on top.
+    let before = null;
+    for (const [oid, other] of this.elements[kind]) if (oid > id && (!before || oid < before.id)) before = other;
+    parent.insertBefore(g, before ? before.g : null);
+    this.elements[kind].set(id, e);
+    this.placeElement(kind, id);
+    this.applyCategoryTo(kind, id);
+    if (this.selected && this.selected.kind === kind && this.selected.id === id) this.drawHandles();
+  },
+
+  accessible(e, label, focusable) {
+    setAttrs(e.g, {
+      tabindex: focusable ? '0' : null,
+      role: focusable ? 'button' : null,
+      'aria-label': label || null,
+    });
+  },
+
+  buildMarker(e, item) {
+    const icon = obj(item.icon);
+    const w = Math.max(0, num(icon.width, 16));
+    const h = Math.max(0, num(icon.height, 16));
+    const ax = num(icon.anchorx, -w / 2);
+    const ay = num(icon.anchory, -h / 2);
+    const path = str(icon.path).trim();
+    const pin = () => {
+      const p = svg('path', { d: PIN, fill: '#D93025', stroke: '#FFFFFF', 'stroke-width': 1 });
+      p.setAttribute('transform', `translate(${ax},${ay}) scale(${w / 16},${h / 20})`);
+      return p;
+    };
+    if (path) {
+      const img = svg('image', { x: ax, y: ay, width: w, height: h, href: this.resolveUrl(path), preserveAspectRatio: 'xMidYMid meet' }, e.g);
+      img.addEventListener('error', () => { if (img.parentNode) img.replaceWith(pin()); }, { once: true });
+    } else {
+      e.g.appendChild(pin());
+    }
+    // A transparent hit area makes small or transparent icons easy to grab.
+    svg('rect', { x: ax, y: ay, width: Math.max(w, 8), height: Math.max(h, 8), fill: 'transparent', class: 'ctv5-hit' }, e.g);
+    const label = obj(item.label);
+    const text = str(label.text);
+    if (text) {
+      const pos = str(label.position, 'right').toLowerCase();
+      const ox = num(label.offsetX);
+      const oy = num(label.offsetY);
+      let x = ax + w + 4;
+      let y = ay + h / 2;
+      let anchor = 'start';
+      let baseline = 'central';
+      if (pos === 'left') { x = ax - 4; anchor = 'end'; }
+      else if (pos === 'top') { x = ax + w / 2; y = ay - 4; anchor = 'middle'; baseline = 'text-after-edge'; }
+      else if (pos === 'bottom') { x = ax + w / 2; y = ay + h + 4; anchor = 'middle'; baseline = 'text-before-edge'; }
+      else if (pos === 'center') { x = ax + w / 2; anchor = 'middle'; }
+      const t = svg('text', { x: x + ox, y: y + oy, 'text-anchor': anchor, 'dominant-baseline': baseline, ...textStyleAttrs(label.style) }, e.g);
+      t.textContent = text;
+    }
+    e.lat = num(item.lat);
+    e.lng = num(item.lng);
+    this.accessible(e, text || str(item.name), true);
+    if (str(item.link).trim()) e.g.setAttribute('data-link', '1');
+  },
+
+  buildLabel(e, item) {
+    const label = obj(item.label);
+    const t = svg('text', { 'text-anchor': 'middle', 'dominant-baseline': 'central', ...textStyleAttrs(label.style) }, e.g);
+    const lines = str(label.text).split(/\r\n|\n|\r/);
+    const fs = parseFloat(t.getAttribute('font-size')) || 12;
+    lines.forEach((line, i) => {
+      const span = svg('tspan', { x: 0, dy: i === 0 ? `${(-(lines.length - 1) * fs * 1.2) / 2}` : `${fs * 1.2}` }, t);
+      span.textContent = line;
+    });
+    e.lat = num(item.lat);
+    e.lng = num(item.lng);
+    this.accessible(e, str(label.text) || str(item.name), true);
+  },
+
+  buildShape(e, item) {
+    const kind = e.kind;
+    const st = obj(item.style);
+    e.points = parsePoints(item.points);
+    const closed = kind === 'mappoly' || kind === 'maprect';
+    const dash = str(st.strokeDasharray, 'none').trim();
+    const attrs = {
+      stroke: color(st.stroke),
+      'stroke-width': Math.max(0, num(st.strokeWidth, 2)),
+      'stroke-opacity': clamp01(num(st.strokeOpacity, 1)),
+      'stroke-dasharray': dash && dash.toLowerCase() !== 'none' && /^[0-9.,\s]+$/.test(dash) ? dash : null,
+      'stroke-linejoin': 'round',
+      'stroke-linecap': 'round',
+    };
+    if (closed) {
+      e.fill = color(item.fill);
+      e.fillOpacity = clamp01(num(item.fillOpacity, 0.5));
+      e.fillHi = color(item.fillHighlight, '#FFFFFF');
+      e.fillHiOpacity = clamp01(num(item.fillHighlightOpacity, 0.5));
+      attrs.fill = e.fill;
+      attrs['fill-opacity'] = e.fillOpacity;
+    } else {
+      attrs.fill = 'none';
+      e.defs = [];
+      const start = int(st.arrowStartType);
+      const end = int(st.arrowEndType);
+      if (start >= 1 && start <= 3) attrs['marker-start'] = `url(#${this.arrow(e, start, attrs.stroke, attrs['stroke-opacity'], true)})`;
+      if (end >= 1 && end <= 3) attrs['marker-end'] = `url(#${this.arrow(e, end, attrs.stroke, attrs['stroke-opacity'], false)})`;
+    }
+    // A wide invisible twin makes thin lines easy to point at.
+    e.hit = svg('path', { class: 'ctv5-hit', fill: closed ? 'transparent' : 'none', stroke: 'transparent', 'stroke-width': Math.max(10, attrs['stroke-width'] + 6) }, e.g);
+    e.path = svg('path', { class: 'ctv5-shape', ...attrs }, e.g);
+    this.accessible(e, str(item.name), !!(str(item.link).trim() || str(item.infobox).trim()) || this.mode === 'edit');
+    if (str(item.link).trim()) e.g.setAttribute('data-link', '1');
+  },
+
+  // Arrow symbols: 1 filled triangle, 2 two lines, 3 dot.
+  arrow(e, type, stroke, opacity, atStart) {
+    const id = `ctv5a-${this.id}-${e.kind}-${e.id}-${atStart ? 's' : 'e'}`;
+    const m = svg('marker', {
+      id, viewBox: '0 0 10 10', refX: type === 3 ? 5 : 8, refY: 5, markerWidth: 4, markerHeight: 4,
+      orient: atStart ? 'auto-start-reverse' : 'auto', markerUnits: 'strokeWidth',
+    }, this.defs);
+    if (type === 1) svg('path', { d: 'M0 0L10 5L0 10z', fill: stroke, 'fill-opacity': opacity }, m);
+    else if (type === 2) svg('path', { d: 'M1 1L8 5L1 9', fill: 'none', stroke, 'stroke-opacity': opacity, 'stroke-width': 1.6, 'stroke-linecap': 'round', 'stroke-linejoin': 'round' }, m);
+    else svg('circle', { cx: 5, cy: 5, r: 4, fill: stroke, 'fill-opacity': opacity }, m);
+    e.defs.push(m);
+    return id;
+  },
+
+  placeElement(kind, id) {
+    const e = this.elements[kind].get(id);
+    if (!e) return;
+    if (kind === 'marker' || kind === 'maplabel') {
+      const p = this.project(e.lat, e.lng);
+      if (!p) {
+        e.g.setAttribute('display', 'none');
+        e.offmap = true;
+        return;
+      }
+      e.offmap = false;
+      if (!e.hiddenByCategory) e.g.removeAttribute('display');
+      const s = this.toScreen(p);
+      e.g.setAttribute('transform', `translate(${s[0]},${s[1]})`);
+      return;
+    }
+    const pts = e.points.map(([lat, lng]) => this.project(lat, lng)).filter(Boolean).map((p) => this.toScreen(p));
+    const d = shapePath(kind, pts);
+    e.path.setAttribute('d', d);
+    e.hit.setAttribute('d', d);
+  },
+
+  hoverShape(e, on) {
+    if (e.kind !== 'mappoly' && e.kind !== 'maprect') return;
+    setAttrs(e.path, { fill: on ? e.fillHi : e.fill, 'fill-opacity': on ? e.fillHiOpacity : e.fillOpacity });
+  },
+});
+
+export function shapePath(kind, pts) {
+  if (pts.length === 0) return 'M0 0';
+  const f = (p) => `${round2(p[0])},${round2(p[1])}`;
+  if (kind === 'maprect') {
+    if (pts.length < 2) return 'M0 0';
+    const [a, b] = pts;
+    const x0 = Math.min(a[0], b[0]);
+    const x1 = Math.max(a[0], b[0]);
+    const y0 = Math.min(a[1], b[1]);
+    const y1 = Math.max(a[1], b[1]);
+    return `M${f([x0, y0])}L${f([x1, y0])}L${f([x1, y1])}L${f([x0, y1])}Z`;
+  }
+  if (kind === 'mapcurve') return curvePath(pts, f);
+  return `M${pts.map(f).join('L')}${kind === 'mappoly' ? 'Z' : ''}`;
+}
+
+// A smooth line through all points (Catmull-Rom as cubic Béziers); two points bow into an arc.
+function curvePath(pts, f) {
+  if (pts.length === 1) return `M${f(pts[0])}`;
+  if (pts.length === 2) {
+    const [a, b] = pts;
+    const mx = (a[0] + b[0]) / 2;
+    const my = (a[1] + b[1]) / 2;
+    const dx = b[0] - a[0];
+    const dy = b[1] - a[1];
+    const c = [mx - dy * 0.25, my + dx * 0.25];
+    return `M${f(a)}Q${f(c)} ${f(b)}`;
+  }
+  let d = `M${f(pts[0])}`;
+  for (let i = 0; i < pts.length - 1; i++) {
+    const p0 = pts[i - 1] || pts[i];
+    const p1 = pts[i];
+    const p2 = pts[i + 1];
+    const p3 = pts[i + 2] || p2;
+    const c1 = [p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6];
+    const c2 = [p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6];
+    d += `C${f(c1)} ${f(c2)} ${f(p2)}`;
+  }
+  return d;
+}
+
+function round2(v) {
+  return Math.round(v * 100) / 100;
+}

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The projections a map file may name. Listed explicitly so the bundle keeps only these.
+import {
+  geoAlbers, geoAlbersUsa, geoAzimuthalEqualArea, geoAzimuthalEquidistant, geoConicConformal,
+  geoConicEqualArea, geoConicEquidistant, geoEqualEarth, geoEquirectangular, geoMercator,
+  geoNaturalEarth1, geoOrthographic, geoTransverseMercator,
+} from 'd3-geo';
+import { geoRobinson, geoMiller, geoWinkel3, geoPatterson, geoTimes } from 'd3-geo-projection';
+import {
+  geoAlbersUsaTerritories, geoConicConformalSpain, geoConicConformalPortugal, geoConicConformalFrance,
+  geoConicConformalEurope, geoConicConformalNetherlands, geoConicEquidistantJapan,
+  geoTransverseMercatorChile, geoMercatorEcuador, geoMercatorMalaysia, geoAlbersUk,
+  geoTransverseMercatorDenmark,
+} from 'd3-composite-projections';
+
+const TABLE = {
+  geoAlbers, geoAlbersUsa, geoAzimuthalEqualArea, geoAzimuthalEquidistant, geoConicConformal,
+  geoConicEqualArea, geoConicEquidistant, geoEqualEarth, geoEquirectangular, geoMercator,
+  geoNaturalEarth1, geoOrthographic, geoTransverseMercator, geoRobinson, geoMiller, geoWinkel3,
+  geoPatterson, geoTimes, geoAlbersUsaTerritories, geoConicConformalSpain, geoConicConformalPortugal,
+  geoConicConformalFrance, geoConicConformalEurope, geoConicConformalNetherlands,
+  geoConicEquidistantJapan, geoTransverseMercatorChile, geoMercatorEcuador, geoMercatorMalaysia,
+  geoAlbersUk, geoTransverseMercatorDenmark,
+};
+
+export function makeProjection(spec) {
+  const s = spec || {};
+  const factory = TABLE[s.name];
+  if (!factory) throw new Error(`unknown projection "${s.name}"`);
+  const p = factory();
+  if (Array.isArray(s.rotate) && p.rotate) p.rotate(s.rotate);
+  if (Array.isArray(s.center) && p.center) p.center(s.center);
+  if (Array.isArray(s.parallels) && p.parallels) p.parallels(s.parallels);
+  return p;
+}
+
+export const projectionNames = Object.keys(TABLE);

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Commands of cartavo-cli. Each takes its arguments (after the command words) and returns
+// the process exit code.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace Cli {
+
+enum ExitCode { Ok = 0, Failure = 1, ReadFailure = 2, DataFileFailure = 3, Usage = 64 };
+
+void out(const QByteArray &bytes);
+void outLine(const QString &text);
+void err(const QString &text);
+
+int usermapFormat(const QStringList &args);
+int usermapElement(const QStringList &args);
+int usermapStatement(const QStringList &args);
+int usermapSummary(const QStringList &args);
+int mapdataRegions(const QStringList &args);
+
+} // namespace Cli

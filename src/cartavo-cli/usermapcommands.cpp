@@ -1,0 +1,338 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "commands.h"
+
+#include "bridge/statements.h"
+#include "model/project.h"
+
+#include <QFile>
+
+#include <cstdio>
+#include <optional>
+
+namespace Cli {
+
+void out(const QByteArray &bytes)
+{
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+}
+
+void outLine(const QString &text)
+{
+    out(text.toUtf8() + '\n');
+}
+
+void err(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+}
+
+namespace {
+
+using namespace PageStatements;
+
+// Reads FILE into a new project; on failure reports it and gives the exit code.
+std::optional<int> loadProject(TcvProject &project, const QString &path)
+{
+    const TcvResult result = project.LoadUserMap(path);
+    if (result)
+        return std::nullopt;
+    err(result.message());
+    return result.kind() == TcvResult::FileError ? Failure : ReadFailure;
+}
+
+bool parseId(const QString &text, int &id)
+{
+    if (ParseWholeNumber(text, id))
+        return true;
+    err(QStringLiteral("Not an element id: %1").arg(text));
+    return false;
+}
+
+template<class List>
+std::optional<QString> itemText(const List &list, int id)
+{
+    if (const auto *item = list.Find(id))
+        return item->ToJSONText();
+    return std::nullopt;
+}
+
+// The text form of one element of the document, or nothing when it does not exist.
+std::optional<QString> elementText(const TcvMap &map, const QString &kind, int id)
+{
+    if (kind == QStringLiteral("geometry"))
+        return itemText(map.geometry, id);
+    if (kind == QStringLiteral("marker"))
+        return itemText(map.marker, id);
+    if (kind == QStringLiteral("maplabel"))
+        return itemText(map.maplabel, id);
+    if (kind == QStringLiteral("mappath"))
+        return itemText(map.mappath, id);
+    if (kind == QStringLiteral("mappoly"))
+        return itemText(map.mappoly, id);
+    if (kind == QStringLiteral("maprect"))
+        return itemText(map.maprect, id);
+    if (kind == QStringLiteral("mapcurve"))
+        return itemText(map.mapcurve, id);
+    if (kind == QStringLiteral("maplegend"))
+        return itemText(map.maplegend, id);
+    return std::nullopt;
+}
+
+std::optional<QString> settingText(const TcvMap &map, const QString &kind)
+{
+    if (kind == QStringLiteral("heatmap"))
+        return map.heatmap.ToJSONText();
+    if (kind == QStringLiteral("bubblemap"))
+        return map.bubblemap.ToJSONText();
+    if (kind == QStringLiteral("piechart"))
+        return map.piechart.ToJSONText();
+    if (kind == QStringLiteral("categorylegend"))
+        return map.categorylegend.ToJSONText();
+    if (kind == QStringLiteral("maptitle"))
+        return map.maptitle.ToJSONText();
+    return std::nullopt;
+}
+
+const QStringList kElementKinds = {QStringLiteral("geometry"), QStringLiteral("marker"),
+                                   QStringLiteral("maplabel"), QStringLiteral("mappath"),
+                                   QStringLiteral("mappoly"), QStringLiteral("maprect"),
+                                   QStringLiteral("mapcurve"), QStringLiteral("maplegend")};
+const QStringList kSettingKinds = {QStringLiteral("heatmap"), QStringLiteral("bubblemap"),
+                                   QStringLiteral("piechart"), QStringLiteral("categorylegend"),
+                                   QStringLiteral("maptitle")};
+
+// The statement of one function for the document, or an error text in the second member.
+struct StatementResult
+{
+    QString statement;
+    QString error;
+    int code = Ok;
+};
+
+StatementResult fail(int code, const QString &error)
+{
+    return {QString(), error, code};
+}
+
+template<class List, class Build>
+StatementResult elementStatement(const List &list, const QString &arg, Build build, int userMapId)
+{
+    int id = 0;
+    if (!ParseWholeNumber(arg, id))
+        return fail(Usage, QStringLiteral("Not an element id: %1").arg(arg));
+    const auto *item = list.Find(id);
+    if (!item)
+        return fail(Failure, QStringLiteral("No element with id %1").arg(id));
+    return {build(userMapId, *item), QString(), Ok};
+}
+
+std::optional<ElementKind> kindOfFunction(const QString &function, const QString &prefix)
+{
+    static const QList<ElementKind> kinds = {ElementKind::Marker, ElementKind::MapLabel,
+                                             ElementKind::MapPath, ElementKind::MapPoly,
+                                             ElementKind::MapRect, ElementKind::MapCurve,
+                                             ElementKind::MapLegend};
+    for (ElementKind kind : kinds) {
+        if (function == prefix + kindFunctionSuffix(kind))
+            return kind;
+    }
+    return std::nullopt;
+}
+
+StatementResult buildStatement(const TcvMap &map, int u, const QString &function, const QString &arg)
+{
+    if (function == QStringLiteral("setGeometries")) {
+        if (arg.isEmpty())
+            return {setAllGeometries(u, map.geometry), QString(), Ok};
+        return elementStatement(map.geometry, arg, setGeometries, u);
+    }
+    if (function == QStringLiteral("setMarkers"))
+        return elementStatement(map.marker, arg, setMarkers, u);
+    if (function == QStringLiteral("setMapLabels"))
+        return elementStatement(map.maplabel, arg, setMapLabels, u);
+    if (function == QStringLiteral("setMapPaths"))
+        return elementStatement(map.mappath, arg, setMapPaths, u);
+    if (function == QStringLiteral("setMapPolys"))
+        return elementStatement(map.mappoly, arg, setMapPolys, u);
+    if (function == QStringLiteral("setMapRects"))
+        return elementStatement(map.maprect, arg, setMapRects, u);
+    if (function == QStringLiteral("setMapCurves"))
+        return elementStatement(map.mapcurve, arg, setMapCurves, u);
+    if (function == QStringLiteral("setMapLegends"))
+        return elementStatement(map.maplegend, arg, setMapLegends, u);
+
+    const auto deleted = kindOfFunction(function, QStringLiteral("del"));
+    const auto selected = kindOfFunction(function, QStringLiteral("select"));
+    if (deleted || (selected && !selectElement(*selected, u, 0).isEmpty())) {
+        int id = 0;
+        if (!ParseWholeNumber(arg, id))
+            return fail(Usage, QStringLiteral("Not an element id: %1").arg(arg));
+        return {deleted ? deleteElement(*deleted, u, id) : selectElement(*selected, u, id), QString(), Ok};
+    }
+
+    if (function == QStringLiteral("setZoomSetting")) {
+        static const QStringList keys = {QStringLiteral("homeControl"), QStringLiteral("zoomControl"),
+                                         QStringLiteral("draggable"), QStringLiteral("mouseWheel")};
+        const QStringList parts = arg.split(QLatin1Char('='));
+        if (parts.size() != 2 || !keys.contains(parts[0])
+            || (parts[1] != QStringLiteral("true") && parts[1] != QStringLiteral("false")))
+            return fail(Usage, QStringLiteral("Expected KEY=true|false with KEY one of %1").arg(keys.join(QStringLiteral(", "))));
+        return {setZoomSetting(u, parts[0], parts[1] == QStringLiteral("true")), QString(), Ok};
+    }
+    if (function == QStringLiteral("setMode")) {
+        static const QStringList tools = {QStringLiteral("edit"), QStringLiteral("marker"),
+                                          QStringLiteral("maplabel"), QStringLiteral("mappath"),
+                                          QStringLiteral("mappoly"), QStringLiteral("maprect"),
+                                          QStringLiteral("mapcurve"), QStringLiteral("maplegend"),
+                                          QStringLiteral("normal")};
+        if (!tools.contains(arg))
+            return fail(Usage, QStringLiteral("Expected a tool name: %1").arg(tools.join(QStringLiteral(", "))));
+        return {setMode(u, arg), QString(), Ok};
+    }
+
+    const QList<std::pair<QString, QString>> fromDocument = {
+        {QStringLiteral("setHeatMap"), setHeatMap(u, map.heatmap)},
+        {QStringLiteral("setBubbleMap"), setBubbleMap(u, map.bubblemap)},
+        {QStringLiteral("setPieChart"), setPieChart(u, map.piechart)},
+        {QStringLiteral("setCategoryLegend"), setCategoryLegend(u, map.categorylegend)},
+        {QStringLiteral("setMapTitle"), setMapTitle(u, map.maptitle)},
+        {QStringLiteral("setGroupHighlight"), setGroupHighlight(u, map.grouphighlight.enable)},
+        {QStringLiteral("setFadeOut"), setFadeOut(u, map.fadeout.enable)},
+        {QStringLiteral("getLatLng"), getLatLng(u)},
+        {QStringLiteral("getMaxZoom"), getMaxZoom(u)},
+        {QStringLiteral("getMinZoom"), getMinZoom(u)},
+    };
+    for (const auto &[name, text] : fromDocument) {
+        if (name == function)
+            return {text, QString(), Ok};
+    }
+    return fail(Usage, QStringLiteral("Unknown function: %1").arg(function));
+}
+
+} // namespace
+
+int usermapFormat(const QStringList &args)
+{
+    QStringList rest = args;
+    const bool indented = rest.removeAll(QStringLiteral("--indented")) > 0;
+    if (rest.size() != 1) {
+        err(QStringLiteral("Usage: cartavo-cli usermap format [--indented] FILE"));
+        return Usage;
+    }
+    TcvProject project;
+    if (const auto code = loadProject(project, rest[0]))
+        return *code;
+    project.CompactJSON = !indented;
+    out(project.UserMapFileContent());
+    return Ok;
+}
+
+int usermapElement(const QStringList &args)
+{
+    if (args.size() < 2 || args.size() > 3) {
+        err(QStringLiteral("Usage: cartavo-cli usermap element FILE KIND [ID]"));
+        return Usage;
+    }
+    const QString &kind = args[1];
+    const bool needsId = kElementKinds.contains(kind);
+    if (!needsId && !kSettingKinds.contains(kind)) {
+        err(QStringLiteral("Unknown kind: %1 (one of %2)")
+                .arg(kind, (kElementKinds + kSettingKinds).join(QStringLiteral(", "))));
+        return Usage;
+    }
+    if (needsId != (args.size() == 3)) {
+        err(needsId ? QStringLiteral("%1 needs an element id").arg(kind)
+                    : QStringLiteral("%1 takes no id").arg(kind));
+        return Usage;
+    }
+    int id = 0;
+    if (needsId && !parseId(args[2], id))
+        return Usage;
+    TcvProject project;
+    if (const auto code = loadProject(project, args[0]))
+        return *code;
+    const TcvMap &map = project.UserMap->map;
+    const std::optional<QString> text = needsId ? elementText(map, kind, id) : settingText(map, kind);
+    if (!text) {
+        err(QStringLiteral("No %1 with id %2").arg(kind).arg(id));
+        return Failure;
+    }
+    outLine(*text);
+    return Ok;
+}
+
+int usermapStatement(const QStringList &args)
+{
+    if (args.size() < 2 || args.size() > 3) {
+        err(QStringLiteral("Usage: cartavo-cli usermap statement FILE FUNCTION [ARG]"));
+        return Usage;
+    }
+    TcvProject project;
+    if (const auto code = loadProject(project, args[0]))
+        return *code;
+    const StatementResult result = buildStatement(project.UserMap->map, project.UserMap->id,
+                                                  args[1], args.value(2));
+    if (result.code != Ok) {
+        err(result.error);
+        return result.code;
+    }
+    outLine(result.statement);
+    return Ok;
+}
+
+int usermapSummary(const QStringList &args)
+{
+    if (args.size() != 1) {
+        err(QStringLiteral("Usage: cartavo-cli usermap summary FILE"));
+        return Usage;
+    }
+    TcvProject project;
+    if (const auto code = loadProject(project, args[0]))
+        return *code;
+    const TcvUserMap &doc = *project.UserMap;
+    const TcvMap &map = doc.map;
+    outLine(QStringLiteral("Map \"%1\" (user map %2, template %3), %4 x %5 pixels")
+                .arg(doc.title).arg(doc.id).arg(map.id)
+                .arg(doc.div.style.width).arg(doc.div.style.height));
+    outLine(QStringLiteral("Regions with settings: %1").arg(map.geometry.Count()));
+    for (const auto &region : map.geometry)
+        outLine(QStringLiteral("  region %1\t%2\t%3").arg(region->id).arg(region->title, ColorToHex(region->fill)));
+    const auto listNames = [](const QString &heading, const auto &list) {
+        outLine(QStringLiteral("%1: %2").arg(heading).arg(list.Count()));
+        for (const auto &item : list)
+            outLine(QStringLiteral("  %1\t%2").arg(item->id).arg(item->name));
+    };
+    listNames(QStringLiteral("Markers"), map.marker);
+    listNames(QStringLiteral("Map labels"), map.maplabel);
+    listNames(QStringLiteral("Paths"), map.mappath);
+    listNames(QStringLiteral("Polygons"), map.mappoly);
+    listNames(QStringLiteral("Rectangles"), map.maprect);
+    listNames(QStringLiteral("Curves"), map.mapcurve);
+    listNames(QStringLiteral("Map legends"), map.maplegend);
+    return Ok;
+}
+
+int mapdataRegions(const QStringList &args)
+{
+    if (args.size() != 1) {
+        err(QStringLiteral("Usage: cartavo-cli mapdata regions FILE"));
+        return Usage;
+    }
+    if (!QFile::exists(args[0])) {
+        err(QStringLiteral("Cannot open file \"%1\"").arg(args[0]));
+        return Failure;
+    }
+    TcvRegionList regions;
+    try {
+        regions.LoadFromMapData(args[0]);
+    } catch (const TcvReadError &error) {
+        err(QStringLiteral("%1: %2").arg(args[0], error.message()));
+        return ReadFailure;
+    }
+    for (const auto &region : regions)
+        outLine(QStringLiteral("%1\t%2").arg(region->id).arg(region->name));
+    return Ok;
+}
+
+} // namespace Cli

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The JavaScript statements the editor runs in the working page to change the live map.
+//
+// Every statement calls one function of the engine object ctv5 with an object literal that
+// starts with the user map id: ctv5.<function>({"usermap":<id>,...});
+#pragma once
+
+#include "model/usermap.h"
+
+#include <QString>
+
+namespace PageStatements {
+
+// The element kinds the page draws, with the words used in statements and events.
+enum class ElementKind { Marker, MapLabel, MapPath, MapPoly, MapRect, MapCurve, MapLegend };
+
+// "marker", "maplabel", ... as in the document and the page's events.
+QString kindWord(ElementKind kind);
+// "Markers", "MapLabels", ... the suffix of the set/del/select function names.
+QString kindFunctionSuffix(ElementKind kind);
+
+QString setGeometries(int userMapId, const TcvGeometryItem &region);
+// Every region entry in list order, each followed by a comma (the last one too).
+QString setAllGeometries(int userMapId, const TcvGeometryList &regions);
+
+QString setMarkers(int userMapId, const TcvMarkerItem &marker);
+QString setMapLabels(int userMapId, const TcvMapLabelItem &label);
+QString setMapPaths(int userMapId, const TcvMapPathItem &path);
+QString setMapPolys(int userMapId, const TcvMapPolyItem &polygon);
+QString setMapRects(int userMapId, const TcvMapRectItem &rectangle);
+QString setMapCurves(int userMapId, const TcvMapCurveItem &curve);
+QString setMapLegends(int userMapId, const TcvMapLegendItem &legend);
+
+QString deleteElement(ElementKind kind, int userMapId, int elementId);
+// Only paths, polygons, rectangles and curves can be selected; other kinds give "".
+QString selectElement(ElementKind kind, int userMapId, int elementId);
+
+// key: homeControl, zoomControl, draggable or mouseWheel.
+QString setZoomSetting(int userMapId, const QString &key, bool value);
+QString setHeatMap(int userMapId, const TcvHeatMap &heatMap);
+QString setBubbleMap(int userMapId, const TcvBubbleMap &bubbleMap);
+QString setPieChart(int userMapId, const TcvPieChart &pieChart);
+QString setCategoryLegend(int userMapId, const TcvCategoryLegend &legend);
+QString setMapTitle(int userMapId, const TcvMapTitle &title);
+QString setGroupHighlight(int userMapId, bool enable);
+QString setFadeOut(int userMapId, bool enable);
+// tool: edit, marker, maplabel, mappath, mappoly, maprect, mapcurve, maplegend or normal.
+QString setMode(int userMapId, const QString &tool);
+
+QString getLatLng(int userMapId);
+QString getMaxZoom(int userMapId);
+QString getMinZoom(int userMapId);
+
+} // namespace PageStatements

@@ -1,0 +1,411 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The machinery shared by every model class.
+//
+// Each class describes its fields once, in write order, in a static template
+//
+//     template<class Self, class Visitor> static void describe(Self &s, Visitor &v)
+//     {
+//         v.text("name", s.name);
+//         v.colour("fill", s.fill);
+//         v.object(s.style);
+//     }
+//
+// and TcvModelObject derives LoadFromJSON, SaveToJSON and Assign from it: the reading
+// visitor fills the fields from a JSON object, the writing visitor builds one. Text forms
+// for page commands differ from the object form in places, so they are written by hand with
+// TextForm.
+#pragma once
+
+#include "json.h"
+#include "utils.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// A JSON member of the wrong type, or a list member name that is not a whole number. Ends
+// the read; what was read before stays.
+class TcvReadError
+{
+public:
+    TcvReadError(QString member, QString problem)
+        : mMember(std::move(member)), mProblem(std::move(problem)) {}
+
+    void prependMember(const QString &parent)
+    {
+        mMember = mMember.isEmpty() ? parent : parent + QLatin1Char('.') + mMember;
+    }
+    QString member() const { return mMember; }
+    QString message() const
+    {
+        return QStringLiteral("Member \"%1\": %2").arg(mMember, mProblem);
+    }
+
+private:
+    QString mMember;
+    QString mProblem;
+};
+
+// A fixed string usable as a template argument, for the JSON key of a class.
+template<size_t N>
+struct JsonKey
+{
+    constexpr JsonKey(const char (&s)[N]) { std::copy_n(s, N, text); }
+    char text[N];
+};
+
+// When a field takes part in reading and writing. Most fields always do; some are written
+// only under a condition, and a few are also read only under one.
+struct FieldCondition
+{
+    bool read = true;
+    bool write = true;
+};
+inline FieldCondition writtenIf(bool condition) { return {true, condition}; }
+inline FieldCondition onlyIf(bool condition) { return {condition, condition}; }
+
+// Fills fields from the members of one JSON object.
+class JsonFieldReader
+{
+public:
+    explicit JsonFieldReader(const Json &object) : mObject(object) {}
+
+    void integer(const char *key, int &value, FieldCondition when = {});
+    void real(const char *key, double &value, FieldCondition when = {});
+    // A real that is read back without its fraction (written as a real).
+    void truncatedReal(const char *key, double &value, FieldCondition when = {});
+    void boolean(const char *key, bool &value, FieldCondition when = {});
+    void text(const char *key, QString &value, FieldCondition when = {});
+    void colour(const char *key, TColor &value, FieldCondition when = {});
+    void pixels(const char *key, int &value, int fallback, FieldCondition when = {});
+    void realPixels(const char *key, double &value, double fallback, FieldCondition when = {});
+    // Pixels whose absence means "automatic".
+    void autoPixels(const char *key, int &value, bool &automatic, int fallback);
+    void name(const char *key, int &index, const QStringList &table, FieldCondition when = {});
+
+    template<class Child>
+    void object(Child &child, FieldCondition when = {})
+    {
+        if (when.read)
+            child.LoadFromJSON(&mObject);
+    }
+
+    static constexpr bool reading = true;
+
+private:
+    const Json *member(const char *key, Json::value_t expected, const char *expectedName) const;
+    const Json *stringMember(const char *key) const;
+
+    const Json &mObject;
+};
+
+// Builds a JSON object, member by member, in the order of the calls.
+class JsonFieldWriter
+{
+public:
+    explicit JsonFieldWriter(Json &object) : mObject(object) {}
+
+    void integer(const char *key, int value, FieldCondition when = {});
+    void real(const char *key, double value, FieldCondition when = {});
+    void truncatedReal(const char *key, double value, FieldCondition when = {});
+    void boolean(const char *key, bool value, FieldCondition when = {});
+    void text(const char *key, const QString &value, FieldCondition when = {});
+    void colour(const char *key, TColor value, FieldCondition when = {});
+    void pixels(const char *key, int value, int fallback, FieldCondition when = {});
+    void realPixels(const char *key, double value, double fallback, FieldCondition when = {});
+    void autoPixels(const char *key, int value, bool automatic, int fallback);
+    void name(const char *key, int index, const QStringList &table, FieldCondition when = {});
+
+    template<class Child>
+    void object(const Child &child, FieldCondition when = {})
+    {
+        if (when.write)
+            child.SaveToJSON(&mObject);
+    }
+
+    static constexpr bool reading = false;
+
+private:
+    Json &mObject;
+};
+
+// The name at an index of a table, or "" for the unnamed value.
+QString NameAt(int index, const QStringList &table);
+
+// Base of every model class stored under a fixed member name (CRTP).
+template<class Derived, JsonKey Key>
+class TcvModelObject
+{
+public:
+    static constexpr const char *jsonKey() { return Key.text; }
+
+    // Reads the class's own member of parent; a missing member changes nothing.
+    void LoadFromJSON(const Json *parent)
+    {
+        if (!parent)
+            return;
+        const auto it = parent->find(Key.text);
+        if (it == parent->end())
+            return;
+        ReadObject(self(), *it, QString::fromLatin1(Key.text));
+    }
+
+    void SaveToJSON(Json *parent) const
+    {
+        if (!parent)
+            return;
+        (*parent)[Key.text] = WriteObject(self());
+    }
+
+    void Assign(const Derived *source)
+    {
+        if (source && source != &self())
+            self() = *source;
+    }
+
+protected:
+    Derived &self() { return static_cast<Derived &>(*this); }
+    const Derived &self() const { return static_cast<const Derived &>(*this); }
+};
+
+// Reads the fields of target from object, naming member in errors.
+template<class T>
+void ReadObject(T &target, const Json &object, const QString &member)
+{
+    if (!object.is_object())
+        throw TcvReadError(member, QStringLiteral("an object was expected"));
+    try {
+        JsonFieldReader reader(object);
+        T::describe(target, reader);
+    } catch (TcvReadError &error) {
+        error.prependMember(member);
+        throw;
+    }
+}
+
+template<class T>
+Json WriteObject(const T &source)
+{
+    Json object = Json::object();
+    JsonFieldWriter writer(object);
+    T::describe(source, writer);
+    return object;
+}
+
+// An ordered list of items keyed by integer ids that the caller chooses. Owns its items;
+// pointers to items stay valid until the item is deleted or the list cleared.
+template<class Item>
+class TcvItemList
+{
+public:
+    TcvItemList() = default;
+    TcvItemList(const TcvItemList &other) { Assign(&other); }
+    TcvItemList &operator=(const TcvItemList &other)
+    {
+        Assign(&other);
+        return *this;
+    }
+    TcvItemList(TcvItemList &&) = default;
+    TcvItemList &operator=(TcvItemList &&) = default;
+
+    int Count() const { return static_cast<int>(mItems.size()); }
+    Item *Items(int index) const { return mItems.at(static_cast<size_t>(index)).get(); }
+
+    void Clear()
+    {
+        mItems.clear();
+        mById.clear();
+    }
+
+    Item *GetOrAdd(int id)
+    {
+        if (Item *found = Find(id))
+            return found;
+        auto item = std::make_unique<Item>();
+        item->id = id;
+        Item *raw = item.get();
+        mItems.push_back(std::move(item));
+        mById.insert(id, raw);
+        return raw;
+    }
+
+    int IndexOf(int id) const
+    {
+        for (size_t i = 0; i < mItems.size(); ++i) {
+            if (mItems[i]->id == id)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    Item *Find(int id) const { return mById.value(id, nullptr); }
+
+    // Copies every item in order; new items are made by GetOrAdd, as when reading a file.
+    void Assign(const TcvItemList *source)
+    {
+        if (!source || source == this)
+            return;
+        Clear();
+        for (const auto &item : source->mItems) {
+            const int id = item->id;
+            Item *copy = GetOrAdd(id);
+            *copy = *item;
+            copy->id = id;
+        }
+    }
+
+    int MaxId() const
+    {
+        int result = 0;
+        for (const auto &item : mItems)
+            result = std::max(result, item->id);
+        return result;
+    }
+
+    auto begin() const { return mItems.begin(); }
+    auto end() const { return mItems.end(); }
+
+protected:
+    void deleteAt(int index)
+    {
+        if (index < 0 || index >= Count())
+            return;
+        mById.remove(mItems[static_cast<size_t>(index)]->id);
+        mItems.erase(mItems.begin() + index);
+    }
+
+private:
+    std::vector<std::unique_ptr<Item>> mItems;
+    QHash<int, Item *> mById;
+};
+
+// A list stored in the object form as {"<id>":{...}, ...} under the member Key.
+template<class Item, JsonKey Key>
+class TcvJsonList : public TcvItemList<Item>
+{
+public:
+    static constexpr const char *jsonKey() { return Key.text; }
+
+    void LoadFromJSON(const Json *parent)
+    {
+        if (!parent)
+            return;
+        const auto it = parent->find(Key.text);
+        if (it == parent->end())
+            return;
+        const QString listName = QString::fromLatin1(Key.text);
+        if (!it->is_object())
+            throw TcvReadError(listName, QStringLiteral("an object was expected"));
+        for (auto member = it->begin(); member != it->end(); ++member) {
+            const QString name = QString::fromStdString(member.key());
+            int id = 0;
+            if (!ParseWholeNumber(name, id))
+                throw TcvReadError(listName, QStringLiteral("the member name \"%1\" is not a whole number").arg(name));
+            Item *item = this->GetOrAdd(id);
+            // Each item reads the member named by its id in plain decimal (so "007" finds no
+            // member "7" and keeps its defaults).
+            const std::string plain = std::to_string(id);
+            const Json *value = nullptr;
+            if (member.key() == plain) {
+                value = &member.value();
+            } else {
+                const auto found = it->find(plain);
+                if (found != it->end())
+                    value = &*found;
+            }
+            if (value)
+                ReadObject(*item, *value, listName + QLatin1Char('.') + QString::fromStdString(plain));
+        }
+    }
+
+    void SaveToJSON(Json *parent) const
+    {
+        if (!parent)
+            return;
+        Json object = Json::object();
+        for (const auto &item : *this)
+            object[std::to_string(item->id)] = WriteObject(*item);
+        (*parent)[Key.text] = std::move(object);
+    }
+
+    // Items' text forms joined with ",".
+    QString ToJSONText() const
+    {
+        QStringList parts;
+        for (const auto &item : *this)
+            parts.append(item->ToJSONText());
+        return parts.join(QLatin1Char(','));
+    }
+};
+
+// A list of page elements or legend entries, which can also delete.
+template<class Item, JsonKey Key>
+class TcvDeletableList : public TcvJsonList<Item, Key>
+{
+public:
+    void Delete(int index) { this->deleteAt(index); }
+};
+
+// Builds the hand-written JSON text of one element: {"key":value,...}, no white space.
+class TextForm
+{
+public:
+    TextForm &integer(const char *key, qint64 value);
+    TextForm &number(const char *key, double value);        // unquoted number text
+    TextForm &quotedNumber(const char *key, double value);  // number text in quotes
+    TextForm &boolean(const char *key, bool value);
+    TextForm &escaped(const char *key, const QString &value);  // JsonEscape'd, in quotes
+    TextForm &raw(const char *key, const QString &value);      // in quotes, not escaped
+    TextForm &colour(const char *key, TColor value);
+    TextForm &pixels(const char *key, int value);
+    TextForm &realPixels(const char *key, double value);
+    TextForm &name(const char *key, int index, const QStringList &table);
+    TextForm &object(const char *key, const QString &objectText);  // already in braces
+
+    QString object() const;                      // {...}
+    QString member(const QString &name) const;   // "name":{...}
+    QString member(int id) const { return member(QString::number(id)); }
+
+private:
+    void key(const char *key);
+    QString mText;
+};
+
+// Base of list items: stored under the member named by the item's id (CRTP).
+template<class Derived>
+class TcvListItem
+{
+public:
+    int id = 0;
+
+    void LoadFromJSON(const Json *parent)
+    {
+        if (!parent)
+            return;
+        const std::string key = std::to_string(id);
+        const auto it = parent->find(key);
+        if (it != parent->end())
+            ReadObject(self(), *it, QString::fromStdString(key));
+    }
+
+    void SaveToJSON(Json *parent) const
+    {
+        if (parent)
+            (*parent)[std::to_string(id)] = WriteObject(self());
+    }
+
+    void Assign(const Derived *source)
+    {
+        if (source && source != &self())
+            self() = *source;
+    }
+
+protected:
+    Derived &self() { return static_cast<Derived &>(*this); }
+    const Derived &self() const { return static_cast<const Derived &>(*this); }
+};

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "geometry.h"
+
+#include <QFile>
+
+const QStringList kLineJoinNames = {QStringLiteral("miter"), QStringLiteral("round"),
+                                    QStringLiteral("bevel")};
+
+namespace TcvDemoRandom {
+namespace {
+std::uint32_t gState = 0;
+}
+
+int Draw(int range)
+{
+    gState = gState * 134775813u + 1u;
+    return static_cast<int>((std::uint64_t(gState) * std::uint32_t(range)) >> 32);
+}
+
+void SetState(std::uint32_t state) { gState = state; }
+std::uint32_t State() { return gState; }
+} // namespace TcvDemoRandom
+
+TcvGeometryItem::TcvGeometryItem()
+{
+    group = TcvDemoRandom::Draw(10);
+    heatvalue = TcvDemoRandom::Draw(5);
+    bubblevalue = TcvDemoRandom::Draw(10);
+    QStringList pie;
+    for (int i = 0; i < 8; ++i)
+        pie.append(QString::number(TcvDemoRandom::Draw(i % 2 == 0 ? 10 : 5)));
+    pievalue = pie.join(QLatin1Char(','));
+}
+
+QString TcvGeometryItem::ToJSONText() const
+{
+    TextForm form;
+    form.escaped("title", title).colour("fill", fill).colour("fill_mouseover", fill_mouseover);
+    AppendLinkAndInfobox(form, link, link_target, infobox);
+    form.integer("group", group)
+        .number("heatvalue", heatvalue)
+        .number("bubblevalue", bubblevalue)
+        .raw("pievalue", pievalue)
+        .boolean("hideAbbreviation", hideAbbreviation)
+        .boolean("disableHeatMap", disableHeatMap)
+        .boolean("hidden", hidden);
+    return form.member(id);
+}
+
+void TcvRegionList::LoadFromMapData(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const std::optional<Json> root = ParseJson(file.readAll());
+    if (!root || !root->is_object())
+        return;
+    const auto geometry = root->find("geometry");
+    if (geometry == root->end())
+        return;
+    if (!geometry->is_object())
+        throw TcvReadError(QStringLiteral("geometry"), QStringLiteral("an object was expected"));
+    for (auto it = geometry->begin(); it != geometry->end(); ++it) {
+        const QString key = QString::fromStdString(it.key());
+        int id = 0;
+        if (!ParseWholeNumber(key, id))
+            throw TcvReadError(QStringLiteral("geometry"),
+                               QStringLiteral("the member name \"%1\" is not a whole number").arg(key));
+        if (!it->is_object())
+            throw TcvReadError(QStringLiteral("geometry.") + key,
+                               QStringLiteral("an object was expected"));
+        TcvRegionItem *region = GetOrAdd(id);
+        const auto name = it->find("name");
+        if (name == it->end()) {
+            region->name.clear();
+        } else if (name->is_string()) {
+            region->name = JsonString(*name);
+        } else {
+            throw TcvReadError(QStringLiteral("geometry.%1.name").arg(key),
+                               QStringLiteral("the value is not a string"));
+        }
+    }
+}

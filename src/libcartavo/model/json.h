@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// JSON reading and writing for the user map's object form.
+//
+// Reading uses nlohmann's ordered_json, so members keep their file order. Writing is our
+// own: the file format fixes the exact bytes of the compact and the indented layout and the
+// number text, which no general-purpose writer produces.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+using Json = nlohmann::ordered_json;
+
+enum class JsonLayout { Compact, Indented };
+
+// Parses one JSON value from UTF-8 text. A byte-order mark and white space before the value
+// are skipped and whatever follows the value is ignored. Returns nothing when the text does
+// not start with a valid value.
+std::optional<Json> ParseJson(const QByteArray &utf8);
+
+// The compact form has no white space between tokens; the indented form puts every member
+// on its own line (CR LF, two spaces per level).
+std::string WriteJson(const Json &value, JsonLayout layout = JsonLayout::Compact);
+
+// Number text: at most 15 significant digits, "." as decimal separator, no trailing zeros and
+// no decimal point for whole values, whatever the locale.
+QString NumberText(double value);
+std::string NumberTextUtf8(double value);
+
+inline QString JsonString(const Json &value) { return QString::fromStdString(value.get_ref<const std::string &>()); }
+inline Json ToJson(const QString &text) { return Json(text.toStdString()); }

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The open project as the model sees it: the document, the template's regions, and the
+// user map file and page templates that tie them to the page folder.
+#pragma once
+
+#include "geometry.h"
+#include "result.h"
+#include "usermap.h"
+
+#include <memory>
+
+class TcvProject
+{
+public:
+    QString FileName;          // project file; empty until saved
+    int UserMapId = 0;
+    int MapId = 0;
+    bool Modified = false;
+    bool CompactJSON = true;   // false writes the indented form
+    std::unique_ptr<TcvUserMap> UserMap = std::make_unique<TcvUserMap>();
+    std::unique_ptr<TcvRegionList> Regions = std::make_unique<TcvRegionList>();
+
+    // ctv5.initUserMap(<JSON>); — no byte-order mark, no line break at the end.
+    QByteArray UserMapFileContent() const;
+    TcvResult SaveUserMap(const QString &path) const;
+    // Merges the file into UserMap. Text that does not parse as JSON keeps the document as
+    // it was; a member of the wrong type stops the read with a ReadError.
+    TcvResult LoadUserMap(const QString &path);
+
+    TcvResult FillPageTemplate(const QString &templatePath, const QString &outputPath) const;
+    TcvResult FillSharePageTemplate(const QString &templatePath, const QString &outputPath,
+                                    const QString &baseAddress) const;
+
+    static QString HtmlEscape(const QString &text);
+    static const QByteArray kUserMapPrefix;
+    static const QByteArray kUserMapSuffix;
+
+private:
+    TcvResult writePage(const QString &templatePath, const QString &outputPath,
+                        const QList<std::pair<QString, QString>> &replacements) const;
+};

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The outcome of an operation on files: success, or what went wrong and where.
+#pragma once
+
+#include <QString>
+
+#include <utility>
+
+class TcvResult
+{
+public:
+    enum Kind { Success, FileError, ReadError };
+
+    static TcvResult ok() { return TcvResult(Success, QString()); }
+    static TcvResult fileError(QString message) { return TcvResult(FileError, std::move(message)); }
+    static TcvResult readError(QString message) { return TcvResult(ReadError, std::move(message)); }
+
+    bool isOk() const { return mKind == Success; }
+    explicit operator bool() const { return isOk(); }
+    Kind kind() const { return mKind; }
+    QString message() const { return mMessage; }
+
+private:
+    TcvResult(Kind kind, QString message) : mKind(kind), mMessage(std::move(message)) {}
+    Kind mKind;
+    QString mMessage;
+};
