@@ -7,7 +7,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const out = path.resolve(process.argv[2] || path.join(here, 'build', 'system'));
+const out = path.resolve(process.argv[2] || process.env.CTV5_SYSTEM_DIR || path.join(here, 'build', 'system'));
 fs.mkdirSync(out, { recursive: true });
 
 await build({

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import * as h from './helpers.mjs';
+
+let root;
+let server;
+let browser;
+
+before(async () => {
+  root = h.tempRoot();
+  server = await h.startServer(root);
+  browser = await h.launch();
+});
+
+after(async () => {
+  await browser.close();
+  await server.close();
+  fs.rmSync(root, { recursive: true, force: true });
+});
+
+test('both templates draw every region of their map without script errors', async () => {
+  for (const [mapId, count] of [[h.WORLD, 241], [h.USA, 56]]) {
+    const dir = `t${mapId}`;
+    h.makePageFolder(root, { mapId, name: dir });
+    const { page, errors, events } = await h.openMap(browser.context, `${server.url}/${dir}/ctv5.html`);
+    const n = await page.locator('.ctv5-region').count();
+    assert.equal(n, count);
+    assert.deepEqual(errors, []);
+    assert.deepEqual(events.filter((e) => e.event === 'poschange'), [], 'no view change is reported at load');
+    const title = await page.title();
+    assert.equal(title, mapId === h.WORLD ? 'World' : 'United States');
+    await page.screenshot({ path: h.screenshotPath(`template-${mapId}.png`) });
+    await page.close();
+  }
+});
+
+test('a missing map file is reported in the map box, not as a blank page', async () => {
+  const doc = h.readTemplateDoc(h.USA);
+  doc.map.id = 999;
+  h.makePageFolder(root, { mapId: h.USA, name: 'missing', doc });
+  const page = await browser.context.newPage();
+  await page.goto(`${server.url}/missing/ctv5.html`);
+  const alert = page.locator('.ctv5-error');
+  await alert.waitFor();
+  assert.match(await alert.textContent(), /ctv5map_999\.js could not be loaded/);
+  await page.close();
+});
