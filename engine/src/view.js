@@ -74,6 +74,7 @@ export class MapView {
     this.projection = makeProjection(map.projection);
     this.projection.fitExtent([[pad, pad], [w - pad, h - pad]], { type: 'FeatureCollection', features: this.features });
     this.pathGen = geoPath(this.projection);
+    this.t = zoomIdentity;
     this.drawRegions();
     this.drawn = true;
     this.applyGeometryDefault();

@@ -145,3 +145,47 @@ export async function regionPoint(page, regionId) {
     return null;
   }, regionId);
 }
+
+// A user map with every kind of element, legend and visualisation, in the object form.
+export function fullDoc(mapId = USA) {
+  const d = readTemplateDoc(mapId);
+  const m = d.map;
+  m.maptitle.text = 'Everything <b>at once</b>';
+  const textStyle = { fontSize: '13px', fontColor: '#222222', fontFamily: 'Arial', fontStyle: 'normal', fontWeight: 'bold', shadowColor: '#FFFFFF', shadowOpacity: 0.8 };
+  m.geometry_default.geometryAbbreviation.enable = true;
+  const g = m.geometry;
+  g[6].title = 'California <img src=x onerror=alert(1)>';
+  g[6].infobox = '<p class="ib">Golden <em>State</em></p><img src="%_BASE_%mapmedia/pic.png">';
+  g[48].link = 'https://example.org/texas';
+  g[48].link_target = '_blank';
+  g[36].hidden = true;
+  g[12].hideAbbreviation = true;
+  g[17].disableHeatMap = true;
+  m.heatmap.enable = true;
+  m.bubblemap.enable = true;
+  g[6].bubblevalue = -4;
+  m.piechart.enable = true;
+  m.marker = {
+    1: { categoryid: 1, lat: 40.7128, lng: -74.006, name: 'NYC', icon: { type: 'local', path: 'mapicons/icon017.svg', width: '20px', height: '20px', anchorx: '-10px', anchory: '-10px' }, label: { text: 'New York <i>City</i>', position: 'right', offsetX: '2px', offsetY: '0px', style: textStyle }, link: 'https://example.org/nyc', infobox: '<b>Big apple</b>' },
+    2: { categoryid: 2, lat: 34.05, lng: -118.24, name: 'LA', icon: { type: 'local', path: '', width: '16px', height: '16px', anchorx: '-8px', anchory: '-8px' }, label: { text: 'Los Angeles', position: 'top', offsetX: '0px', offsetY: '0px', style: textStyle } },
+  };
+  m.maplabel = { 1: { categoryid: 0, lat: 39, lng: -98, name: 'Label 1', label: { text: 'Heartland\nsecond line', style: textStyle } } };
+  const st = { stroke: '#AA0000', strokeWidth: 3, strokeOpacity: 0.9, strokeDasharray: '4,2' };
+  m.mappath = { 1: { categoryid: 1, name: 'Route', points: '41.88,-87.63;39.74,-104.99;37.77,-122.42', style: { ...st, arrowStartType: 3, arrowEndType: 1 } } };
+  m.mapcurve = { 1: { categoryid: 0, name: 'Arc', points: '29.76,-95.37;33.75,-84.39', style: { ...st, stroke: '#0055AA', arrowStartType: 0, arrowEndType: 2 } } };
+  m.mappoly = { 1: { categoryid: 2, name: 'Zone', points: '45,-110;45,-100;40,-105', fill: '#00AA00', fillOpacity: 0.4, fillHighlight: '#FFFF00', fillHighlightOpacity: 0.7, style: st, infobox: 'Zone <b>one</b>' } };
+  m.maprect = { 1: { categoryid: 0, name: 'Box', points: '36,-90;32,-82', fill: '#AA00AA', fillOpacity: 0.3, fillHighlight: '#FFFFFF', fillHighlightOpacity: 0.5, style: st, link: 'https://example.org/box' } };
+  const box = { backgroundColor: '#FFFFEE', padding: '6px', borderColor: '#333333', borderWidth: '1px', borderStyle: 'solid', borderRadius: '4px', opacity: 0.9, fontSize: '12px', fontFamily: 'Arial', color: '#111111', boxShadow: '2px 2px 5px 0px #000000' };
+  m.maplegend = {
+    1: { categoryid: 0, name: 'Legend 1', style: box, icon: { width: '16px', height: '16px' }, columnsPerRow: 2, columnWidth: '110px', anchor: 9,
+      items: { 1: { type: 1, text: 'Text only' }, 2: { type: 2, text: 'Icon', image: 'mapicons/icon017.svg' }, 3: { type: 3, text: 'Area', fill: '#00AA00', opacity: 0.5 }, 4: { type: 4, text: 'Line', stroke: '#AA0000', opacity: 1 } } },
+    2: { categoryid: 2, name: 'Second <legend>', style: box, icon: { width: '12px', height: '12px' }, columnsPerRow: 1, columnWidth: '90px', anchor: 7, items: { 1: { type: 1, text: 'Hidden with category 2' } } },
+  };
+  m.categorylegend = {
+    mode: 0, enable: true, style: box, columnsPerRow: 1, columnWidth: '120px', anchor: 4,
+    categoryitems: { 1: { name: 'Cities' }, 2: { name: 'Zones' } },
+    items: { 1: { type: 1, text: 'Show' }, 2: { type: 2, text: 'Cities', categoryid: 1, checked: true }, 3: { type: 2, text: 'Zones', categoryid: 2, checked: false } },
+  };
+  m.grouphighlight.enable = true;
+  return d;
+}
