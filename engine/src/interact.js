@@ -149,7 +149,6 @@ Object.assign(MapView.prototype, {
       if (!r) continue;
       this.paintRegion(rid);
       r.path.classList.toggle('ctv5-hot', !off);
-      if (!off && r.path.parentNode) r.path.parentNode.appendChild(r.path); // border on top
     }
     this.container.classList.toggle('ctv5-fade', !off && fade);
   },
@@ -385,7 +384,6 @@ Object.assign(MapView.prototype, {
     this.dragging = drag;
     drag.moved = false;
     drag.pointerId = e.pointerId;
-    try { this.svg.setPointerCapture(e.pointerId); } catch { /* pointer already gone */ }
     this.hideTooltip();
     const up = (ev) => {
       if (ev.pointerId !== drag.pointerId) return;
@@ -402,7 +400,11 @@ Object.assign(MapView.prototype, {
     const d = this.dragging;
     if (!d || e.pointerId !== d.pointerId) return;
     const pt = this.svgPoint(e);
-    if (Math.hypot(pt[0] - d.start[0], pt[1] - d.start[1]) > 3) d.moved = true;
+    if (!d.moved && Math.hypot(pt[0] - d.start[0], pt[1] - d.start[1]) > 3) {
+      d.moved = true;
+      // Capture only once it is a drag, so a plain click still reaches the element.
+      try { this.svg.setPointerCapture(d.pointerId); } catch { /* pointer already gone */ }
+    }
     if (!d.moved) return;
     if (d.type === 'rect') {
       this.draft.cursor = pt;

@@ -355,6 +355,7 @@ export class MapView {
     this.t = t;
     this.gZoom.setAttribute('transform', `translate(${t.x},${t.y}) scale(${t.k})`);
     this.layoutScreen();
+    if (this.updateControls) this.updateControls();
   }
 
   viewKey() {
