@@ -1,0 +1,337 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "appsetting.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace IniValues {
+
+namespace {
+// An integer as the profile functions read one: optional sign and digits; else nothing.
+bool toInteger(const QString &text, int &value)
+{
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok, 10);
+    if (ok)
+        value = number;
+    return ok;
+}
+} // namespace
+
+bool ReadBool(const TcvIniFile &ini, const QString &section, const QString &key, bool defaultValue)
+{
+    return ReadInteger(ini, section, key, defaultValue ? 1 : 0) != 0;
+}
+
+int ReadInteger(const TcvIniFile &ini, const QString &section, const QString &key, int defaultValue)
+{
+    int value = defaultValue;
+    if (!ini.HasKey(section, key) || !toInteger(ini.ReadString(section, key), value))
+        return defaultValue;
+    return value;
+}
+
+void WriteBool(TcvIniFile &ini, const QString &section, const QString &key, bool value)
+{
+    ini.WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void WriteInteger(TcvIniFile &ini, const QString &section, const QString &key, int value)
+{
+    ini.WriteString(section, key, QString::number(value));
+}
+
+} // namespace IniValues
+
+using namespace IniValues;
+
+void TcvMiscSection::Load(const TcvIniFile &ini, const QString &section)
+{
+    CompressDataFile = ReadBool(ini, section, QStringLiteral("CompressDataFile"), true);
+}
+
+void TcvMiscSection::Save(TcvIniFile &ini, const QString &section) const
+{
+    WriteBool(ini, section, QStringLiteral("CompressDataFile"), CompressDataFile);
+}
+
+void TcvLanguageSection::Load(const TcvIniFile &ini, const QString &section)
+{
+    Language = ini.ReadString(section, QStringLiteral("Language"));
+}
+
+void TcvLanguageSection::Save(TcvIniFile &ini, const QString &section) const
+{
+    ini.WriteString(section, QStringLiteral("Language"), Language);
+}
+
+void TcvPreferenceSection::Load(const TcvIniFile &ini, const QString &section)
+{
+    OpenPath = ini.ReadString(section, QStringLiteral("OpenPath"));
+    SavePath = ini.ReadString(section, QStringLiteral("SavePath"));
+    PublishPath = ini.ReadString(section, QStringLiteral("PublishPath"));
+}
+
+void TcvPreferenceSection::Save(TcvIniFile &ini, const QString &section) const
+{
+    ini.WriteString(section, QStringLiteral("OpenPath"), OpenPath);
+    ini.WriteString(section, QStringLiteral("SavePath"), SavePath);
+    ini.WriteString(section, QStringLiteral("PublishPath"), PublishPath);
+}
+
+void TcvFtpSection::Load(const TcvIniFile &ini, const QString &section)
+{
+    FtpHost = ini.ReadString(section, QStringLiteral("FtpHost"));
+    FtpUser = ini.ReadString(section, QStringLiteral("FtpUser"));
+    FtpPass = ini.ReadString(section, QStringLiteral("FtpPass"));
+    FtpDir = ini.ReadString(section, QStringLiteral("FtpDir"));
+    FtpPort = ini.ReadString(section, QStringLiteral("FtpPort"), QStringLiteral("21"));
+    FtpMode = ini.ReadString(section, QStringLiteral("FtpMode"), QStringLiteral("passive"));
+}
+
+void TcvFtpSection::Save(TcvIniFile &ini, const QString &section) const
+{
+    ini.WriteString(section, QStringLiteral("FtpHost"), FtpHost);
+    ini.WriteString(section, QStringLiteral("FtpUser"), FtpUser);
+    ini.WriteString(section, QStringLiteral("FtpDir"), FtpDir);
+    ini.WriteString(section, QStringLiteral("FtpPort"), FtpPort);
+    ini.WriteString(section, QStringLiteral("FtpMode"), FtpMode);
+}
+
+void TcvRecentListSection::Add(const QString &text)
+{
+    for (qsizetype i = 0; i < mItems.size(); ++i) {
+        if (mItems[i].compare(text, Qt::CaseInsensitive) == 0) {
+            mItems.removeAt(i);
+            break;
+        }
+    }
+    mItems.prepend(text);
+    while (mItems.size() > mMaxCount)
+        mItems.removeLast();
+}
+
+void TcvRecentListSection::Load(const TcvIniFile &ini, const QString &section)
+{
+    Clear();
+    for (int k = 0; k < mMaxCount; ++k) {
+        const QString value = ini.ReadString(section, QString::number(k));
+        if (!value.trimmed().isEmpty() && Exists(value))
+            mItems.append(value);
+    }
+}
+
+void TcvRecentListSection::Save(TcvIniFile &ini, const QString &section) const
+{
+    ini.EraseSection(section);
+    ini.EnsureSection(section);
+    for (int i = 0; i < mItems.size(); ++i)
+        ini.WriteString(section, QString::number(i), mItems[i]);
+}
+
+bool TcvRecentProjectSection::Exists(const QString &value) const
+{
+    return QFileInfo(value).isFile();
+}
+
+bool TcvRecentlyUsedMapSection::Exists(const QString &value) const
+{
+    // Only a plain folder name counts, so a stored value cannot point outside maps/.
+    if (value.contains(QLatin1Char('/')) || value.contains(QLatin1Char('\\')) ||
+        value == QStringLiteral("..") || value == QStringLiteral("."))
+        return false;
+    return QFileInfo(mProgramFolder + QStringLiteral("maps/") + value).isDir();
+}
+
+bool TcvRecentlyUsedIconSection::Exists(const QString &value) const
+{
+    return QFileInfo(mProgramFolder + QStringLiteral("mapicons/") + value).isFile();
+}
+
+void TcvMapColorThemeSection::Load(const TcvIniFile &ini, const QString &section)
+{
+    ThemeIndex = ReadInteger(ini, section, QStringLiteral("ThemeIndex"), -1);
+}
+
+void TcvMapColorThemeSection::Save(TcvIniFile &ini, const QString &section) const
+{
+    WriteInteger(ini, section, QStringLiteral("ThemeIndex"), ThemeIndex);
+}
+
+void TcvSelectMapTemplateSection::Load(const TcvIniFile &ini, const QString &section)
+{
+    CategoryIndex = ReadInteger(ini, section, QStringLiteral("CategoryIndex"), -1);
+    ThumbView = ReadBool(ini, section, QStringLiteral("ThumbView"), true);
+}
+
+void TcvSelectMapTemplateSection::Save(TcvIniFile &ini, const QString &section) const
+{
+    WriteInteger(ini, section, QStringLiteral("CategoryIndex"), CategoryIndex);
+    WriteBool(ini, section, QStringLiteral("ThumbView"), ThumbView);
+}
+
+int TcvCategoryIndexSection::PageIndex(int pageCount) const
+{
+    return CategoryIndex >= 0 && CategoryIndex < pageCount ? CategoryIndex : 0;
+}
+
+void TcvCategoryIndexSection::Load(const TcvIniFile &ini, const QString &section)
+{
+    CategoryIndex = ReadInteger(ini, section, QStringLiteral("CategoryIndex"), -1);
+}
+
+void TcvCategoryIndexSection::Save(TcvIniFile &ini, const QString &section) const
+{
+    WriteInteger(ini, section, QStringLiteral("CategoryIndex"), CategoryIndex);
+}
+
+void TcvPreviewReminderSection::Load(const TcvIniFile &ini, const QString &section)
+{
+    ShowReminder = ReadBool(ini, section, QStringLiteral("ShowReminder"), true);
+}
+
+void TcvPreviewReminderSection::Save(TcvIniFile &ini, const QString &section) const
+{
+    WriteBool(ini, section, QStringLiteral("ShowReminder"), ShowReminder);
+}
+
+const QString TcvCustomColorSection::kEmpty = QStringLiteral("FFFFFFFF");
+
+TcvCustomColorSection::TcvCustomColorSection()
+{
+    for (int i = 0; i < kCount; ++i)
+        mValues.append(kEmpty);
+}
+
+QString TcvCustomColorSection::Key(int index)
+{
+    return QStringLiteral("Color") + QChar(QLatin1Char('A').unicode() + index);
+}
+
+void TcvCustomColorSection::SetValue(int index, const QString &value)
+{
+    if (index >= 0 && index < kCount)
+        mValues[index] = value;
+}
+
+QStringList TcvCustomColorSection::ToColorDialogStrings() const
+{
+    QStringList lines;
+    for (int i = 0; i < kCount; ++i)
+        lines.append(Key(i) + QLatin1Char('=') + mValues[i]);
+    return lines;
+}
+
+void TcvCustomColorSection::FromColorDialogStrings(const QStringList &lines)
+{
+    // "ColorX=" is seven characters; the value follows.
+    for (int i = 0; i < kCount && i < lines.size(); ++i)
+        mValues[i] = lines[i].mid(7, 8);
+}
+
+bool TcvCustomColorSection::Color(int index, TColor &color) const
+{
+    const QString value = Value(index);
+    if (value.isEmpty() || value.compare(kEmpty, Qt::CaseInsensitive) == 0)
+        return false;
+    color = TColor(HexToInt(value)) & 0x00FFFFFF;
+    return true;
+}
+
+void TcvCustomColorSection::SetColor(int index, TColor color)
+{
+    SetValue(index,
+             QStringLiteral("%1").arg(color & 0x00FFFFFF, 6, 16, QLatin1Char('0')).toUpper());
+}
+
+void TcvCustomColorSection::Load(const TcvIniFile &ini, const QString &section)
+{
+    for (int i = 0; i < kCount; ++i)
+        mValues[i] = ini.ReadString(section, Key(i), kEmpty);
+}
+
+void TcvCustomColorSection::Save(TcvIniFile &ini, const QString &section) const
+{
+    for (int i = 0; i < kCount; ++i)
+        ini.WriteString(section, Key(i), mValues[i]);
+}
+
+const QString TcvAppSetting::kFileName = QStringLiteral("CartavoHTML5.ini");
+
+TcvAppSetting::TcvAppSetting(const QString &programFolder)
+    : RecentProject(IncludeTrailingBackslash(programFolder)),
+      RecentlyUsedMap(IncludeTrailingBackslash(programFolder)),
+      RecentlyUsedIcon(IncludeTrailingBackslash(programFolder)),
+      mProgramFolder(IncludeTrailingBackslash(programFolder))
+{
+}
+
+// Every section with its name, in file order.
+#define CARTAVO_SECTIONS(visit)                                                                    \
+    visit(Misc, QStringLiteral("Misc"));                                                           \
+    visit(Language, QStringLiteral("Language"));                                                   \
+    visit(Preference, QStringLiteral("Preference"));                                               \
+    visit(FtpSetting, QStringLiteral("FtpSetting"));                                               \
+    visit(RecentProject, QStringLiteral("RecentProject"));                                         \
+    visit(RecentlyUsedMap, QStringLiteral("RecentlyUsedMap"));                                     \
+    visit(RecentlyUsedIcon, QStringLiteral("RecentlyUsedIcon"));                                   \
+    visit(MapColorTheme, QStringLiteral("MapColorTheme"));                                         \
+    visit(SelectMapTemplate, QStringLiteral("SelectMapTemplate"));                                 \
+    visit(InfoboxStyle, QStringLiteral("InfoboxStyle"));                                           \
+    visit(BackgroundStyle, QStringLiteral("BackgroundStyle"));                                     \
+    visit(MarkerIcon, QStringLiteral("MarkerIcon"));                                               \
+    visit(MapLegendStyle, QStringLiteral("MapLegendStyle"));                                       \
+    visit(CategoryLegendStyle, QStringLiteral("CategoryLegendStyle"));                             \
+    visit(MapTitleStyle, QStringLiteral("MapTitleStyle"));                                         \
+    visit(MapLabelStyle, QStringLiteral("MapLabelStyle"));                                         \
+    visit(MarkerLabelStyle, QStringLiteral("MarkerLabelStyle"));                                   \
+    visit(GeometryAbbrStyle, QStringLiteral("GeometryAbbrStyle"));                                 \
+    visit(PreviewReminder, QStringLiteral("PreviewReminder"));                                     \
+    visit(CustomColor, QStringLiteral("CustomColor"))
+
+void TcvAppSetting::LoadFromIni(const TcvIniFile &ini)
+{
+    const auto load = [&ini](auto &section, const QString &name) { section.Load(ini, name); };
+    CARTAVO_SECTIONS(load);
+}
+
+void TcvAppSetting::SaveToIni(TcvIniFile &ini) const
+{
+    const auto save = [&ini](const auto &section, const QString &name) {
+        ini.EraseSection(name);
+        section.Save(ini, name);
+    };
+    CARTAVO_SECTIONS(save);
+}
+
+TcvResult TcvAppSetting::LoadFromFile(const QString &fileName)
+{
+    TcvIniFile ini;
+    const TcvResult result = ini.Load(fileName);
+    LoadFromIni(ini);
+    return result;
+}
+
+TcvResult TcvAppSetting::SaveToFile(const QString &fileName) const
+{
+    TcvIniFile ini;
+    // Keep what we do not know; an unreadable file is simply rewritten.
+    ini.Load(fileName);
+    SaveToIni(ini);
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    return ini.Save(fileName);
+}
+
+QString TcvAppSetting::DefaultFileName(const QString &programFolder)
+{
+    const QString folder = IncludeTrailingBackslash(programFolder);
+    const QFileInfo folderInfo(folder);
+    const QFileInfo fileInfo(folder + kFileName);
+    const bool writable = folderInfo.isDir() && folderInfo.isWritable() &&
+                          (!fileInfo.exists() || fileInfo.isWritable());
+    if (writable)
+        return folder + kFileName;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Cartavo_HTML5/") + kFileName;
+}

@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "inifile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString decode(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE")) {
+        QStringDecoder decoder(QStringDecoder::Utf16LE);
+        return decoder(bytes.mid(2));
+    }
+    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    return QString::fromUtf8(body);
+}
+
+// Values read back lose their surrounding blanks and one pair of matching quotes.
+QString readValue(const QString &stored)
+{
+    const QString value = stored.trimmed();
+    if (value.size() >= 2) {
+        const QChar first = value.front();
+        if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && value.back() == first)
+            return value.mid(1, value.size() - 2);
+    }
+    return value;
+}
+
+} // namespace
+
+TcvResult TcvIniFile::Load(const QString &fileName)
+{
+    mSections.clear();
+    QFile file(fileName);
+    if (!file.exists())
+        return TcvResult::ok();
+    if (!file.open(QIODevice::ReadOnly))
+        return TcvResult::fileError(
+            QStringLiteral("Cannot read \"%1\": %2").arg(fileName, file.errorString()));
+    LoadFromText(decode(file.readAll()));
+    return TcvResult::ok();
+}
+
+void TcvIniFile::LoadFromText(const QString &text)
+{
+    mSections.clear();
+    Section *current = nullptr;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString &rawLine : lines) {
+        const QString line = rawLine.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            const int close = line.indexOf(QLatin1Char(']'));
+            const QString name = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
+            mSections.append(Section{name, {}});
+            current = &mSections.last();
+            continue;
+        }
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (!current || equals <= 0)
+            continue;
+        current->entries.append(Entry{line.left(equals).trimmed(), line.mid(equals + 1)});
+    }
+}
+
+QByteArray TcvIniFile::ToBytes() const
+{
+    QString text;
+    for (const Section &section : mSections) {
+        text += QLatin1Char('[') + section.name + QStringLiteral("]\r\n");
+        for (const Entry &entry : section.entries)
+            text += entry.key + QLatin1Char('=') + entry.value + QStringLiteral("\r\n");
+    }
+    return text.toUtf8();
+}
+
+TcvResult TcvIniFile::Save(const QString &fileName) const
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return TcvResult::fileError(
+            QStringLiteral("Cannot write \"%1\": %2").arg(fileName, file.errorString()));
+    file.write(ToBytes());
+    if (!file.commit())
+        return TcvResult::fileError(
+            QStringLiteral("Cannot write \"%1\": %2").arg(fileName, file.errorString()));
+    return TcvResult::ok();
+}
+
+const TcvIniFile::Section *TcvIniFile::findSection(const QString &name) const
+{
+    for (const Section &section : mSections) {
+        if (sameName(section.name, name))
+            return &section;
+    }
+    return nullptr;
+}
+
+TcvIniFile::Section *TcvIniFile::findSection(const QString &name)
+{
+    for (Section &section : mSections) {
+        if (sameName(section.name, name))
+            return &section;
+    }
+    return nullptr;
+}
+
+QString TcvIniFile::ReadString(const QString &section, const QString &key,
+                               const QString &defaultValue) const
+{
+    if (const Section *found = findSection(section)) {
+        for (const Entry &entry : found->entries) {
+            if (sameName(entry.key, key))
+                return readValue(entry.value);
+        }
+    }
+    return defaultValue;
+}
+
+bool TcvIniFile::HasKey(const QString &section, const QString &key) const
+{
+    if (const Section *found = findSection(section)) {
+        for (const Entry &entry : found->entries) {
+            if (sameName(entry.key, key))
+                return true;
+        }
+    }
+    return false;
+}
+
+void TcvIniFile::WriteString(const QString &section, const QString &key, const QString &value)
+{
+    Section *found = findSection(section);
+    if (!found) {
+        mSections.append(Section{section, {}});
+        found = &mSections.last();
+    }
+    for (Entry &entry : found->entries) {
+        if (sameName(entry.key, key)) {
+            entry.value = value;
+            return;
+        }
+    }
+    found->entries.append(Entry{key, value});
+}
+
+void TcvIniFile::EraseSection(const QString &section)
+{
+    // Duplicate sections all go, so a later read cannot find a stale copy.
+    mSections.removeIf([&](const Section &s) { return sameName(s.name, section); });
+}
+
+void TcvIniFile::EnsureSection(const QString &section)
+{
+    if (!findSection(section))
+        mSections.append(Section{section, {}});
+}
+
+QStringList TcvIniFile::Sections() const
+{
+    QStringList names;
+    for (const Section &section : mSections)
+        names.append(section.name);
+    return names;
+}
+
+QStringList TcvIniFile::Keys(const QString &section) const
+{
+    QStringList keys;
+    if (const Section *found = findSection(section)) {
+        for (const Entry &entry : found->entries)
+            keys.append(entry.key);
+    }
+    return keys;
+}
