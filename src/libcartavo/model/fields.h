@@ -328,8 +328,11 @@ public:
         if (!parent)
             return;
         Json object = Json::object();
+        // Ids are unique, so append without the ordered map's linear look-up per member.
+        auto &members = object.get_ref<Json::object_t &>();
+        members.reserve(static_cast<size_t>(this->Count()));
         for (const auto &item : *this)
-            object[std::to_string(item->id)] = WriteObject(*item);
+            members.emplace_back(std::to_string(item->id), WriteObject(*item));
         (*parent)[Key.text] = std::move(object);
     }
 

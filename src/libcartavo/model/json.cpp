@@ -3,7 +3,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -135,20 +135,88 @@ void writeValue(std::string &out, const Json &v, JsonLayout layout, int level)
     }
 }
 
+
+// Builds the document tree like nlohmann's own DOM parser, but appends object members
+// without the ordered map's linear duplicate check, which made large lists quadratic.
+class OrderedTreeBuilder : public nlohmann::json_sax<Json>
+{
+public:
+    explicit OrderedTreeBuilder(Json &root) : mRoot(root) {}
+
+    bool null() override { return add(nullptr); }
+    bool boolean(bool value) override { return add(value); }
+    bool number_integer(number_integer_t value) override { return add(value); }
+    bool number_unsigned(number_unsigned_t value) override { return add(value); }
+    bool number_float(number_float_t value, const string_t &) override { return add(value); }
+    bool string(string_t &value) override { return add(std::move(value)); }
+    bool binary(binary_t &) override { return false; }
+
+    bool start_object(std::size_t) override
+    {
+        mStack.push_back(add(Json::object()));
+        return true;
+    }
+    bool key(string_t &value) override
+    {
+        mKey = std::move(value);
+        return true;
+    }
+    bool end_object() override
+    {
+        mStack.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override
+    {
+        mStack.push_back(add(Json::array()));
+        return true;
+    }
+    bool end_array() override
+    {
+        mStack.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) override
+    {
+        return false;
+    }
+
+private:
+    template<class Value>
+    Json *add(Value &&value)
+    {
+        if (mStack.empty()) {
+            mRoot = Json(std::forward<Value>(value));
+            return &mRoot;
+        }
+        Json &parent = *mStack.back();
+        if (parent.is_array()) {
+            parent.get_ref<Json::array_t &>().emplace_back(std::forward<Value>(value));
+            return &parent.get_ref<Json::array_t &>().back();
+        }
+        auto &members = parent.get_ref<Json::object_t &>();
+        members.emplace_back(std::move(mKey), Json(std::forward<Value>(value)));
+        return &members.back().second;
+    }
+
+    Json &mRoot;
+    std::vector<Json *> mStack;
+    std::string mKey;
+};
+
 } // namespace
 
 std::optional<Json> ParseJson(const QByteArray &utf8)
 {
     const QByteArray text = acceptEscapedApostrophes(utf8);
-    // Stream extraction parses one value and leaves the rest unread; it also skips a BOM.
-    std::istringstream in(std::string(text.constData(), static_cast<size_t>(text.size())));
-    try {
-        Json value;
-        in >> value;
-        return value;
-    } catch (const Json::exception &) {
+    Json root;
+    OrderedTreeBuilder builder(root);
+    // Not strict: one value is read and whatever follows it is ignored. A BOM is skipped.
+    const bool ok = Json::sax_parse(text.constData(), text.constData() + text.size(), &builder,
+                                    nlohmann::detail::input_format_t::json, false);
+    if (!ok)
         return std::nullopt;
-    }
+    return root;
 }
 
 std::string WriteJson(const Json &value, JsonLayout layout)

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs the benchmarks of the built program folder.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=${BUILD_DIR:-$top/build}
+if [ -x "$build_dir/bench/bench_usermap" ]; then
+    "$build_dir/bench/bench_usermap"
+fi
+if [ -f "$top/bench/engine/package.json" ] || [ -f "$top/bench/engine/run.mjs" ]; then
+    (cd "$top/bench/engine" && if [ -f package.json ]; then npm run --silent bench; else node run.mjs; fi)
+fi

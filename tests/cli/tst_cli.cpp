@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// cartavo-cli run as a separate process, as scripts use it.
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run cli(const QStringList &args)
+{
+    QProcess process;
+    process.start(QStringLiteral(CLI_PATH), args);
+    process.waitForFinished(30000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QString kFull = QStringLiteral(TESTDATA "model/full_usermap.js");
+const QString kFullIndented = QStringLiteral(TESTDATA "model/full_usermap_indented.js");
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formatRoundTrips();
+    void formatFailures_data();
+    void formatFailures();
+    void elements_data();
+    void elements();
+    void statements_data();
+    void statements();
+    void mapDataRegions();
+
+private:
+    QTemporaryDir mDir;
+};
+
+void TestCli::formatRoundTrips()
+{
+    Run compact = cli({QStringLiteral("usermap"), QStringLiteral("format"), kFull});
+    QCOMPARE(compact.code, 0);
+    QCOMPARE(compact.out, readAll(kFull));
+    Run indented = cli({QStringLiteral("usermap"), QStringLiteral("format"), QStringLiteral("--indented"), kFull});
+    QCOMPARE(indented.code, 0);
+    QCOMPARE(indented.out, readAll(kFullIndented));
+    Run back = cli({QStringLiteral("usermap"), QStringLiteral("format"), kFullIndented});
+    QCOMPARE(back.out, readAll(kFull));
+}
+
+void TestCli::formatFailures_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("wrong type") << QByteArray("ctv5.initUserMap({\"map\":{\"maptitle\":{\"anchor\":\"2\"}}});") << 2
+                                << "map.maptitle.anchor";
+    QTest::newRow("list id not a number") << QByteArray("ctv5.initUserMap({\"map\":{\"maplegend\":{\"1\":{\"items\":{\"a\":{}}}}}});")
+                                          << 2 << "map.maplegend.1.items";
+    QTest::newRow("root not an object") << QByteArray("ctv5.initUserMap(\"text\");") << 2 << "";
+    QTest::newRow("truncated") << QByteArray("ctv5.initUserMap({\"title\":\"x") << 0 << "";
+    QTest::newRow("empty file") << QByteArray() << 0 << "";
+}
+
+void TestCli::formatFailures()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    const QString path = mDir.filePath(QStringLiteral("ctv5usermap_1.js"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    const Run run = cli({QStringLiteral("usermap"), QStringLiteral("format"), path});
+    QCOMPARE(run.code, code);
+    if (code == 0) {
+        // Unreadable text leaves the new document at its defaults.
+        QVERIFY(run.out.startsWith("ctv5.initUserMap({\"id\":0,\"title\":\"\","));
+    } else {
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(QString::fromUtf8(run.err).contains(message));
+    }
+
+    const Run missing = cli({QStringLiteral("usermap"), QStringLiteral("format"), mDir.filePath(QStringLiteral("none.js"))});
+    QCOMPARE(missing.code, 1);
+    QVERIFY(missing.out.isEmpty());
+    QVERIFY(missing.err.contains("none.js"));
+}
+
+void TestCli::elements_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("region") << QStringList{"geometry", "-1"} << 0 << R"("-1":{"title":"Minus one","fill":"#A1B2C1",)";
+    QTest::newRow("marker") << QStringList{"marker", "12"} << 0 << R"("12":{"categoryid":2,"lat":"53.5072","lng":"-2.1276","name":"Marker \"2\" \/ é",)";
+    QTest::newRow("map label") << QStringList{"maplabel", "4"} << 0 << R"("4":{"categoryid":3,"lat":"-33.8688",)";
+    QTest::newRow("path") << QStringList{"mappath", "1"} << 0 << R"("1":{"categoryid":1,"name":"Path 1","points":"[[1.5,2],[3,4]] "raw"","style":{"stroke":"#C0392B","strokeWidth":"3.5",)";
+    QTest::newRow("curve") << QStringList{"mapcurve", "5"} << 0 << R"("5":{"categoryid":5,"name":"Path 5",)";
+    QTest::newRow("polygon") << QStringList{"mappoly", "2"} << 0 << R"("2":{"categoryid":2,"name":"Poly 2","points":"10,20 30,40 50,2","fill":"#27AE60","fillOpacity":"0.35",)";
+    QTest::newRow("rectangle") << QStringList{"maprect", "3"} << 0 << R"("3":{"categoryid":3,"name":"Poly 3",)";
+    QTest::newRow("legend") << QStringList{"maplegend", "1"} << 0 << R"("1":{"categoryid":3,"name":"Legend 1","style":{"backgroundColor":"#F0F0E2",)";
+    QTest::newRow("heat map") << QStringList{"heatmap"} << 0 << R"("heatmap":{"enable":true,"heattype":"discrete",)";
+    QTest::newRow("bubbles") << QStringList{"bubblemap"} << 0 << R"("bubblemap":{"enable":true,"radius":30,"poscolor":"#00FF00","negcolor":"#FF00FF","opacity":0.75,)";
+    QTest::newRow("pie") << QStringList{"piechart"} << 0 << R"("piechart":{"enable":true,"series":3,"radius":15,"colorset":"#111111,#222222,#333333","opacity":0.8,)";
+    QTest::newRow("category legend") << QStringList{"categorylegend"} << 0 << R"("categorylegend":{"mode":1,"enable":true,"style":{)";
+    QTest::newRow("title") << QStringList{"maptitle"} << 0 << R"("maptitle":{"text":"Title <b>",)";
+    QTest::newRow("missing marker") << QStringList{"marker", "99"} << 1 << "";
+    QTest::newRow("missing id") << QStringList{"marker"} << 64 << "";
+    QTest::newRow("unknown kind") << QStringList{"bubble"} << 64 << "";
+}
+
+void TestCli::elements()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, start);
+    const Run run = cli(QStringList{QStringLiteral("usermap"), QStringLiteral("element"), kFull} + args);
+    QCOMPARE(run.code, code);
+    if (code == 0) {
+        QVERIFY2(QString::fromUtf8(run.out).startsWith(start), run.out.constData());
+        QVERIFY(run.out.endsWith("}\n"));
+        QCOMPARE(run.out.count('\n'), 1);
+    } else {
+        QVERIFY(!run.err.isEmpty());
+    }
+}
+
+void TestCli::statements_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("expected");  // whole statement, or its start when it ends with "..."
+    QTest::newRow("all regions") << QStringList{"setGeometries"} << 0
+                                 << R"(ctv5.setGeometries({"usermap":41234567,"geometry":{"6":{"title":"California",...)";
+    QTest::newRow("one region") << QStringList{"setGeometries", "6"} << 0
+                                << R"(ctv5.setGeometries({"usermap":41234567,"geometry":{"6":{...)";
+    QTest::newRow("marker") << QStringList{"setMarkers", "1"} << 0 << R"(ctv5.setMarkers({"usermap":41234567,"marker":{"1":{"categoryid":1,...)";
+    QTest::newRow("legend") << QStringList{"setMapLegends", "1"} << 0 << R"(ctv5.setMapLegends({"usermap":41234567,"maplegend":{"1":{...)";
+    QTest::newRow("delete") << QStringList{"delMapPolys", "2"} << 0 << R"(ctv5.delMapPolys({"usermap":41234567,"id":2});)";
+    QTest::newRow("select") << QStringList{"selectMapCurves", "5"} << 0 << R"(ctv5.selectMapCurves({"usermap":41234567,"id":5});)";
+    QTest::newRow("zoom key") << QStringList{"setZoomSetting", "homeControl=true"} << 0
+                              << R"(ctv5.setZoomSetting({"usermap":41234567,"zoom_setting":{"homeControl":true}});)";
+    QTest::newRow("mode") << QStringList{"setMode", "normal"} << 0 << R"(ctv5.setMode({"usermap":41234567,"mode":"normal"});)";
+    QTest::newRow("fade out") << QStringList{"setFadeOut"} << 0 << R"(ctv5.setFadeOut({"usermap":41234567,"fadeout":{"enable":false}});)";
+    QTest::newRow("group highlight") << QStringList{"setGroupHighlight"} << 0
+                                     << R"(ctv5.setGroupHighlight({"usermap":41234567,"grouphighlight":{"enable":true}});)";
+    QTest::newRow("heat map") << QStringList{"setHeatMap"} << 0 << R"(ctv5.setHeatMap({"usermap":41234567,"heatmap":{"enable":true,...)";
+    QTest::newRow("title") << QStringList{"setMapTitle"} << 0 << R"(ctv5.setMapTitle({"usermap":41234567,"maptitle":{...)";
+    QTest::newRow("query") << QStringList{"getMinZoom"} << 0 << R"(ctv5.getMinZoom({"usermap":41234567});)";
+    QTest::newRow("missing element") << QStringList{"setMapPaths", "9"} << 1 << "";
+    QTest::newRow("bad zoom key") << QStringList{"setZoomSetting", "zoom=true"} << 64 << "";
+    QTest::newRow("unknown function") << QStringList{"setEverything"} << 64 << "";
+    QTest::newRow("markers cannot be selected") << QStringList{"selectMarkers", "1"} << 64 << "";
+}
+
+void TestCli::statements()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, expected);
+    const Run run = cli(QStringList{QStringLiteral("usermap"), QStringLiteral("statement"), kFull} + args);
+    QCOMPARE(run.code, code);
+    if (code != 0) {
+        QVERIFY(run.out.isEmpty());
+        return;
+    }
+    const QString out = QString::fromUtf8(run.out);
+    QVERIFY(out.endsWith(QStringLiteral(");\n")));
+    if (expected.endsWith(QStringLiteral("...")))
+        QVERIFY2(out.startsWith(expected.chopped(3)), qPrintable(out));
+    else
+        QCOMPARE(out, expected + QLatin1Char('\n'));
+}
+
+void TestCli::mapDataRegions()
+{
+    const Run run = cli({QStringLiteral("mapdata"), QStringLiteral("regions"), QStringLiteral(SAMPLEDATA "ctv5mapdata_900.js")});
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out, QByteArray("6\tCalifornia\n41\tOregon\n53\tWashington\n32\tNevada\n16\tIdaho\n"));
+    QCOMPARE(cli({QStringLiteral("mapdata"), QStringLiteral("regions"), mDir.filePath(QStringLiteral("x.js"))}).code, 1);
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/json.h"
+
+#include <QTest>
+
+class TestJson : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void indentedLayout();
+    void emptyContainersAndLists();
+    void compactLayout();
+    void stringEscapesOnUtf8();
+    void numbersKeepNoTrailingZeros();
+    void parseSkipsBomAndIgnoresTrailingText();
+    void parseRejects_data();
+    void parseRejects();
+    void parseAcceptsEscapedApostrophe();
+    void parseKeepsMemberOrder();
+};
+
+void TestJson::indentedLayout()
+{
+    Json root = Json::object();
+    root["a"] = 1;
+    root["b"]["c"] = 2;
+    QCOMPARE(QByteArray::fromStdString(WriteJson(root, JsonLayout::Indented)),
+             QByteArray("{\r\n  \"a\":1,\r\n  \"b\":{\r\n    \"c\":2\r\n  }\r\n}"));
+}
+
+void TestJson::emptyContainersAndLists()
+{
+    Json root = Json::object();
+    root["o"] = Json::object();
+    root["l"] = Json::array({1, "x"});
+    root["e"] = Json::array();
+    QCOMPARE(QByteArray::fromStdString(WriteJson(root, JsonLayout::Indented)),
+             QByteArray("{\r\n  \"o\":{},\r\n  \"l\":[\r\n    1,\r\n    \"x\"\r\n  ],\r\n  \"e\":[]\r\n}"));
+    QCOMPARE(WriteJson(Json::object(), JsonLayout::Indented), std::string("{}"));
+}
+
+void TestJson::compactLayout()
+{
+    Json root = Json::object();
+    root["t"] = true;
+    root["f"] = false;
+    root["n"] = nullptr;
+    root["s"] = "x";
+    root["list"] = Json::array({1.5, -8});
+    QCOMPARE(WriteJson(root), std::string(R"({"t":true,"f":false,"n":null,"s":"x","list":[1.5,-8]})"));
+}
+
+void TestJson::stringEscapesOnUtf8()
+{
+    Json root = Json::object();
+    root["s"] = std::string("a/b\"c\\\t\x01 é");
+    QCOMPARE(WriteJson(root), std::string("{\"s\":\"a\\/b\\\"c\\\\\\t\\u0001 é\"}"));
+}
+
+void TestJson::numbersKeepNoTrailingZeros()
+{
+    Json root = Json::object();
+    root["a"] = 1.0;
+    root["b"] = 0.5;
+    root["c"] = 2.50;
+    root["d"] = 1e21;
+    QCOMPARE(WriteJson(root), std::string(R"({"a":1,"b":0.5,"c":2.5,"d":1e+21})"));
+}
+
+void TestJson::parseSkipsBomAndIgnoresTrailingText()
+{
+    const auto value = ParseJson(QByteArray("\xEF\xBB\xBF  {\"a\":1});\r\nrubbish"));
+    QVERIFY(value.has_value());
+    QCOMPARE(value->at("a").get<int>(), 1);
+}
+
+void TestJson::parseRejects_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("truncated") << QByteArray("{\"a\":{\"b\":1");
+    QTest::newRow("garbage") << QByteArray("ctv5");
+    QTest::newRow("invalid UTF-8") << QByteArray("{\"a\":\"\xC3\x28\"}");
+}
+
+void TestJson::parseRejects()
+{
+    QFETCH(QByteArray, text);
+    QVERIFY(!ParseJson(text).has_value());
+}
+
+void TestJson::parseAcceptsEscapedApostrophe()
+{
+    const auto value = ParseJson(QByteArray(R"({"a":"it\'s \\' \"q\""})"));
+    QVERIFY(value.has_value());
+    QCOMPARE(value->at("a").get<std::string>(), std::string("it's \\' \"q\""));
+}
+
+void TestJson::parseKeepsMemberOrder()
+{
+    const auto value = ParseJson(QByteArray(R"({"z":1,"a":2,"m":3})"));
+    QVERIFY(value.has_value());
+    QCOMPARE(WriteJson(*value), std::string(R"({"z":1,"a":2,"m":3})"));
+}
+
+QTEST_GUILESS_MAIN(TestJson)
+#include "tst_json.moc"
