@@ -21,4 +21,8 @@ int usermapStatement(const QStringList &args);
 int usermapSummary(const QStringList &args);
 int mapdataRegions(const QStringList &args);
 
+int templates(const QStringList &args);
+int datafileShow(const QStringList &args);
+int theme(const QStringList &args);
+
 } // namespace Cli

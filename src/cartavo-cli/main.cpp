@@ -28,6 +28,11 @@ const QList<Command> &commands()
          QStringLiteral("usermap summary FILE"), Cli::usermapSummary},
         {{QStringLiteral("mapdata"), QStringLiteral("regions")},
          QStringLiteral("mapdata regions FILE"), Cli::mapdataRegions},
+        {{QStringLiteral("templates")},
+         QStringLiteral("templates [PROGRAM_FOLDER]"), Cli::templates},
+        {{QStringLiteral("datafile"), QStringLiteral("show")},
+         QStringLiteral("datafile show FILE"), Cli::datafileShow},
+        {{QStringLiteral("theme")}, QStringLiteral("theme N FILE"), Cli::theme},
     };
     return list;
 }

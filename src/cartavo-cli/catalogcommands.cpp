@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Commands on the template catalogue, data files and colour themes.
+#include "commands.h"
+
+#include "import/datafile.h"
+#include "model/project.h"
+#include "settings/trans.h"
+#include "templates/catalogue.h"
+#include "visualisation/colortheme.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace Cli {
+
+int templates(const QStringList &args)
+{
+    if (args.size() > 1) {
+        err(QStringLiteral("Usage: cartavo-cli templates [PROGRAM_FOLDER]"));
+        return Usage;
+    }
+    const QString folder = args.isEmpty() ? QCoreApplication::applicationDirPath() : args[0];
+    if (!QFileInfo(folder).isDir()) {
+        err(QStringLiteral("Not a folder: \"%1\"").arg(folder));
+        return Failure;
+    }
+    const QDir program(folder);
+
+    TcvTemplateList templateList;
+    templateList.LoadFromFolder(program.filePath(QStringLiteral("maps")));
+    for (const auto &item : templateList) {
+        outLine(QStringLiteral("%1\t%2\t%3\t%4")
+                    .arg(item->id)
+                    .arg(item->title, item->subtitle,
+                         item->deprecated ? QStringLiteral("1") : QStringLiteral("0")));
+    }
+
+    TcvTemplateCategoryList categories;
+    categories.LoadFromFile(program.filePath(QStringLiteral("category.js")));
+    for (const auto &category : categories) {
+        outLine(QStringLiteral("category\t%1\t%2\t%3")
+                    .arg(category->id)
+                    .arg(category->name, category->templates));
+    }
+
+    TcvInstalledList installed;
+    installed.LoadFromFile(program.filePath(QStringLiteral("installedmap.js")));
+    QStringList ids;
+    for (const auto &item : installed)
+        ids.append(QString::number(item->id));
+    outLine(QStringLiteral("installed\t") + ids.join(QLatin1Char(',')));
+    return Ok;
+}
+
+int datafileShow(const QStringList &args)
+{
+    if (args.size() != 1) {
+        err(QStringLiteral("Usage: cartavo-cli datafile show FILE"));
+        return Usage;
+    }
+    QFile file(args[0]);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err(QStringLiteral("Cannot open file \"%1\"").arg(args[0]));
+        return Failure;
+    }
+    const std::optional<TcvGrid> grid = ReadDataFile(file.readAll());
+    if (!grid) {
+        err(Trans::Message(73));
+        return DataFileFailure;
+    }
+    for (const QStringList &row : *grid)
+        outLine(row.join(QLatin1Char('\t')));
+    return Ok;
+}
+
+int theme(const QStringList &args)
+{
+    int number = 0;
+    if (args.size() != 2 || !ParseWholeNumber(args[0], number)) {
+        err(QStringLiteral("Usage: cartavo-cli theme N FILE"));
+        return Usage;
+    }
+    TcvProject project;
+    if (!QFileInfo(args[1]).isFile()) {
+        err(QStringLiteral("Cannot open file \"%1\"").arg(args[1]));
+        return Failure;
+    }
+    const TcvResult result = project.LoadUserMap(args[1]);
+    if (!result) {
+        err(result.message());
+        return result.kind() == TcvResult::FileError ? Failure : ReadFailure;
+    }
+    // Numbers outside the twelve themes leave the map as it was.
+    ApplyColorTheme(*project.UserMap, number);
+    project.CompactJSON = true;
+    out(project.UserMapFileContent());
+    return Ok;
+}
+
+} // namespace Cli

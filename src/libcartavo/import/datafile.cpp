@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "datafile.h"
+
+#include "model/utils.h"
+
+namespace {
+
+const QString kTab = QStringLiteral("\t");
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Blanks here are the space character and everything below it.
+QString trimRight(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).unicode() <= 0x20)
+        --end;
+    return text.left(end);
+}
+
+QString trimBoth(const QString &text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start).unicode() <= 0x20)
+        ++start;
+    return trimRight(text.mid(start));
+}
+
+} // namespace
+
+std::optional<QString> DecodeDataFile(const QByteArray &bytes)
+{
+    if (bytes.size() < 2 || static_cast<unsigned char>(bytes[0]) != 0xFF ||
+        static_cast<unsigned char>(bytes[1]) != 0xFE)
+        return std::nullopt;
+    const qsizetype units = (bytes.size() - 2) / 2;
+    QString text(units, Qt::Uninitialized);
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData()) + 2;
+    for (qsizetype i = 0; i < units; ++i)
+        text[i] = QChar(char16_t(data[2 * i] | (data[2 * i + 1] << 8)));
+    // The file's final line break ends the last line; it is not part of a field.
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
+QStringList DataFileLines(const QString &text)
+{
+    return SplitText(text, kCrLf);
+}
+
+QStringList DataFileFields(const QString &line)
+{
+    return SplitText(line, kTab);
+}
+
+QString CleanField(const QString &field)
+{
+    return Unquote(trimRight(field));
+}
+
+TcvDataFileCheck CheckDataFile(const QByteArray &bytes, const TcvLineCountRule &lineCountOk,
+                               int columnCount)
+{
+    const std::optional<QString> text = DecodeDataFile(bytes);
+    if (!text)
+        return dfNotUnicode;
+    const QStringList lines = DataFileLines(*text);
+    if (lineCountOk && !lineCountOk(static_cast<int>(lines.size())))
+        return dfWrongLineCount;
+    for (const QString &line : lines) {
+        if (DataFileFields(line).size() != columnCount)
+            return dfWrongFieldCount;
+    }
+    return dfValid;
+}
+
+std::optional<TcvGrid> ReadDataFile(const QByteArray &bytes)
+{
+    const std::optional<QString> text = DecodeDataFile(bytes);
+    if (!text)
+        return std::nullopt;
+    TcvGrid grid;
+    for (const QString &line : DataFileLines(*text)) {
+        QStringList row;
+        for (const QString &field : DataFileFields(line))
+            row.append(CleanField(field));
+        grid.append(row);
+    }
+    return grid;
+}
+
+QByteArray EncodeDataFile(const TcvGrid &grid)
+{
+    QString text;
+    for (const QStringList &row : grid)
+        text += row.join(kTab) + kCrLf;
+    return QByteArrayLiteral("\xFF\xFE") + TextToUtf16Bytes(text);
+}
+
+QString GridToClipboardText(const TcvGrid &grid)
+{
+    QString text;
+    for (const QStringList &row : grid) {
+        QStringList cells;
+        for (const QString &cell : row)
+            cells.append(trimRight(cell));
+        text += cells.join(kTab) + kCrLf;
+    }
+    return text;
+}
+
+QStringList ClipboardLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && text[end] != QLatin1Char('\r') && text[end] != QLatin1Char('\n'))
+            ++end;
+        lines.append(text.mid(start, end - start));
+        if (end < size && text[end] == QLatin1Char('\r'))
+            ++end;
+        if (end < size && text[end] == QLatin1Char('\n'))
+            ++end;
+        start = end;
+    }
+    return lines;
+}
+
+TcvGrid ClipboardRows(const QString &text)
+{
+    TcvGrid grid;
+    for (const QString &line : ClipboardLines(text)) {
+        QStringList row;
+        for (const QString &field : DataFileFields(line))
+            row.append(trimBoth(field));
+        grid.append(row);
+    }
+    return grid;
+}
+
+TcvDataFileCheck CheckClipboardText(const QString &text, const TcvLineCountRule &lineCountOk,
+                                    int columnCount)
+{
+    const QStringList lines = ClipboardLines(text);
+    if (lineCountOk && !lineCountOk(static_cast<int>(lines.size())))
+        return dfWrongLineCount;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (DataFileFields(lines[i]).size() != columnCount)
+            return dfWrongFieldCount;
+    }
+    return dfValid;
+}
+
+QString NormalizeMultiLineText(const QString &cell)
+{
+    if (!cell.contains(QLatin1Char('\r')) && !cell.contains(QLatin1Char('\n')) &&
+        !cell.contains(QLatin1Char('\t')))
+        return cell;
+    QString text = trimRight(cell);
+    text.replace(QLatin1Char('\t'), QStringLiteral("    "));
+    text.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    text.remove(QLatin1Char('\r'));
+    return text;
+}

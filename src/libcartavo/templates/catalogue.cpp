@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "catalogue.h"
+
+#include "model/json.h"
+#include "model/project.h"
+#include "model/utils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+std::optional<Json> readJsonFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return ParseJson(file.readAll());
+}
+
+// The integer at the start of a text, as the catalogue files write them: blanks around it
+// are allowed, anything else is not a number.
+bool toInteger(const QString &text, int &value)
+{
+    return ParseWholeNumber(text.trimmed(), value);
+}
+
+// Elements of a comma list: commas and blanks separate, double quotes group.
+QStringList splitElements(const QString &text)
+{
+    QStringList elements;
+    QString current;
+    bool quoted = false;
+    bool pending = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+            pending = true;
+        } else if (!quoted && (c == QLatin1Char(',') || c.isSpace())) {
+            if (pending || c == QLatin1Char(','))
+                elements.append(current);
+            current.clear();
+            pending = false;
+        } else {
+            current += c;
+            pending = true;
+        }
+    }
+    if (pending)
+        elements.append(current);
+    return elements;
+}
+
+} // namespace
+
+void TcvTemplateList::LoadFromFolder(const QString &folder)
+{
+    Clear();
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString &name : names) {
+        int id = 0;
+        // Only a folder named by a decimal number can be a template.
+        if (!ParseWholeNumber(name, id))
+            continue;
+        QFile file(dir.filePath(name) + QLatin1Char('/') + QStringLiteral("ctv5usermap_") + name +
+                   QStringLiteral(".js"));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray bytes = file.readAll();
+        // An editor may have saved the file with a byte-order mark before the prefix.
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
+        const qsizetype prefix = TcvProject::kUserMapPrefix.size();
+        if (bytes.size() < prefix + 2)
+            continue;
+        const auto json = ParseJson(bytes.mid(prefix, bytes.size() - prefix - 2));
+        if (!json || !json->is_object())
+            continue;
+        const auto title = json->find("title");
+        if (title == json->end() || !title->is_string())
+            continue;
+        TcvTemplateItem *item = GetOrAdd(id);
+        item->title = JsonString(*title);
+        const auto subtitle = json->find("subtitle");
+        if (subtitle != json->end() && subtitle->is_string())
+            item->subtitle = JsonString(*subtitle);
+        const auto deprecated = json->find("deprecated");
+        if (deprecated != json->end() && deprecated->is_boolean())
+            item->deprecated = deprecated->get<bool>();
+    }
+}
+
+QString ExpandTemplateRanges(const QString &text)
+{
+    QStringList expanded;
+    for (const QString &element : splitElements(text)) {
+        const int hyphen = element.indexOf(QLatin1Char('-'));
+        if (hyphen < 0) {
+            expanded.append(element);
+            continue;
+        }
+        int first = 0;
+        int last = 0;
+        QStringList range;
+        // A range whose ends are not numbers expands to nothing, like a backwards range.
+        if (toInteger(element.left(hyphen), first) && toInteger(element.mid(hyphen + 1), last) &&
+            last >= first) {
+            for (qint64 n = first; n <= last; ++n)
+                range.append(QString::number(n));
+        }
+        expanded.append(range.join(QLatin1Char(',')));
+    }
+    return expanded.join(QLatin1Char(','));
+}
+
+void TcvTemplateCategoryList::LoadFromFile(const QString &fileName)
+{
+    const auto json = readJsonFile(fileName);
+    if (!json || !json->is_object())
+        return;
+    const auto categories = json->find("category");
+    if (categories == json->end() || !categories->is_array())
+        return;
+    for (const Json &element : *categories) {
+        if (!element.is_object())
+            continue;
+        const auto id = element.find("id");
+        if (id == element.end() || !id->is_number())
+            continue;
+        TcvTemplateCategory *category = GetOrAdd(static_cast<int>(id->get<double>()));
+        const auto name = element.find("name");
+        if (name != element.end() && name->is_string())
+            category->name = JsonString(*name);
+        const auto templates = element.find("templates");
+        if (templates != element.end() && templates->is_string())
+            category->templates = ExpandTemplateRanges(JsonString(*templates));
+    }
+}
+
+void TcvInstalledList::LoadFromFile(const QString &fileName)
+{
+    const auto json = readJsonFile(fileName);
+    if (!json || !json->is_object())
+        return;
+    const auto ids = json->find("installedmap");
+    if (ids == json->end() || !ids->is_string())
+        return;
+    for (const QString &element : JsonString(*ids).split(QLatin1Char(','))) {
+        int id = 0;
+        // Elements that are not numbers (an empty list among them) add nothing.
+        if (toInteger(element, id))
+            GetOrAdd(id);
+    }
+}
+
+QByteArray TcvInstalledList::FileContent() const
+{
+    QStringList ids;
+    for (const auto &item : *this)
+        ids.append(QString::number(item->id));
+    return QByteArrayLiteral("{\"installedmap\":\"") + ids.join(QLatin1Char(',')).toUtf8() +
+           QByteArrayLiteral("\"};");
+}
+
+TcvResult TcvInstalledList::SaveToFile(const QString &fileName) const
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return TcvResult::fileError(
+            QStringLiteral("Cannot write \"%1\": %2").arg(fileName, file.errorString()));
+    file.write(FileContent());
+    if (!file.commit())
+        return TcvResult::fileError(
+            QStringLiteral("Cannot write \"%1\": %2").arg(fileName, file.errorString()));
+    return TcvResult::ok();
+}

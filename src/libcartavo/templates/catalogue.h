@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The template catalogue: the template folders found in maps/, their categories from
+// category.js and the identifiers of installed packages from installedmap.js.
+#pragma once
+
+#include "model/fields.h"
+#include "model/result.h"
+
+#include <QString>
+
+class TcvTemplateItem
+{
+public:
+    int id = 0; // the folder name
+    QString title;
+    QString subtitle;
+    bool deprecated = false;
+};
+
+class TcvTemplateList : public TcvItemList<TcvTemplateItem>
+{
+public:
+    // Clears the list, then adds every sub-folder N holding ctv5usermap_N.js with a "title".
+    // Folders are taken in name order so that every platform lists them alike.
+    void LoadFromFolder(const QString &folder);
+    TcvTemplateItem *FindById(int id) const { return Find(id); }
+    int IndexOfId(int id) const { return IndexOf(id); }
+};
+
+class TcvTemplateCategory
+{
+public:
+    int id = 0;
+    QString name;
+    QString templates; // expanded: identifiers joined by ","
+};
+
+class TcvTemplateCategoryList : public TcvItemList<TcvTemplateCategory>
+{
+public:
+    // Merges the categories of category.js; a missing file or one without a JSON object
+    // leaves the list as it was.
+    void LoadFromFile(const QString &fileName);
+    TcvTemplateCategory *FindById(int id) const { return Find(id); }
+    int IndexOfId(int id) const { return IndexOf(id); }
+};
+
+// "1,5-8,12" gives "1,5,6,7,8,12"; a range whose end is below its start gives an empty element.
+QString ExpandTemplateRanges(const QString &text);
+
+class TcvInstalledItem
+{
+public:
+    int id = 0;
+};
+
+class TcvInstalledList : public TcvItemList<TcvInstalledItem>
+{
+public:
+    // Adds the identifiers of installedmap.js that are not yet in the list.
+    void LoadFromFile(const QString &fileName);
+    // Writes {"installedmap":"1,2,3"}; with no line break, replacing the file safely.
+    TcvResult SaveToFile(const QString &fileName) const;
+    QByteArray FileContent() const;
+    TcvInstalledItem *Add(int id) { return GetOrAdd(id); }
+    TcvInstalledItem *FindById(int id) const { return Find(id); }
+    int IndexOfId(int id) const { return IndexOf(id); }
+};

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "reflists.h"
+
+#include "model/json.h"
+
+#include <QFile>
+#include <QObject>
+#include <QThread>
+
+namespace {
+
+// The array under key in the file's top-level object, or nothing.
+std::optional<Json> readArray(const QString &fileName, const char *key)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    std::optional<Json> json = ParseJson(file.readAll());
+    if (!json || !json->is_object())
+        return std::nullopt;
+    const auto it = json->find(key);
+    if (it == json->end() || !it->is_array())
+        return std::nullopt;
+    return std::move(*it);
+}
+
+// Lenient member access: the reference files are ours, but a wrong type should cost one
+// field, not the list.
+QString text(const Json &object, const char *key)
+{
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? JsonString(*it) : QString();
+}
+
+double real(const Json &object, const char *key)
+{
+    const auto it = object.find(key);
+    return it != object.end() && it->is_number() ? it->get<double>() : 0.0;
+}
+
+} // namespace
+
+bool TcvCityList::LoadFromFile(const QString &fileName)
+{
+    Clear();
+    const auto cities = readArray(fileName, "cities");
+    if (!cities)
+        return false;
+    mItems.reserve(cities->size());
+    for (const Json &element : *cities) {
+        TcvCityItem item;
+        item.id = Count();
+        if (element.is_object()) {
+            item.name = text(element, "name");
+            item.country = text(element, "country");
+            item.admin1 = text(element, "admin1");
+            item.lat = real(element, "lat");
+            item.lng = real(element, "lng");
+        }
+        mItems.push_back(std::move(item));
+    }
+    return true;
+}
+
+QThread *TcvCityList::LoadInBackground(const QString &fileName, QObject *context, Delivery done)
+{
+    auto list = std::make_shared<TcvCityList>();
+    QThread *thread = QThread::create([list, fileName] { list->LoadFromFile(fileName); });
+    // finished is delivered on the context's thread, and not at all once the context is gone.
+    QObject::connect(thread, &QThread::finished, context, [list, done] { done(list); });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+    return thread;
+}
+
+bool TcvCountrylist::LoadFromFile(const QString &fileName)
+{
+    Clear();
+    const auto countries = readArray(fileName, "countries");
+    if (!countries)
+        return false;
+    for (const Json &element : *countries) {
+        TcvCountryItem item;
+        item.id = Count();
+        if (element.is_object()) {
+            item.code = text(element, "code");
+            item.name = text(element, "name");
+        }
+        mItems.push_back(std::move(item));
+    }
+    return true;
+}
+
+QStringList TcvIconCategory::IconNames() const
+{
+    QStringList names;
+    for (const QString &name : icons.split(QLatin1Char(','))) {
+        if (!name.trimmed().isEmpty())
+            names.append(name.trimmed());
+    }
+    return names;
+}
+
+bool TcvIconCategoryList::LoadFromFile(const QString &fileName)
+{
+    Clear();
+    const auto categories = readArray(fileName, "category");
+    if (!categories)
+        return false;
+    for (const Json &element : *categories) {
+        const auto id = element.is_object() ? element.find("id") : element.end();
+        if (id == element.end() || !id->is_number())
+            continue;
+        TcvIconCategory *category = GetOrAdd(static_cast<int>(id->get<double>()));
+        category->name = text(element, "name");
+        category->icons = text(element, "icons");
+    }
+    return true;
+}

@@ -1,0 +1,1 @@
+{"cities":[{"name":"London","country":"GB","admin1":"ENG","lat":51.50853,"lng":-0.12574},{"name":"Singapore","country":"SG","lat":1.28967,"lng":103.85007},{"name":"Zürich","country":"CH","admin1":"ZH","lat":47.36667,"lng":8.55}]}

@@ -1,0 +1,1 @@
+﻿{"countries":[{"code":"GB","name":"United Kingdom"},{"code":"SG","name":"Singapore"}]}

@@ -1,0 +1,1 @@
+{"installedmap":"12,7,x,12"};

@@ -1,0 +1,1 @@
+ctv5.initUserMap({"id":7,"title":"Leading zeros","deprecated":"yes"});

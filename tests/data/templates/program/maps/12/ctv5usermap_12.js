@@ -1,0 +1,1 @@
+﻿ctv5.initUserMap({"id":12,"title":"Europe","subtitle":"Countries","deprecated":true});

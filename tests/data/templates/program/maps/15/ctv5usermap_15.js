@@ -1,0 +1,1 @@
+ctv5.initUserMap({"id":15,"subtitle":"No title"});

@@ -1,0 +1,1 @@
+ctv5.initUserMap({"id":9,"title":"Wrong file name"});

@@ -1,0 +1,1 @@
+ctv5.initUserMap({"id":1,"title":"Not a number"});

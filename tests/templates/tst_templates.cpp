@@ -1,0 +1,339 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "templates/catalogue.h"
+#include "templates/reflists.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString kProgram = QStringLiteral(TESTDATA "templates/program/");
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestTemplates : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void templateFolder();
+    void templateFolderReloadClears();
+    void expandRanges_data();
+    void expandRanges();
+    void categoryFile();
+    void categoryFileMissingKeepsList();
+    void installedList();
+    void installedListWritesExactBytes_data();
+    void installedListWritesExactBytes();
+
+    void cityList();
+    void countryList();
+    void missingOrWrongListsAreEmpty_data();
+    void missingOrWrongListsAreEmpty();
+    void iconCategories();
+    void cityListInBackground();
+    void bigCityListInBackground();
+
+    void cliTemplates();
+};
+
+void TestTemplates::templateFolder()
+{
+    TcvTemplateList list;
+    list.LoadFromFolder(kProgram + QStringLiteral("maps"));
+    // Skipped: "abc" (not a number), 9 (no ctv5usermap_9.js), 15 (no title). 007 and 7 are
+    // both template 7; the later folder's document wins.
+    QCOMPARE(list.Count(), 2);
+    const TcvTemplateItem *world = list.FindById(7);
+    QVERIFY(world);
+    QCOMPARE(world->title, QStringLiteral("World"));
+    QCOMPARE(world->subtitle, QString());
+    QCOMPARE(world->deprecated, false);
+    const TcvTemplateItem *europe = list.FindById(12);
+    QVERIFY(europe);
+    QCOMPARE(europe->title, QStringLiteral("Europe"));
+    QCOMPARE(europe->subtitle, QStringLiteral("Countries"));
+    QCOMPARE(europe->deprecated, true);
+    QCOMPARE(list.IndexOfId(12), 1);
+    QCOMPARE(list.IndexOfId(9), -1);
+    QCOMPARE(list.FindById(15), nullptr);
+}
+
+void TestTemplates::templateFolderReloadClears()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("maps/3/ctv5usermap_3.js")),
+              "ctv5.initUserMap({\"title\":\"Three\"});");
+    TcvTemplateList list;
+    list.LoadFromFolder(kProgram + QStringLiteral("maps"));
+    list.LoadFromFolder(dir.filePath(QStringLiteral("maps")));
+    QCOMPARE(list.Count(), 1);
+    QCOMPARE(list.Items(0)->id, 3);
+    list.LoadFromFolder(dir.filePath(QStringLiteral("nothing")));
+    QCOMPARE(list.Count(), 0);
+}
+
+void TestTemplates::expandRanges_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("ranges and singles")
+        << QStringLiteral("1,5-8,12") << QStringLiteral("1,5,6,7,8,12");
+    QTest::newRow("one-element range") << QStringLiteral("3-3") << QStringLiteral("3");
+    QTest::newRow("backwards range") << QStringLiteral("9-2") << QString();
+    QTest::newRow("backwards among others") << QStringLiteral("1,9-2,3") << QStringLiteral("1,,3");
+    QTest::newRow("blanks separate") << QStringLiteral("1, 2 3") << QStringLiteral("1,2,3");
+    QTest::newRow("quotes group") << QStringLiteral("\"4-5\",6") << QStringLiteral("4,5,6");
+    QTest::newRow("not a range") << QStringLiteral("a-2,7") << QStringLiteral(",7");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("no hyphen stays") << QStringLiteral("x") << QStringLiteral("x");
+}
+
+void TestTemplates::expandRanges()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(ExpandTemplateRanges(text), expected);
+}
+
+void TestTemplates::categoryFile()
+{
+    TcvTemplateCategoryList list;
+    list.LoadFromFile(kProgram + QStringLiteral("category.js"));
+    QCOMPARE(list.Count(), 4);
+    // A repeated id updates the first category in its place.
+    QCOMPARE(list.Items(0)->id, 1);
+    QCOMPARE(list.Items(0)->name, QStringLiteral("World again"));
+    QCOMPARE(list.Items(0)->templates, QStringLiteral("7,12"));
+    QCOMPARE(list.FindById(2)->templates, QStringLiteral("3"));
+    QCOMPARE(list.FindById(3)->templates, QString());
+    QCOMPARE(list.FindById(4)->templates, QStringLiteral("20,21,22,,40"));
+    QCOMPARE(list.IndexOfId(4), 3);
+}
+
+void TestTemplates::categoryFileMissingKeepsList()
+{
+    QTemporaryDir dir;
+    TcvTemplateCategoryList list;
+    list.LoadFromFile(kProgram + QStringLiteral("category.js"));
+    list.LoadFromFile(dir.filePath(QStringLiteral("missing.js")));
+    writeFile(dir.filePath(QStringLiteral("array.js")), "[1,2]");
+    list.LoadFromFile(dir.filePath(QStringLiteral("array.js")));
+    QCOMPARE(list.Count(), 4);
+}
+
+void TestTemplates::installedList()
+{
+    TcvInstalledList list;
+    list.LoadFromFile(kProgram + QStringLiteral("installedmap.js"));
+    list.LoadFromFile(kProgram + QStringLiteral("installedmap.js"));
+    QCOMPARE(list.Count(), 2);
+    QCOMPARE(list.Items(0)->id, 12);
+    QCOMPARE(list.Items(1)->id, 7);
+    QCOMPARE(list.Add(30)->id, 30);
+    QCOMPARE(list.Add(12), list.FindById(12));
+    QCOMPARE(list.Count(), 3);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("installedmap.js"));
+    QVERIFY(list.SaveToFile(path));
+    TcvInstalledList again;
+    again.LoadFromFile(path);
+    QCOMPARE(again.Count(), 3);
+    QCOMPARE(again.IndexOfId(30), 2);
+}
+
+void TestTemplates::installedListWritesExactBytes_data()
+{
+    QTest::addColumn<QList<int>>("ids");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QList<int>() << QByteArray("{\"installedmap\":\"\"};");
+    QTest::newRow("one") << QList<int>{101} << QByteArray("{\"installedmap\":\"101\"};");
+    QTest::newRow("in order added")
+        << QList<int>{301, 2, -5} << QByteArray("{\"installedmap\":\"301,2,-5\"};");
+}
+
+void TestTemplates::installedListWritesExactBytes()
+{
+    QFETCH(QList<int>, ids);
+    QFETCH(QByteArray, bytes);
+    TcvInstalledList list;
+    for (int id : ids)
+        list.Add(id);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("installedmap.js"));
+    writeFile(path, "a much longer older file that must be replaced entirely");
+    QVERIFY(list.SaveToFile(path));
+    QCOMPARE(readFile(path), bytes);
+}
+
+void TestTemplates::cityList()
+{
+    TcvCityList cities;
+    QVERIFY(cities.LoadFromFile(kProgram + QStringLiteral("files/system/city.js")));
+    QCOMPARE(cities.Count(), 3);
+    QCOMPARE(cities.Items(0).name, QStringLiteral("London"));
+    QCOMPARE(cities.Items(0).admin1, QStringLiteral("ENG"));
+    QCOMPARE(cities.Items(0).lng, -0.12574);
+    QCOMPARE(cities.Items(1).id, 1);
+    QCOMPARE(cities.Items(1).admin1, QString()); // no "admin1"
+    QCOMPARE(cities.Items(1).country, QStringLiteral("SG"));
+    QCOMPARE(cities.Items(2).name, QStringLiteral("Zürich"));
+    QCOMPARE(cities.Items(2).lat, 47.36667);
+}
+
+void TestTemplates::countryList()
+{
+    TcvCountrylist countries;
+    QVERIFY(countries.LoadFromFile(kProgram + QStringLiteral("files/system/country.js")));
+    QCOMPARE(countries.Count(), 2);
+    QCOMPARE(countries.Items(1).id, 1);
+    QCOMPARE(countries.Items(1).code, QStringLiteral("SG"));
+    QCOMPARE(countries.Items(1).name, QStringLiteral("Singapore"));
+}
+
+void TestTemplates::missingOrWrongListsAreEmpty_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("not JSON") << QByteArray("cities");
+    QTest::newRow("array at the top") << QByteArray("[{\"name\":\"x\"}]");
+    QTest::newRow("wrong key") << QByteArray("{\"city\":[{\"name\":\"x\"}]}");
+    QTest::newRow("not an array") << QByteArray(
+        "{\"cities\":{\"name\":\"x\"},\"countries\":5,\"category\":\"x\"}");
+}
+
+void TestTemplates::missingOrWrongListsAreEmpty()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.js"));
+    if (!content.isEmpty())
+        writeFile(path, content);
+    TcvCityList cities;
+    cities.LoadFromFile(kProgram + QStringLiteral("files/system/city.js"));
+    QVERIFY(!cities.LoadFromFile(path));
+    QCOMPARE(cities.Count(), 0);
+    TcvCountrylist countries;
+    QVERIFY(!countries.LoadFromFile(path));
+    QCOMPARE(countries.Count(), 0);
+    TcvIconCategoryList icons;
+    icons.LoadFromFile(kProgram + QStringLiteral("iconcategory.js"));
+    QVERIFY(!icons.LoadFromFile(path));
+    QCOMPARE(icons.Count(), 0);
+}
+
+void TestTemplates::iconCategories()
+{
+    TcvIconCategoryList list;
+    QVERIFY(list.LoadFromFile(kProgram + QStringLiteral("iconcategory.js")));
+    QCOMPARE(list.Count(), 2);
+    QCOMPARE(list.Items(0)->id, 3);
+    QCOMPARE(list.Items(0)->name, QStringLiteral("Pins 2"));
+    QCOMPARE(list.Items(0)->icons, QStringLiteral("a.png, b.png"));
+    QCOMPARE(list.Items(0)->IconNames(),
+             QStringList({QStringLiteral("a.png"), QStringLiteral("b.png")}));
+    QCOMPARE(list.FindById(1)->IconNames(), QStringList());
+
+    // The copy empties itself first and keeps the source's order.
+    TcvIconCategoryList copy;
+    copy.GetOrAdd(99)->name = QStringLiteral("stale");
+    copy.Assign(&list);
+    QCOMPARE(copy.Count(), 2);
+    QCOMPARE(copy.Find(99), nullptr);
+    QCOMPARE(copy.Items(1)->id, 1);
+    QCOMPARE(copy.Items(0)->icons, QStringLiteral("a.png, b.png"));
+    QVERIFY(copy.Items(0) != list.Items(0));
+}
+
+void TestTemplates::cityListInBackground()
+{
+    QObject context;
+    std::shared_ptr<TcvCityList> loaded;
+    QEventLoop loop;
+    TcvCityList::LoadInBackground(kProgram + QStringLiteral("files/system/city.js"), &context,
+                                  [&](std::shared_ptr<TcvCityList> list) {
+                                      loaded = std::move(list);
+                                      loop.quit();
+                                  });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QVERIFY(loaded);
+    QCOMPARE(loaded->Count(), 3);
+}
+
+void TestTemplates::bigCityListInBackground()
+{
+    QTemporaryDir dir;
+    QByteArray json = "{\"cities\":[";
+    for (int i = 0; i < 25000; ++i) {
+        if (i)
+            json += ',';
+        json += "{\"name\":\"City " + QByteArray::number(i) +
+                "\",\"country\":\"XX\",\"admin1\":\"01\",\"lat\":" + QByteArray::number(i % 90) +
+                ".5,\"lng\":-" + QByteArray::number(i % 180) + ".25}";
+    }
+    json += "]}";
+    const QString path = dir.filePath(QStringLiteral("city.js"));
+    writeFile(path, json);
+
+    QObject context;
+    std::shared_ptr<TcvCityList> loaded;
+    QEventLoop loop;
+    TcvCityList::LoadInBackground(path, &context, [&](std::shared_ptr<TcvCityList> list) {
+        loaded = std::move(list);
+        loop.quit();
+    });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QVERIFY(loaded);
+    QCOMPARE(loaded->Count(), 25000);
+    QCOMPARE(loaded->Items(24999).id, 24999);
+    QCOMPARE(loaded->Items(24999).name, QStringLiteral("City 24999"));
+    QCOMPARE(loaded->Items(24999).lng, -159.25);
+}
+
+void TestTemplates::cliTemplates()
+{
+    QProcess cli;
+    cli.start(QStringLiteral(CLI_PATH), {QStringLiteral("templates"), kProgram});
+    QVERIFY(cli.waitForFinished());
+    QCOMPARE(cli.exitCode(), 0);
+    const QByteArray expected = "7\tWorld\t\t0\n"
+                                "12\tEurope\tCountries\t1\n"
+                                "category\t1\tWorld again\t7,12\n"
+                                "category\t2\tSingle\t3\n"
+                                "category\t3\tBackwards\t\n"
+                                "category\t4\tMixed\t20,21,22,,40\n"
+                                "installed\t12,7\n";
+    QCOMPARE(cli.readAllStandardOutput(), expected);
+
+    // An empty program folder lists nothing but the installed line.
+    QTemporaryDir dir;
+    cli.start(QStringLiteral(CLI_PATH), {QStringLiteral("templates"), dir.path()});
+    QVERIFY(cli.waitForFinished());
+    QCOMPARE(cli.exitCode(), 0);
+    QCOMPARE(cli.readAllStandardOutput(), QByteArray("installed\t\n"));
+}
+
+QTEST_GUILESS_MAIN(TestTemplates)
+#include "tst_templates.moc"
