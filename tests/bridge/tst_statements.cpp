@@ -38,22 +38,29 @@ void TestStatements::allRegions()
 void TestStatements::oneElementPerKind()
 {
     TcvMap map;
+    map.marker.GetOrAdd(1);
+    map.maplabel.GetOrAdd(2);
+    map.mappath.GetOrAdd(3);
+    map.mapcurve.GetOrAdd(3);
+    map.mappoly.GetOrAdd(4);
+    map.maprect.GetOrAdd(4);
+    map.maplegend.GetOrAdd(6);
     const auto expected = [](const QString &function, const QString &member, const QString &entry) {
         return QStringLiteral("ctv5.%1({\"usermap\":9,\"%2\":{%3}});").arg(function, member, entry);
     };
-    QCOMPARE(setMarkers(9, *map.marker.GetOrAdd(1)),
+    QCOMPARE(setMarkers(9, *map.marker.Find(1)),
              expected(QStringLiteral("setMarkers"), QStringLiteral("marker"), map.marker.Find(1)->ToJSONText()));
-    QCOMPARE(setMapLabels(9, *map.maplabel.GetOrAdd(2)),
+    QCOMPARE(setMapLabels(9, *map.maplabel.Find(2)),
              expected(QStringLiteral("setMapLabels"), QStringLiteral("maplabel"), map.maplabel.Find(2)->ToJSONText()));
-    QCOMPARE(setMapPaths(9, *map.mappath.GetOrAdd(3)),
+    QCOMPARE(setMapPaths(9, *map.mappath.Find(3)),
              expected(QStringLiteral("setMapPaths"), QStringLiteral("mappath"), map.mappath.Find(3)->ToJSONText()));
-    QCOMPARE(setMapCurves(9, *map.mapcurve.GetOrAdd(3)),
+    QCOMPARE(setMapCurves(9, *map.mapcurve.Find(3)),
              expected(QStringLiteral("setMapCurves"), QStringLiteral("mapcurve"), map.mapcurve.Find(3)->ToJSONText()));
-    QCOMPARE(setMapPolys(9, *map.mappoly.GetOrAdd(4)),
+    QCOMPARE(setMapPolys(9, *map.mappoly.Find(4)),
              expected(QStringLiteral("setMapPolys"), QStringLiteral("mappoly"), map.mappoly.Find(4)->ToJSONText()));
-    QCOMPARE(setMapRects(9, *map.maprect.GetOrAdd(4)),
+    QCOMPARE(setMapRects(9, *map.maprect.Find(4)),
              expected(QStringLiteral("setMapRects"), QStringLiteral("maprect"), map.maprect.Find(4)->ToJSONText()));
-    QCOMPARE(setMapLegends(9, *map.maplegend.GetOrAdd(6)),
+    QCOMPARE(setMapLegends(9, *map.maplegend.Find(6)),
              expected(QStringLiteral("setMapLegends"), QStringLiteral("maplegend"), map.maplegend.Find(6)->ToJSONText()));
 }
 
