@@ -137,9 +137,25 @@ private:
 // The name at an index of a table, or "" for the unnamed value.
 QString NameAt(int index, const QStringList &table);
 
-// Base of every model class stored under a fixed member name (CRTP).
+// What every model class shares: Assign copies every value, children included (CRTP).
+template<class Derived>
+class TcvModelBase
+{
+public:
+    void Assign(const Derived *source)
+    {
+        if (source && source != &self())
+            self() = *source;
+    }
+
+protected:
+    Derived &self() { return static_cast<Derived &>(*this); }
+    const Derived &self() const { return static_cast<const Derived &>(*this); }
+};
+
+// Base of every model class stored under a fixed member name.
 template<class Derived, JsonKey Key>
-class TcvModelObject
+class TcvModelObject : public TcvModelBase<Derived>
 {
 public:
     static constexpr const char *jsonKey() { return Key.text; }
@@ -152,25 +168,15 @@ public:
         const auto it = parent->find(Key.text);
         if (it == parent->end())
             return;
-        ReadObject(self(), *it, QString::fromLatin1(Key.text));
+        ReadObject(this->self(), *it, QString::fromLatin1(Key.text));
     }
 
     void SaveToJSON(Json *parent) const
     {
         if (!parent)
             return;
-        (*parent)[Key.text] = WriteObject(self());
+        (*parent)[Key.text] = WriteObject(this->self());
     }
-
-    void Assign(const Derived *source)
-    {
-        if (source && source != &self())
-            self() = *source;
-    }
-
-protected:
-    Derived &self() { return static_cast<Derived &>(*this); }
-    const Derived &self() const { return static_cast<const Derived &>(*this); }
 };
 
 // Reads the fields of target from object, naming member in errors.
@@ -379,9 +385,9 @@ private:
     QString mText;
 };
 
-// Base of list items: stored under the member named by the item's id (CRTP).
+// Base of list items: stored under the member named by the item's id.
 template<class Derived>
-class TcvListItem
+class TcvListItem : public TcvModelBase<Derived>
 {
 public:
     int id = 0;
@@ -393,22 +399,12 @@ public:
         const std::string key = std::to_string(id);
         const auto it = parent->find(key);
         if (it != parent->end())
-            ReadObject(self(), *it, QString::fromStdString(key));
+            ReadObject(this->self(), *it, QString::fromStdString(key));
     }
 
     void SaveToJSON(Json *parent) const
     {
         if (parent)
-            (*parent)[std::to_string(id)] = WriteObject(self());
+            (*parent)[std::to_string(id)] = WriteObject(this->self());
     }
-
-    void Assign(const Derived *source)
-    {
-        if (source && source != &self())
-            self() = *source;
-    }
-
-protected:
-    Derived &self() { return static_cast<Derived &>(*this); }
-    const Derived &self() const { return static_cast<const Derived &>(*this); }
 };

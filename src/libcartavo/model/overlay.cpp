@@ -17,26 +17,28 @@ QString TcvMapLabelItem::ToJSONText() const
         .member(id);
 }
 
+void AppendStroke(TextForm &form, TColor stroke, double width, double opacity,
+                  const QString &dashArray)
+{
+    form.colour("stroke", stroke)
+        .quotedNumber("strokeWidth", width)
+        .quotedNumber("strokeOpacity", opacity)
+        .raw("strokeDasharray", dashArray);
+}
+
 QString TcvMapPolyStyle::ToJSONText() const
 {
-    return TextForm()
-        .colour("stroke", stroke)
-        .quotedNumber("strokeWidth", strokeWidth)
-        .quotedNumber("strokeOpacity", strokeOpacity)
-        .raw("strokeDasharray", strokeDasharray)
-        .object();
+    TextForm form;
+    AppendStroke(form, stroke, strokeWidth, strokeOpacity, strokeDasharray);
+    return form.object();
 }
 
 QString TcvMapPathStyle::ToJSONText() const
 {
-    return TextForm()
-        .colour("stroke", stroke)
-        .quotedNumber("strokeWidth", strokeWidth)
-        .quotedNumber("strokeOpacity", strokeOpacity)
-        .raw("strokeDasharray", strokeDasharray)
-        .integer("arrowStartType", arrowStartType)
-        .integer("arrowEndType", arrowEndType)
-        .object();
+    TextForm form;
+    AppendStroke(form, stroke, strokeWidth, strokeOpacity, strokeDasharray);
+    form.integer("arrowStartType", arrowStartType).integer("arrowEndType", arrowEndType);
+    return form.object();
 }
 
 QString TcvMapPathItem::ToJSONText() const

@@ -46,6 +46,20 @@ public:
     QString ToJSONText() const;
 };
 
+// The stroke of every shape: colour, width, opacity and SVG dash array.
+template<class Self, class V>
+void DescribeStroke(Self &s, V &v)
+{
+    v.colour("stroke", s.stroke);
+    v.real("strokeWidth", s.strokeWidth);
+    v.real("strokeOpacity", s.strokeOpacity);
+    v.text("strokeDasharray", s.strokeDasharray);
+}
+
+// The stroke's text form: numbers in quotes, the dash array raw.
+void AppendStroke(TextForm &form, TColor stroke, double width, double opacity,
+                  const QString &dashArray);
+
 // Line style of polygons and rectangles; paths and curves add arrow symbols.
 class TcvMapPolyStyle : public TcvModelObject<TcvMapPolyStyle, "style">
 {
@@ -58,10 +72,7 @@ public:
     template<class Self, class V>
     static void describe(Self &s, V &v)
     {
-        v.colour("stroke", s.stroke);
-        v.real("strokeWidth", s.strokeWidth);
-        v.real("strokeOpacity", s.strokeOpacity);
-        v.text("strokeDasharray", s.strokeDasharray);
+        DescribeStroke(s, v);
     }
 
     QString ToJSONText() const;
@@ -83,10 +94,7 @@ public:
     template<class Self, class V>
     static void describe(Self &s, V &v)
     {
-        v.colour("stroke", s.stroke);
-        v.real("strokeWidth", s.strokeWidth);
-        v.real("strokeOpacity", s.strokeOpacity);
-        v.text("strokeDasharray", s.strokeDasharray);
+        DescribeStroke(s, v);
         v.integer("arrowStartType", s.arrowStartType);
         v.integer("arrowEndType", s.arrowEndType);
     }
