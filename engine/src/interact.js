@@ -4,6 +4,7 @@
 import { MapView } from './view.js';
 import { num, int, bool, str, obj, svg, emit, ids, parsePoints, formatPoints, round } from './util.js';
 import { shapePath } from './overlays.js';
+import { zoomIdentity } from 'd3-zoom';
 
 const SHAPES = ['mappath', 'mapcurve', 'mappoly', 'maprect'];
 const ELEMENT_KINDS = ['marker', 'maplabel', ...SHAPES];
@@ -157,7 +158,11 @@ Object.assign(MapView.prototype, {
 
   onFocus(e) {
     const t = this.targetOf(e.target);
-    if (t && t.el === e.target) this.enter(t, { target: e.target });
+    if (!t || t.el !== e.target) return;
+    if (t.kind === 'geometry' && this.regionFocusable(t.id)) this.setRover(t.id);
+    // A click focuses what the pointer already hovers: keep the box where the pointer put it.
+    if (this.hover && this.hover.el === t.el) return;
+    this.enter(t, { target: e.target });
   },
 
   onBlur(e) {
@@ -166,11 +171,70 @@ Object.assign(MapView.prototype, {
   },
 
   onKeyDown(e) {
-    if (e.key !== 'Enter' && e.key !== ' ') return;
     const t = this.targetOf(e.target);
     if (!t || t.el !== e.target || e.target.tagName === 'INPUT' || e.target.tagName === 'BUTTON') return;
+    if (t.kind === 'geometry' && !e.altKey && !e.ctrlKey && !e.metaKey) {
+      const next = this.regionFromKey(t.id, e.key);
+      if (next !== undefined) {
+        e.preventDefault();
+        if (next !== null && next !== t.id) this.focusRegion(next);
+        return;
+      }
+    }
+    if (e.key !== 'Enter' && e.key !== ' ') return;
     e.preventDefault();
     this.activate(t, { target: e.target });
+  },
+
+  // The region an arrow key, Home or End leads to from region `from`; undefined for other keys,
+  // null when there is none in that direction.
+  regionFromKey(from, key) {
+    if (key === 'Home' || key === 'End') {
+      const order = this.regionOrder();
+      return order.length ? order[key === 'Home' ? 0 : order.length - 1] : null;
+    }
+    const dir = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] }[key];
+    if (!dir) return undefined;
+    const a = this.regionAnchor(from);
+    const fromBox = this.regionBox(from);
+    if (!a || !fromBox) return null;
+    // Among the regions whose middle lies that way, the one whose outline comes nearest,
+    // favouring those straight ahead: neighbours win over small islands further off.
+    const edge = (box, sign) => (dir[0] ? box[sign > 0 ? 1 : 0][0] * dir[0] : box[sign > 0 ? 1 : 0][1] * dir[1]);
+    let best = null;
+    let bestScore = Infinity;
+    for (const id of this.regions.keys()) {
+      if (id === from || !this.regionFocusable(id)) continue;
+      const b = this.regionAnchor(id);
+      const box = this.regionBox(id);
+      if (!b || !box) continue;
+      const dx = b[0] - a[0];
+      const dy = b[1] - a[1];
+      const along = dx * dir[0] + dy * dir[1];
+      if (along <= 1e-9) continue;
+      const across = Math.abs(dx * dir[1] - dy * dir[0]);
+      const positive = dir[0] + dir[1] > 0;
+      // Gap between the far side of this region and the near side of the candidate.
+      const gap = Math.max(0, positive ? edge(box, -1) - edge(fromBox, 1) : edge(box, 1) - edge(fromBox, -1));
+      const score = gap + across * 0.5 + along * 0.05;
+      if (score < bestScore) { bestScore = score; best = id; }
+    }
+    return best;
+  },
+
+  focusRegion(id) {
+    const r = this.regions.get(id);
+    if (!r) return;
+    this.setRover(id);
+    r.path.focus({ preventScroll: true });
+    // Bring a region that lies outside the view into it, at the same zoom level.
+    const a = this.regionAnchor(id);
+    if (!a) return;
+    const s = this.toScreen(a);
+    if (s[0] < 0 || s[1] < 0 || s[0] > this.w || s[1] > this.h) {
+      const k = this.t.k;
+      this.zoomTo(zoomIdentity.translate(this.w / 2 - k * a[0], this.h / 2 - k * a[1]).scale(k));
+    }
   },
 
   onDocumentKey(e) {
@@ -186,6 +250,14 @@ Object.assign(MapView.prototype, {
       this.suppressClick = false;
       e.stopPropagation();
       e.preventDefault();
+      return;
+    }
+    const anchor = e.target.closest && e.target.closest('a[href]');
+    if (anchor && this.hosted) {
+      // Links in infoboxes and legends must not take the editor's page away either.
+      e.preventDefault();
+      e.stopPropagation();
+      emit({ object: 'map', event: 'popup', url: anchor.href });
       return;
     }
     if (this.infobox.contains(e.target)) return;
@@ -208,7 +280,8 @@ Object.assign(MapView.prototype, {
       if (e.pointerType === 'touch' || this.lastPointer === 'touch') this.leave();
       return;
     }
-    if (this.lastPointer === 'touch' && this.hoverable(t) && (!this.hover || this.hover.el !== t.el)) {
+    // What the tap itself focused does not count: only what an earlier tap opened.
+    if (this.lastPointer === 'touch' && this.hoverable(t) && this.hoverAtDown !== t.el) {
       // A first tap shows what hovering shows; the next tap acts as a click.
       this.enter(t, e);
       return;
@@ -249,7 +322,9 @@ Object.assign(MapView.prototype, {
   followLink(url, target) {
     // Inside the editor a link must never take the editor's own page away.
     if (this.hosted) {
-      emit({ object: 'map', event: 'popup', url });
+      let abs = url;
+      try { abs = new URL(url, document.baseURI).href; } catch { /* keep it as written */ }
+      emit({ object: 'map', event: 'popup', url: abs });
       return;
     }
     if (target && target !== '_self') window.open(url, target, 'noopener');
@@ -355,6 +430,7 @@ Object.assign(MapView.prototype, {
 
   onDown(e) {
     this.lastPointer = e.pointerType;
+    this.hoverAtDown = this.hover ? this.hover.el : null;
     if (e.button !== 0) return;
     const inBox = e.target.closest && e.target.closest('.ctv5-overlay');
     if (this.mode === 'maprect' && !inBox) {

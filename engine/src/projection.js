@@ -34,4 +34,15 @@ export function makeProjection(spec) {
   return p;
 }
 
+// Composite projections clip every point to one of their parts, so points beyond the parts (the
+// sea around the insets, the space outside the map) have no position. Their main part, taken
+// without the clip, gives those points one. Returns null when the projection has no such part.
+export function mainPart(spec, fitted) {
+  const name = (spec || {}).name;
+  if (name === 'geoAlbersUsaTerritories' || name === 'geoAlbersUsa') {
+    return geoAlbers().scale(fitted.scale()).translate(fitted.translate());
+  }
+  return null;
+}
+
 export const projectionNames = Object.keys(TABLE);

@@ -5,7 +5,7 @@ import { geoPath } from 'd3-geo';
 import { feature } from 'topojson-client';
 import { zoom as d3zoom, zoomIdentity } from 'd3-zoom';
 import { select } from 'd3-selection';
-import { makeProjection } from './projection.js';
+import { makeProjection, mainPart } from './projection.js';
 import { num, int, bool, str, color, obj, svg, html, setAttrs, emit, round, rgba } from './util.js';
 
 const LISTS = ['geometry', 'marker', 'maplabel', 'mappath', 'mappoly', 'maprect', 'mapcurve', 'maplegend'];
@@ -73,6 +73,7 @@ export class MapView {
     const pad = num(map.padding, 10);
     this.projection = makeProjection(map.projection);
     this.projection.fitExtent([[pad, pad], [w - pad, h - pad]], { type: 'FeatureCollection', features: this.features });
+    this.main = mainPart(map.projection, this.projection);
     this.pathGen = geoPath(this.projection);
     this.t = zoomIdentity;
     this.drawRegions();
@@ -176,7 +177,10 @@ export class MapView {
     }
     this.gRegions.appendChild(frag);
     this.groups = null;
+    this.rover = null;
     for (const id of this.regions.keys()) this.paintRegion(id);
+    this.pickRover();
+    setAttrs(this.gRegions, { role: 'group', 'aria-label': 'Regions' });
   }
 
   regionItem(id) {
@@ -221,15 +225,52 @@ export class MapView {
     const { fill, over } = this.regionColors(id);
     const hidden = item ? bool(item.hidden) : false;
     const title = item ? str(item.title) : '';
+    // The region layer is one tab stop: the "rover" region takes it, the arrow keys move it.
+    const focusable = !!item && !hidden;
+    if (focusable && this.rover == null) this.rover = id;
+    const lostRover = !focusable && this.rover === id;
+    if (lostRover) this.rover = null;
     setAttrs(r.path, {
       fill: this.isHot(id) ? over : fill,
       display: hidden ? 'none' : null,
-      tabindex: item && !hidden ? '0' : null,
+      tabindex: focusable ? (this.rover === id ? '0' : '-1') : null,
       role: item ? 'button' : null,
       'aria-label': item ? title || r.name : null,
       'data-link': item && str(item.link).trim() ? '1' : null,
     });
     r.path.classList.toggle('ctv5-inert', !item);
+    if (lostRover) this.pickRover();
+  }
+
+  regionFocusable(id) {
+    const item = this.regionItem(id);
+    return this.regions.has(id) && !!item && !bool(item.hidden);
+  }
+
+  regionName(id) {
+    const r = this.regions.get(id);
+    return this.regionTitle(id) || (r ? r.name : '');
+  }
+
+  // Focusable regions by accessible name: the order of Home and End, and the first tab stop.
+  regionOrder() {
+    const list = [...this.regions.keys()].filter((id) => this.regionFocusable(id));
+    const names = new Map(list.map((id) => [id, this.regionName(id)]));
+    return list.sort((a, b) => names.get(a).localeCompare(names.get(b)) || a - b);
+  }
+
+  setRover(id) {
+    if (id === this.rover) return;
+    const old = this.rover != null ? this.regions.get(this.rover) : null;
+    if (old && this.regionFocusable(this.rover)) old.path.setAttribute('tabindex', '-1');
+    this.rover = id;
+    const r = id != null ? this.regions.get(id) : null;
+    if (r) r.path.setAttribute('tabindex', '0');
+  }
+
+  pickRover() {
+    const first = this.regionOrder()[0];
+    this.setRover(first === undefined ? null : first);
   }
 
   applyGeometryDefault() {
@@ -262,7 +303,17 @@ export class MapView {
     }
     const c = this.pathGen.centroid(best);
     r.anchor = Number.isFinite(c[0]) && Number.isFinite(c[1]) ? c : null;
+    const box = this.pathGen.bounds(best);
+    r.box = box.every(finite2) ? box : null;
     return r.anchor;
+  }
+
+  // Bounds [[x0, y0], [x1, y1]] of the region's largest part, in map units.
+  regionBox(id) {
+    const r = this.regions.get(id);
+    if (!r) return null;
+    if (r.anchor === undefined) this.regionAnchor(id);
+    return r.box;
   }
 
   // ---- pan and zoom ----
@@ -272,19 +323,50 @@ export class MapView {
     return [p[0] * t.k + t.x, p[1] * t.k + t.y];
   }
 
+  // Geographic point to map units: the projection, or its main part where a composite
+  // projection's parts leave the point out, so every point the map reports can be shown again.
   project(lat, lng) {
     if (!Number.isFinite(lat) || !Number.isFinite(lng)) return null;
-    const p = this.projection([lng, lat]);
-    return p && Number.isFinite(p[0]) && Number.isFinite(p[1]) ? p : null;
+    let p = this.projection([lng, lat]);
+    if (!finite2(p) && this.main) p = this.main([lng, lat]);
+    return finite2(p) ? p : null;
+  }
+
+  // Map units to [lat, lng] such that project() gives the same point back. A point that no
+  // geographic point projects to (beyond the edge of the world, or in the sea between insets
+  // that is claimed by none of them) gives the nearest such point on the way to the map's middle.
+  unproject(p) {
+    const exact = (q) => {
+      for (const proj of [this.projection, this.main]) {
+        if (!proj || !proj.invert) continue;
+        const ll = proj.invert(q);
+        if (!finite2(ll)) continue;
+        const back = this.project(ll[1], ll[0]);
+        if (back && Math.hypot(back[0] - q[0], back[1] - q[1]) < 0.01) return [ll[1], ll[0]];
+      }
+      return null;
+    };
+    const hit = exact(p);
+    if (hit) return hit;
+    const c = [this.w / 2, this.h / 2];
+    let best = exact(c);
+    if (!best) return null;
+    let lo = 0;
+    let hi = 1;
+    const at = (t) => exact([c[0] + (p[0] - c[0]) * t, c[1] + (p[1] - c[1]) * t]);
+    for (let i = 0; i < 30; i++) {
+      const t = (lo + hi) / 2;
+      if (at(t)) lo = t; else hi = t;
+    }
+    // Half a map unit inside the edge, so the rounded degrees the page reports stay on this side.
+    const len = Math.hypot(p[0] - c[0], p[1] - c[1]);
+    return at(Math.max(0, lo - 0.5 / len)) || at(lo) || best;
   }
 
   // Screen point (svg units) to [lat, lng].
   toLatLng(sx, sy) {
     const t = this.t;
-    const p = [(sx - t.x) / t.k, (sy - t.y) / t.k];
-    const ll = this.projection.invert ? this.projection.invert(p) : null;
-    if (!ll || !Number.isFinite(ll[0]) || !Number.isFinite(ll[1])) return null;
-    return [ll[1], ll[0]];
+    return this.unproject([(sx - t.x) / t.k, (sy - t.y) / t.k]);
   }
 
   svgPoint(event) {
@@ -373,18 +455,26 @@ export class MapView {
 
   zoomTo(t, animate = true) {
     if (!this.sel) return;
-    if (animate && !this.reducedMotion()) this.sel.transition().duration(250).call(this.zoomBehavior.transform, t);
-    else this.sel.call(this.zoomBehavior.transform, t);
+    if (animate && !this.reducedMotion()) {
+      // Remember where a running animation goes, so quick clicks on the buttons add up.
+      this.pending = t;
+      const done = () => { if (this.pending === t) this.pending = null; };
+      this.sel.transition().duration(250).call(this.zoomBehavior.transform, t).on('end interrupt', done);
+    } else {
+      this.pending = null;
+      this.sel.call(this.zoomBehavior.transform, t);
+    }
   }
 
   zoomBy(factor) {
     if (!this.sel) return;
     const [min, max] = this.zoomLimits();
-    const k = Math.max(min, Math.min(max, this.t.k * factor));
+    const from = this.pending || this.t;
+    const k = Math.max(min, Math.min(max, from.k * factor));
     const cx = this.w / 2;
     const cy = this.h / 2;
-    const px = (cx - this.t.x) / this.t.k;
-    const py = (cy - this.t.y) / this.t.k;
+    const px = (cx - from.x) / from.k;
+    const py = (cy - from.y) / from.k;
     this.zoomTo(zoomIdentity.translate(cx - k * px, cy - k * py).scale(k));
   }
 
@@ -401,6 +491,10 @@ export class MapView {
   viewCentre() {
     return this.toLatLng(this.w / 2, this.h / 2);
   }
+}
+
+function finite2(p) {
+  return !!p && Number.isFinite(p[0]) && Number.isFinite(p[1]);
 }
 
 export function boxShadowCss(v) {

@@ -252,3 +252,43 @@ test('links: the editor gets "popup", the published page follows them; infobox o
   assert.equal(pub.events.filter((e) => e.event === 'popup').length, 0);
   await pub.page.close();
 });
+
+test('getlatlng names the real view centre on the United States map, also outside every inset', async () => {
+  const [W, H, k] = [960, 562, 2];
+  const parse = (tr) => tr.match(/-?\d+(\.\d+)?(e-?\d+)?/g).map(Number);
+  // Centres of the view in map units: [case, point, whether the default view can restore it exactly]
+  const cases = [
+    ['below the map', [480, 760], true],
+    ['in the sea beside the Puerto Rico inset', [922, 557.6], true],
+    ['far west, where the main part would put Hawaii', [-622, 264], false],
+  ];
+  for (const [i, [name, p, exact]] of cases.entries()) {
+    const doc = h.readTemplateDoc(h.USA);
+    doc.map.zoom_setting.editing = { zoom: k, x: W / 2 - k * p[0], y: H / 2 - k * p[1] };
+    h.makePageFolder(root, { mapId: h.USA, name: `ll${i}`, doc });
+    const { page, events } = await h.openMap(browser.context, `${server.url}/ll${i}/ctv5.html`, U);
+    await run(page, `ctv5.getLatLng({"usermap":${U}});`);
+    const ll = await h.waitForEvent(events, (e) => e.event === 'getlatlng');
+    await page.close();
+    assert.equal(ll.zoom, k, name);
+    assert.ok(Math.abs(ll.lat - doc.map.lat) > 0.5 || Math.abs(ll.lng - doc.map.lng) > 0.5, `${name}: not the default view`);
+    // Made the default view, the reported point is where the page opens.
+    const back = h.readTemplateDoc(h.USA);
+    Object.assign(back.map, { zoom: ll.zoom, lat: ll.lat, lng: ll.lng });
+    h.makePageFolder(root, { mapId: h.USA, name: `back${i}`, doc: back });
+    const again = await h.openMap(browser.context, `${server.url}/back${i}/ctv5.html`, U);
+    const [tx, ty, tk] = parse(await again.page.locator('.ctv5-zoom').getAttribute('transform'));
+    await again.page.close();
+    assert.equal(tk, k);
+    const c = [(W / 2 - tx) / k, (H / 2 - ty) / k];
+    if (exact) {
+      assert.ok(Math.hypot(c[0] - p[0], c[1] - p[1]) < 0.5, `${name}: ${JSON.stringify([ll, c])}`);
+    } else {
+      // No geographic point shows there: the nearest one on the way to the map's middle.
+      const m = [W / 2, H / 2];
+      const t = ((c[0] - m[0]) * (p[0] - m[0]) + (c[1] - m[1]) * (p[1] - m[1])) / ((p[0] - m[0]) ** 2 + (p[1] - m[1]) ** 2);
+      const off = Math.hypot(m[0] + t * (p[0] - m[0]) - c[0], m[1] + t * (p[1] - m[1]) - c[1]);
+      assert.ok(t > 0.3 && t < 1 && off < 1, `${name}: ${JSON.stringify([ll, c, t, off])}`);
+    }
+  }
+});

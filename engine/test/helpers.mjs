@@ -88,6 +88,36 @@ export async function launch() {
   };
 }
 
+// A browser whose pages have a touch screen (and a mouse), for taps and pinches.
+export async function launchTouch() {
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  const context = await browser.newContext({ hasTouch: true, viewport: { width: 1100, height: 800 } });
+  return { context, close: () => browser.close() };
+}
+
+// The host's escaping of share texts: &, then ", then < and >; apostrophes stay.
+export function htmlEscape(s) {
+  return s.split('&').join('&amp;').split('"').join('&quot;').split('<').join('&lt;').split('>').join('&gt;');
+}
+
+// A share page filled the way the host fills it before uploading.
+export function fillSharePage(templateName, userMapId, share) {
+  let t = fs.readFileSync(path.join(systemDir, templateName), 'utf8');
+  const values = [
+    ['%_PROJECT_ID_%', String(userMapId)], ['%_BASE_%', ''],
+    ['%_SHARE_TITLE_%', htmlEscape(share.title)], ['%_SHARE_DESC_%', htmlEscape(share.desc)],
+    ['%_SHARE_URL_%', share.url], ['%_SHARE_IMAGE_%', share.image],
+    ['%_SHARE_IMAGE_WIDTH_%', String(share.width)], ['%_SHARE_IMAGE_HEIGHT_%', String(share.height)],
+  ];
+  for (const [k, v] of values) t = t.split(k).join(v);
+  return t;
+}
+
 // Opens a page and records its console: JSON events apart, and every page error.
 export async function openMap(context, url, userMapId = 41234567) {
   const page = await context.newPage();
