@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "import/datafile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -43,6 +45,8 @@ private slots:
     void clipboardRowsAndCheck();
     void normalizeMultiLine_data();
     void normalizeMultiLine();
+    void markerFileLimit();
+    void sampleMarkerFiles();
     void cliShow();
 };
 
@@ -257,6 +261,37 @@ void TestDataFile::normalizeMultiLine()
     QFETCH(QString, normalized);
     QCOMPARE(NormalizeMultiLineText(cell), normalized);
     QCOMPARE(EncodeDataFile({{NormalizeMultiLineText(cell)}}).size() % 2, 0);
+}
+
+void TestDataFile::markerFileLimit()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("markers.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(kMarkerDataFileLimit));
+    file.close();
+    QVERIFY(!MarkerDataFileTooLarge(path));
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("x");
+    file.close();
+    QVERIFY(MarkerDataFileTooLarge(path));
+    QVERIFY(!MarkerDataFileTooLarge(dir.filePath(QStringLiteral("missing.txt"))));
+}
+
+void TestDataFile::sampleMarkerFiles()
+{
+    QTemporaryDir dir;
+    for (const char *name : {"cities_marker.txt", "a_marker.txt", "pie.txt", "marker.txt"}) {
+        QDir().mkpath(dir.filePath(QStringLiteral("datafile")));
+        QFile file(dir.filePath(QStringLiteral("datafile/") + QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString folder = dir.filePath(QStringLiteral("datafile/"));
+    QCOMPARE(SampleMarkerDataFiles(dir.path()),
+             QStringList({folder + QStringLiteral("a_marker.txt"),
+                          folder + QStringLiteral("cities_marker.txt")}));
+    QCOMPARE(SampleMarkerDataFiles(dir.filePath(QStringLiteral("none"))), QStringList());
 }
 
 void TestDataFile::cliShow()

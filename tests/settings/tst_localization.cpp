@@ -23,6 +23,8 @@ private slots:
     void plainTextIsNoTranslation();
     void fileWithoutLocalizationChangesNothing();
     void keysForWindow();
+    void startLanguage_data();
+    void startLanguage();
 
     void builtInTexts_data();
     void builtInTexts();
@@ -156,6 +158,34 @@ void TestLocalization::keysForWindow()
     // frmPreferencesX is another window, not a longer path of this one.
     QCOMPARE(localization.KeysForWindow(QStringLiteral("FrmPreferences")), expected);
     QCOMPARE(localization.KeysForWindow(QStringLiteral("Application")), QList<Pair>());
+}
+
+void TestLocalization::startLanguage_data()
+{
+    QTest::addColumn<QStringList>("ids");
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<int>("index");
+    QTest::newRow("setting matches")
+        << QStringList{"English", "German"} << QStringLiteral("German") << 1;
+    QTest::newRow("exact comparison")
+        << QStringList{"English", "German"} << QStringLiteral("german") << -1;
+    QTest::newRow("no setting, two languages")
+        << QStringList{"English", "German"} << QString() << -1;
+    QTest::newRow("no setting, one language") << QStringList{"German"} << QString() << 0;
+    QTest::newRow("other setting, one language")
+        << QStringList{"German"} << QStringLiteral("French") << 0;
+    QTest::newRow("no languages") << QStringList() << QStringLiteral("English") << -1;
+}
+
+void TestLocalization::startLanguage()
+{
+    QFETCH(QStringList, ids);
+    QFETCH(QString, setting);
+    QFETCH(int, index);
+    QList<TLanguageInfo> languages;
+    for (const QString &id : ids)
+        languages.append(TLanguageInfo{id, id, QString(), QString()});
+    QCOMPARE(StartLanguageIndex(languages, setting), index);
 }
 
 void TestLocalization::builtInTexts_data()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "templates/catalogue.h"
+#include "templates/iconpage.h"
 #include "templates/reflists.h"
 
 #include <QDir>
@@ -52,6 +53,14 @@ private slots:
     void iconCategories();
     void cityListInBackground();
     void bigCityListInBackground();
+
+    void updateMapFiles();
+
+    void iconStartEntry_data();
+    void iconStartEntry();
+    void iconNames();
+    void iconPage();
+    void importIcons();
 
     void cliTemplates();
 };
@@ -310,6 +319,110 @@ void TestTemplates::bigCityListInBackground()
     QCOMPARE(loaded->Items(24999).id, 24999);
     QCOMPARE(loaded->Items(24999).name, QStringLiteral("City 24999"));
     QCOMPARE(loaded->Items(24999).lng, -159.25);
+}
+
+void TestTemplates::updateMapFiles()
+{
+    QTemporaryDir dir;
+    const QString maps = dir.filePath(QStringLiteral("maps"));
+    const QString page = dir.filePath(QStringLiteral("page"));
+    writeFile(maps + QStringLiteral("/4/ctv5map_4.js"), "new map");
+    writeFile(maps + QStringLiteral("/4/ctv5mapdata_4.js"), "new data");
+    writeFile(page + QStringLiteral("/ctv5map_4.js"), "old map, longer than the new one");
+    QVERIFY(UpdateMapFiles(maps, 4, page));
+    QCOMPARE(readFile(page + QStringLiteral("/ctv5map_4.js")), QByteArray("new map"));
+    QCOMPARE(readFile(page + QStringLiteral("/ctv5mapdata_4.js")), QByteArray("new data"));
+
+    // A template without its data file: the map is still refreshed, the result is a failure
+    // and the page keeps its data file.
+    QFile::remove(maps + QStringLiteral("/4/ctv5mapdata_4.js"));
+    writeFile(maps + QStringLiteral("/4/ctv5map_4.js"), "newer map");
+    QVERIFY(!UpdateMapFiles(maps, 4, page));
+    QCOMPARE(readFile(page + QStringLiteral("/ctv5map_4.js")), QByteArray("newer map"));
+    QCOMPARE(readFile(page + QStringLiteral("/ctv5mapdata_4.js")), QByteArray("new data"));
+}
+
+void TestTemplates::iconStartEntry_data()
+{
+    QTest::addColumn<int>("categoryIndex");
+    QTest::addColumn<int>("categories");
+    QTest::addColumn<int>("entry");
+    QTest::newRow("none remembered") << -1 << 2 << 3;
+    QTest::newRow("Recent") << 1 << 2 << 1;
+    QTest::newRow("last category") << 4 << 2 << 4;
+    QTest::newRow("past the last entry") << 5 << 2 << 3;
+    QTest::newRow("no categories") << -1 << 0 << 0;
+}
+
+void TestTemplates::iconStartEntry()
+{
+    QFETCH(int, categoryIndex);
+    QFETCH(int, categories);
+    QFETCH(int, entry);
+    QCOMPARE(IconChooser::StartEntry(categoryIndex, categories), entry);
+}
+
+void TestTemplates::iconNames()
+{
+    QTemporaryDir dir;
+    const QString icons = dir.filePath(QStringLiteral("mapicons"));
+    writeFile(icons + QStringLiteral("/b.PNG"), "png");
+    writeFile(icons + QStringLiteral("/a.jpg"), "jpg");
+    writeFile(icons + QStringLiteral("/c.gif"), "gif");
+    QDir().mkpath(icons + QStringLiteral("/pins"));
+    TcvIconCategoryList categories;
+    categories.GetOrAdd(5)->icons = QStringLiteral("pin_red.png,pin_blue.png");
+
+    using namespace IconChooser;
+    const QStringList recent = {QStringLiteral("x.png"), QStringLiteral("pins/y.png")};
+    QCOMPARE(IconNames(AllIcons, icons, recent, categories),
+             QStringList({QStringLiteral("a.jpg"), QStringLiteral("b.PNG"), QStringLiteral("c.gif"),
+                          QStringLiteral("pins")}));
+    QCOMPARE(IconNames(Recent, icons, recent, categories), recent);
+    QCOMPARE(IconNames(Recent, icons, {}, categories), QStringList());
+    QCOMPARE(IconNames(CustomIcons, icons, recent, categories),
+             QStringList({QStringLiteral("a.jpg"), QStringLiteral("b.PNG")}));
+    QCOMPARE(IconNames(FirstCategory, icons, recent, categories),
+             QStringList({QStringLiteral("pin_red.png"), QStringLiteral("pin_blue.png")}));
+    QCOMPARE(IconNames(FirstCategory + 1, icons, recent, categories), QStringList());
+}
+
+void TestTemplates::iconPage()
+{
+    const QString lines = IconChooser::IconListLines(
+        {QStringLiteral("a.png"), QStringLiteral("x\"><b>.png")}, QStringLiteral("/page/mapicons"));
+    QCOMPARE(lines,
+             QStringLiteral(
+                 "<li id=\"a.png\" onclick=\"testAction(this.id);\"><div><img "
+                 "src=\"file:///page/mapicons/a.png\"/></div></li>\r\n"
+                 "<li id=\"x&quot;&gt;&lt;b&gt;.png\" onclick=\"testAction(this.id);\"><div><img "
+                 "src=\"file:///page/mapicons/x%22%3E%3Cb%3E.png\"/></div></li>\r\n"));
+    const QByteArray page = IconChooser::IconPage(
+        "w=%_PAGE_WIDTH_% i=%_ICON_WIDTH_%x%_ICON_HEIGHT_%\n<ul>%_ICON_LIST_%</ul>", 400,
+        QStringLiteral("<li>é</li>"));
+    QCOMPARE(page, QByteArray("\xEF\xBB\xBFw=390 i=32x32\n<ul><li>\xC3\xA9</li></ul>"));
+}
+
+void TestTemplates::importIcons()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("import"));
+    writeFile(source + QStringLiteral("/one.png"), "1");
+    writeFile(source + QStringLiteral("/two.JPG"), "2");
+    const QString app = dir.filePath(QStringLiteral("program/mapicons"));
+    const QString page = dir.filePath(QStringLiteral("page/mapicons"));
+    writeFile(page + QStringLiteral("/one.png"), "old");
+    const int count = IconChooser::ImportIcons({source + QStringLiteral("/one.png"),
+                                                source + QStringLiteral("/two.JPG"),
+                                                source + QStringLiteral("/missing.png")},
+                                               {app, page});
+    QCOMPARE(count, 2);
+    QCOMPARE(readFile(page + QStringLiteral("/one.png")), QByteArray("1"));
+    QCOMPARE(readFile(app + QStringLiteral("/two.JPG")), QByteArray("2"));
+    TcvIconCategoryList none;
+    const QStringList both = {QStringLiteral("one.png"), QStringLiteral("two.JPG")};
+    QCOMPARE(IconChooser::IconNames(IconChooser::CustomIcons, page, {}, none), both);
+    QCOMPARE(IconChooser::IconNames(IconChooser::AllIcons, page, {}, none), both);
 }
 
 void TestTemplates::cliTemplates()

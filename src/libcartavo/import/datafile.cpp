@@ -3,6 +3,8 @@
 
 #include "model/utils.h"
 
+#include <QDir>
+
 namespace {
 
 const QString kTab = QStringLiteral("\t");
@@ -26,6 +28,22 @@ QString trimBoth(const QString &text)
 }
 
 } // namespace
+
+bool MarkerDataFileTooLarge(const QString &fileName)
+{
+    return GetFileSize64(fileName) > kMarkerDataFileLimit;
+}
+
+QStringList SampleMarkerDataFiles(const QString &systemFolder)
+{
+    const QDir folder(IncludeTrailingBackslash(systemFolder) + QStringLiteral("datafile"));
+    QStringList paths;
+    const QStringList names =
+        folder.entryList({QStringLiteral("*_marker.txt")}, QDir::Files, QDir::Name);
+    for (const QString &name : names)
+        paths.append(folder.filePath(name));
+    return paths;
+}
 
 std::optional<QString> DecodeDataFile(const QByteArray &bytes)
 {

@@ -21,6 +21,13 @@ enum TcvDataFileCheck {
     dfNotUnicode = 3,
 };
 
+// The marker grid reads files up to this size (a file of exactly this size is read).
+constexpr qint64 kMarkerDataFileLimit = 2097152;
+bool MarkerDataFileTooLarge(const QString &fileName);
+
+// The sample marker files (*_marker.txt in datafile/ of the system folder), full paths.
+QStringList SampleMarkerDataFiles(const QString &systemFolder);
+
 // Whether a grid accepts a number of lines (the header line counted).
 using TcvLineCountRule = std::function<bool(int lineCount)>;
 

@@ -188,6 +188,15 @@ QList<std::pair<QString, QString>> TdsLocalization::KeysForWindow(const QString 
     return result;
 }
 
+int StartLanguageIndex(const QList<TLanguageInfo> &languages, const QString &settingLanguage)
+{
+    for (int i = 0; i < languages.size(); ++i) {
+        if (languages[i].Id == settingLanguage)
+            return i;
+    }
+    return languages.size() == 1 ? 0 : -1;
+}
+
 namespace TranslationPath {
 
 std::optional<int> ItemIndex(const QString &part)

@@ -64,6 +64,10 @@ private:
     QString mLanguageFolder;
 };
 
+// The language to load at start: the first whose identifier equals the setting exactly, or
+// the only one installed; -1 for none (the built-in English texts stay).
+int StartLanguageIndex(const QList<TLanguageInfo> &languages, const QString &settingLanguage);
+
 // The parts of a property path that windows apply (the walk over the widgets lives with them).
 namespace TranslationPath {
 

@@ -93,6 +93,25 @@ void TcvTemplateList::LoadFromFolder(const QString &folder)
     }
 }
 
+bool UpdateMapFiles(const QString &mapsFolder, int mapId, const QString &pageFolder)
+{
+    const auto copy = [](const QString &source, const QString &target) {
+        QFile in(source);
+        if (!in.open(QIODevice::ReadOnly))
+            return false;
+        QSaveFile out(target);
+        if (!out.open(QIODevice::WriteOnly))
+            return false;
+        out.write(in.readAll());
+        return out.commit();
+    };
+    const QString maps = IncludeTrailingBackslash(mapsFolder);
+    const QString page = IncludeTrailingBackslash(pageFolder);
+    const bool map = copy(MapFileName(maps, mapId, true), MapFileName(page, mapId, false));
+    const bool data = copy(MapDataFileName(maps, mapId, true), MapDataFileName(page, mapId, false));
+    return map && data;
+}
+
 QString ExpandTemplateRanges(const QString &text)
 {
     QStringList expanded;

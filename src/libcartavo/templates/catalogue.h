@@ -45,6 +45,11 @@ public:
     int IndexOfId(int id) const { return IndexOf(id); }
 };
 
+// "Update Map in Project": copies ctv5map_N.js and ctv5mapdata_N.js of template N from the
+// template folder (maps/) into the page folder, replacing the copies there. True when both
+// copies succeed; a failed copy leaves the page folder's file as it was.
+bool UpdateMapFiles(const QString &mapsFolder, int mapId, const QString &pageFolder);
+
 // "1,5-8,12" gives "1,5,6,7,8,12"; a range whose end is below its start gives an empty element.
 QString ExpandTemplateRanges(const QString &text);
 
