@@ -96,7 +96,7 @@ std::optional<QString> settingText(const TcvMap &map, const QString &kind)
 
 const QStringList kElementKinds = {QStringLiteral("geometry"), QStringLiteral("marker"),
                                    QStringLiteral("maplabel"), QStringLiteral("mappath"),
-                                   QStringLiteral("mappoly"), QStringLiteral("maprect"),
+                                   QStringLiteral("mappoly"),  QStringLiteral("maprect"),
                                    QStringLiteral("mapcurve"), QStringLiteral("maplegend")};
 const QStringList kSettingKinds = {QStringLiteral("heatmap"), QStringLiteral("bubblemap"),
                                    QStringLiteral("piechart"), QStringLiteral("categorylegend"),
@@ -129,10 +129,9 @@ StatementResult elementStatement(const List &list, const QString &arg, Build bui
 
 std::optional<ElementKind> kindOfFunction(const QString &function, const QString &prefix)
 {
-    static const QList<ElementKind> kinds = {ElementKind::Marker, ElementKind::MapLabel,
-                                             ElementKind::MapPath, ElementKind::MapPoly,
-                                             ElementKind::MapRect, ElementKind::MapCurve,
-                                             ElementKind::MapLegend};
+    static const QList<ElementKind> kinds = {
+        ElementKind::Marker,  ElementKind::MapLabel, ElementKind::MapPath,  ElementKind::MapPoly,
+        ElementKind::MapRect, ElementKind::MapCurve, ElementKind::MapLegend};
     for (ElementKind kind : kinds) {
         if (function == prefix + kindFunctionSuffix(kind))
             return kind;
@@ -140,7 +139,8 @@ std::optional<ElementKind> kindOfFunction(const QString &function, const QString
     return std::nullopt;
 }
 
-StatementResult buildStatement(const TcvMap &map, int u, const QString &function, const QString &arg)
+StatementResult buildStatement(const TcvMap &map, int u, const QString &function,
+                               const QString &arg)
 {
     if (function == QStringLiteral("setGeometries")) {
         if (arg.isEmpty())
@@ -168,26 +168,30 @@ StatementResult buildStatement(const TcvMap &map, int u, const QString &function
         int id = 0;
         if (!ParseWholeNumber(arg, id))
             return fail(Usage, QStringLiteral("Not an element id: %1").arg(arg));
-        return {deleted ? deleteElement(*deleted, u, id) : selectElement(*selected, u, id), QString(), Ok};
+        return {deleted ? deleteElement(*deleted, u, id) : selectElement(*selected, u, id),
+                QString(), Ok};
     }
 
     if (function == QStringLiteral("setZoomSetting")) {
-        static const QStringList keys = {QStringLiteral("homeControl"), QStringLiteral("zoomControl"),
-                                         QStringLiteral("draggable"), QStringLiteral("mouseWheel")};
+        static const QStringList keys = {QStringLiteral("homeControl"),
+                                         QStringLiteral("zoomControl"), QStringLiteral("draggable"),
+                                         QStringLiteral("mouseWheel")};
         const QStringList parts = arg.split(QLatin1Char('='));
-        if (parts.size() != 2 || !keys.contains(parts[0])
-            || (parts[1] != QStringLiteral("true") && parts[1] != QStringLiteral("false")))
-            return fail(Usage, QStringLiteral("Expected KEY=true|false with KEY one of %1").arg(keys.join(QStringLiteral(", "))));
+        if (parts.size() != 2 || !keys.contains(parts[0]) ||
+            (parts[1] != QStringLiteral("true") && parts[1] != QStringLiteral("false")))
+            return fail(Usage, QStringLiteral("Expected KEY=true|false with KEY one of %1")
+                                   .arg(keys.join(QStringLiteral(", "))));
         return {setZoomSetting(u, parts[0], parts[1] == QStringLiteral("true")), QString(), Ok};
     }
     if (function == QStringLiteral("setMode")) {
-        static const QStringList tools = {QStringLiteral("edit"), QStringLiteral("marker"),
-                                          QStringLiteral("maplabel"), QStringLiteral("mappath"),
-                                          QStringLiteral("mappoly"), QStringLiteral("maprect"),
-                                          QStringLiteral("mapcurve"), QStringLiteral("maplegend"),
-                                          QStringLiteral("normal")};
+        static const QStringList tools = {
+            QStringLiteral("edit"),     QStringLiteral("marker"),    QStringLiteral("maplabel"),
+            QStringLiteral("mappath"),  QStringLiteral("mappoly"),   QStringLiteral("maprect"),
+            QStringLiteral("mapcurve"), QStringLiteral("maplegend"), QStringLiteral("normal")};
         if (!tools.contains(arg))
-            return fail(Usage, QStringLiteral("Expected a tool name: %1").arg(tools.join(QStringLiteral(", "))));
+            return fail(
+                Usage,
+                QStringLiteral("Expected a tool name: %1").arg(tools.join(QStringLiteral(", "))));
         return {setMode(u, arg), QString(), Ok};
     }
 
@@ -253,7 +257,8 @@ int usermapElement(const QStringList &args)
     if (const auto code = loadProject(project, args[0]))
         return *code;
     const TcvMap &map = project.UserMap->map;
-    const std::optional<QString> text = needsId ? elementText(map, kind, id) : settingText(map, kind);
+    const std::optional<QString> text =
+        needsId ? elementText(map, kind, id) : settingText(map, kind);
     if (!text) {
         err(QStringLiteral("No %1 with id %2").arg(kind).arg(id));
         return Failure;
@@ -271,8 +276,8 @@ int usermapStatement(const QStringList &args)
     TcvProject project;
     if (const auto code = loadProject(project, args[0]))
         return *code;
-    const StatementResult result = buildStatement(project.UserMap->map, project.UserMap->id,
-                                                  args[1], args.value(2));
+    const StatementResult result =
+        buildStatement(project.UserMap->map, project.UserMap->id, args[1], args.value(2));
     if (result.code != Ok) {
         err(result.error);
         return result.code;
@@ -293,11 +298,16 @@ int usermapSummary(const QStringList &args)
     const TcvUserMap &doc = *project.UserMap;
     const TcvMap &map = doc.map;
     outLine(QStringLiteral("Map \"%1\" (user map %2, template %3), %4 x %5 pixels")
-                .arg(doc.title).arg(doc.id).arg(map.id)
-                .arg(doc.div.style.width).arg(doc.div.style.height));
+                .arg(doc.title)
+                .arg(doc.id)
+                .arg(map.id)
+                .arg(doc.div.style.width)
+                .arg(doc.div.style.height));
     outLine(QStringLiteral("Regions with settings: %1").arg(map.geometry.Count()));
     for (const auto &region : map.geometry)
-        outLine(QStringLiteral("  region %1\t%2\t%3").arg(region->id).arg(region->title, ColorToHex(region->fill)));
+        outLine(QStringLiteral("  region %1\t%2\t%3")
+                    .arg(region->id)
+                    .arg(region->title, ColorToHex(region->fill)));
     const auto listNames = [](const QString &heading, const auto &list) {
         outLine(QStringLiteral("%1: %2").arg(heading).arg(list.Count()));
         for (const auto &item : list)

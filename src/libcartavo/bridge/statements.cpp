@@ -8,16 +8,16 @@ namespace {
 // ctv5.<function>({"usermap":<id><rest>
 QString statement(const QString &function, int userMapId, const QString &rest)
 {
-    return QStringLiteral("ctv5.") + function + QStringLiteral("({\"usermap\":")
-           + QString::number(userMapId) + rest;
+    return QStringLiteral("ctv5.") + function + QStringLiteral("({\"usermap\":") +
+           QString::number(userMapId) + rest;
 }
 
 QString setElement(const QString &function, const QString &member, int userMapId,
                    const QString &entry)
 {
     return statement(function, userMapId,
-                     QStringLiteral(",\"") + member + QStringLiteral("\":{") + entry
-                         + QStringLiteral("}});"));
+                     QStringLiteral(",\"") + member + QStringLiteral("\":{") + entry +
+                         QStringLiteral("}});"));
 }
 
 QString setMember(const QString &function, int userMapId, const QString &memberText)
@@ -37,13 +37,20 @@ QString setSwitch(const QString &function, const QString &member, int userMapId,
 QString kindWord(ElementKind kind)
 {
     switch (kind) {
-    case ElementKind::Marker: return QStringLiteral("marker");
-    case ElementKind::MapLabel: return QStringLiteral("maplabel");
-    case ElementKind::MapPath: return QStringLiteral("mappath");
-    case ElementKind::MapPoly: return QStringLiteral("mappoly");
-    case ElementKind::MapRect: return QStringLiteral("maprect");
-    case ElementKind::MapCurve: return QStringLiteral("mapcurve");
-    case ElementKind::MapLegend: return QStringLiteral("maplegend");
+    case ElementKind::Marker:
+        return QStringLiteral("marker");
+    case ElementKind::MapLabel:
+        return QStringLiteral("maplabel");
+    case ElementKind::MapPath:
+        return QStringLiteral("mappath");
+    case ElementKind::MapPoly:
+        return QStringLiteral("mappoly");
+    case ElementKind::MapRect:
+        return QStringLiteral("maprect");
+    case ElementKind::MapCurve:
+        return QStringLiteral("mapcurve");
+    case ElementKind::MapLegend:
+        return QStringLiteral("maplegend");
     }
     return QString();
 }
@@ -51,13 +58,20 @@ QString kindWord(ElementKind kind)
 QString kindFunctionSuffix(ElementKind kind)
 {
     switch (kind) {
-    case ElementKind::Marker: return QStringLiteral("Markers");
-    case ElementKind::MapLabel: return QStringLiteral("MapLabels");
-    case ElementKind::MapPath: return QStringLiteral("MapPaths");
-    case ElementKind::MapPoly: return QStringLiteral("MapPolys");
-    case ElementKind::MapRect: return QStringLiteral("MapRects");
-    case ElementKind::MapCurve: return QStringLiteral("MapCurves");
-    case ElementKind::MapLegend: return QStringLiteral("MapLegends");
+    case ElementKind::Marker:
+        return QStringLiteral("Markers");
+    case ElementKind::MapLabel:
+        return QStringLiteral("MapLabels");
+    case ElementKind::MapPath:
+        return QStringLiteral("MapPaths");
+    case ElementKind::MapPoly:
+        return QStringLiteral("MapPolys");
+    case ElementKind::MapRect:
+        return QStringLiteral("MapRects");
+    case ElementKind::MapCurve:
+        return QStringLiteral("MapCurves");
+    case ElementKind::MapLegend:
+        return QStringLiteral("MapLegends");
     }
     return QString();
 }
@@ -79,37 +93,44 @@ QString setAllGeometries(int userMapId, const TcvGeometryList &regions)
 
 QString setMarkers(int userMapId, const TcvMarkerItem &marker)
 {
-    return setElement(QStringLiteral("setMarkers"), QStringLiteral("marker"), userMapId, marker.ToJSONText());
+    return setElement(QStringLiteral("setMarkers"), QStringLiteral("marker"), userMapId,
+                      marker.ToJSONText());
 }
 
 QString setMapLabels(int userMapId, const TcvMapLabelItem &label)
 {
-    return setElement(QStringLiteral("setMapLabels"), QStringLiteral("maplabel"), userMapId, label.ToJSONText());
+    return setElement(QStringLiteral("setMapLabels"), QStringLiteral("maplabel"), userMapId,
+                      label.ToJSONText());
 }
 
 QString setMapPaths(int userMapId, const TcvMapPathItem &path)
 {
-    return setElement(QStringLiteral("setMapPaths"), QStringLiteral("mappath"), userMapId, path.ToJSONText());
+    return setElement(QStringLiteral("setMapPaths"), QStringLiteral("mappath"), userMapId,
+                      path.ToJSONText());
 }
 
 QString setMapPolys(int userMapId, const TcvMapPolyItem &polygon)
 {
-    return setElement(QStringLiteral("setMapPolys"), QStringLiteral("mappoly"), userMapId, polygon.ToJSONText());
+    return setElement(QStringLiteral("setMapPolys"), QStringLiteral("mappoly"), userMapId,
+                      polygon.ToJSONText());
 }
 
 QString setMapRects(int userMapId, const TcvMapRectItem &rectangle)
 {
-    return setElement(QStringLiteral("setMapRects"), QStringLiteral("maprect"), userMapId, rectangle.ToJSONText());
+    return setElement(QStringLiteral("setMapRects"), QStringLiteral("maprect"), userMapId,
+                      rectangle.ToJSONText());
 }
 
 QString setMapCurves(int userMapId, const TcvMapCurveItem &curve)
 {
-    return setElement(QStringLiteral("setMapCurves"), QStringLiteral("mapcurve"), userMapId, curve.ToJSONText());
+    return setElement(QStringLiteral("setMapCurves"), QStringLiteral("mapcurve"), userMapId,
+                      curve.ToJSONText());
 }
 
 QString setMapLegends(int userMapId, const TcvMapLegendItem &legend)
 {
-    return setElement(QStringLiteral("setMapLegends"), QStringLiteral("maplegend"), userMapId, legend.ToJSONText());
+    return setElement(QStringLiteral("setMapLegends"), QStringLiteral("maplegend"), userMapId,
+                      legend.ToJSONText());
 }
 
 QString deleteElement(ElementKind kind, int userMapId, int elementId)

@@ -17,7 +17,9 @@ namespace {
 QStringList splitCssParts(const QString &text)
 {
     QStringList parts;
-    const auto isBlank = [](QChar c) { return c.unicode() <= u' '; };
+    const auto isBlank = [](QChar c) {
+        return c.unicode() <= u' ';
+    };
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && isBlank(text.at(i)))
@@ -68,7 +70,8 @@ int pixelValue(const QString &part)
 
 QString TcvBoxShadow::CssText() const
 {
-    QString css = QStringLiteral("%1px %2px %3px %4px ").arg(offsetX).arg(offsetY).arg(blur).arg(spread);
+    QString css =
+        QStringLiteral("%1px %2px %3px %4px ").arg(offsetX).arg(offsetY).arg(blur).arg(spread);
     css += ColorToHex(color);
     if (inset)
         css += QStringLiteral(" inset");
@@ -108,7 +111,8 @@ void TcvBoxShadow::LoadFromJSON(const Json *style)
     if (it == style->end())
         return;
     if (!it->is_string())
-        throw TcvReadError(QStringLiteral("boxShadow"), QStringLiteral("the value is not a string"));
+        throw TcvReadError(QStringLiteral("boxShadow"),
+                           QStringLiteral("the value is not a string"));
     ReadCssText(JsonString(*it));
 }
 

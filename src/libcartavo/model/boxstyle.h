@@ -4,10 +4,10 @@
 
 #include "fields.h"
 
-extern const QStringList kBorderStyleNames;   // none, solid, dashed, dotted
-extern const QStringList kInfoboxShowNames;   // onmouseover, onmouseclick
-extern const QStringList kWordWrapNames;      // normal, break-word
-extern const QStringList kOverflowNames;      // visible, hidden, scroll, auto, inherit
+extern const QStringList kBorderStyleNames; // none, solid, dashed, dotted
+extern const QStringList kInfoboxShowNames; // onmouseover, onmouseclick
+extern const QStringList kWordWrapNames;    // normal, break-word
+extern const QStringList kOverflowNames;    // visible, hidden, scroll, auto, inherit
 enum TcvBorderStyle { bsNone, bsSolid, bsDashed, bsDotted };
 enum TcvInfoboxShow { isOnMouseOver, isOnMouseClick };
 enum TcvWordWrap { wwNormal, wwBreakWord };
@@ -19,7 +19,11 @@ class TcvBoxShadow
 public:
     TcvBoxShadow() = default;
     TcvBoxShadow(int x, int y, int blurRadius, int spreadRadius)
-        : offsetX(x), offsetY(y), blur(blurRadius), spread(spreadRadius) {}
+        : offsetX(x)
+        , offsetY(y)
+        , blur(blurRadius)
+        , spread(spreadRadius)
+    {}
 
     int offsetX = 10;
     int offsetY = 10;
@@ -47,7 +51,7 @@ class TcvInfoboxStyle : public TcvModelObject<TcvInfoboxStyle, "style">
 public:
     TColor backgroundColor = RGBColor(0xFF, 0xFF, 0xFF);
     int width = 0;
-    bool autoWidth = false;  // no "width" key: the box follows its content
+    bool autoWidth = false; // no "width" key: the box follows its content
     int height = 0;
     bool autoHeight = false;
     int padding = 0;

@@ -12,4 +12,3 @@ void AppendLinkAndInfobox(TextForm &form, const QString &link, const QString &li
     if (!infobox.isEmpty())
         form.escaped("infobox", infobox);
 }
-

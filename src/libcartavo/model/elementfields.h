@@ -16,4 +16,3 @@ void DescribeLinkAndInfobox(Self &s, V &v)
 // Appends the text form of link, link target and infobox under the same conditions.
 void AppendLinkAndInfobox(TextForm &form, const QString &link, const QString &linkTarget,
                           const QString &infobox);
-

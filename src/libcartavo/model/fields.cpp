@@ -32,7 +32,8 @@ const Json *JsonFieldReader::member(const char *key, Json::value_t expected,
     if (it == mObject.end())
         return nullptr;
     const bool isNumber = it->is_number();
-    const bool matches = expected == Json::value_t::number_float ? isNumber : it->type() == expected;
+    const bool matches =
+        expected == Json::value_t::number_float ? isNumber : it->type() == expected;
     if (!matches)
         throw TcvReadError(QString::fromLatin1(key), typeProblem(expectedName));
     return &*it;

@@ -34,17 +34,16 @@ class TcvReadError
 {
 public:
     TcvReadError(QString member, QString problem)
-        : mMember(std::move(member)), mProblem(std::move(problem)) {}
+        : mMember(std::move(member))
+        , mProblem(std::move(problem))
+    {}
 
     void prependMember(const QString &parent)
     {
         mMember = mMember.isEmpty() ? parent : parent + QLatin1Char('.') + mMember;
     }
     QString member() const { return mMember; }
-    QString message() const
-    {
-        return QStringLiteral("Member \"%1\": %2").arg(mMember, mProblem);
-    }
+    QString message() const { return QStringLiteral("Member \"%1\": %2").arg(mMember, mProblem); }
 
 private:
     QString mMember;
@@ -66,8 +65,14 @@ struct FieldCondition
     bool read = true;
     bool write = true;
 };
-inline FieldCondition writtenIf(bool condition) { return {true, condition}; }
-inline FieldCondition onlyIf(bool condition) { return {condition, condition}; }
+inline FieldCondition writtenIf(bool condition)
+{
+    return {true, condition};
+}
+inline FieldCondition onlyIf(bool condition)
+{
+    return {condition, condition};
+}
 
 // Fills fields from the members of one JSON object.
 class JsonFieldReader
@@ -311,7 +316,9 @@ public:
             const QString name = QString::fromStdString(member.key());
             int id = 0;
             if (!ParseWholeNumber(name, id))
-                throw TcvReadError(listName, QStringLiteral("the member name \"%1\" is not a whole number").arg(name));
+                throw TcvReadError(
+                    listName,
+                    QStringLiteral("the member name \"%1\" is not a whole number").arg(name));
             Item *item = this->GetOrAdd(id);
             // Each item reads the member named by its id in plain decimal (so "007" finds no
             // member "7" and keeps its defaults).
@@ -325,7 +332,8 @@ public:
                     value = &*found;
             }
             if (value)
-                ReadObject(*item, *value, listName + QLatin1Char('.') + QString::fromStdString(plain));
+                ReadObject(*item, *value,
+                           listName + QLatin1Char('.') + QString::fromStdString(plain));
         }
     }
 
@@ -365,19 +373,19 @@ class TextForm
 {
 public:
     TextForm &integer(const char *key, qint64 value);
-    TextForm &number(const char *key, double value);        // unquoted number text
-    TextForm &quotedNumber(const char *key, double value);  // number text in quotes
+    TextForm &number(const char *key, double value);       // unquoted number text
+    TextForm &quotedNumber(const char *key, double value); // number text in quotes
     TextForm &boolean(const char *key, bool value);
-    TextForm &escaped(const char *key, const QString &value);  // JsonEscape'd, in quotes
-    TextForm &raw(const char *key, const QString &value);      // in quotes, not escaped
+    TextForm &escaped(const char *key, const QString &value); // JsonEscape'd, in quotes
+    TextForm &raw(const char *key, const QString &value);     // in quotes, not escaped
     TextForm &colour(const char *key, TColor value);
     TextForm &pixels(const char *key, int value);
     TextForm &realPixels(const char *key, double value);
     TextForm &name(const char *key, int index, const QStringList &table);
-    TextForm &object(const char *key, const QString &objectText);  // already in braces
+    TextForm &object(const char *key, const QString &objectText); // already in braces
 
-    QString object() const;                      // {...}
-    QString member(const QString &name) const;   // "name":{...}
+    QString object() const;                    // {...}
+    QString member(const QString &name) const; // "name":{...}
     QString member(int id) const { return member(QString::number(id)); }
 
 private:

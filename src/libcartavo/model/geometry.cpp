@@ -17,8 +17,14 @@ int Draw(int range)
     return static_cast<int>((std::uint64_t(gState) * std::uint32_t(range)) >> 32);
 }
 
-void SetState(std::uint32_t state) { gState = state; }
-std::uint32_t State() { return gState; }
+void SetState(std::uint32_t state)
+{
+    gState = state;
+}
+std::uint32_t State()
+{
+    return gState;
+}
 } // namespace TcvDemoRandom
 
 TcvGeometryItem::TcvGeometryItem()
@@ -64,8 +70,9 @@ void TcvRegionList::LoadFromMapData(const QString &path)
         const QString key = QString::fromStdString(it.key());
         int id = 0;
         if (!ParseWholeNumber(key, id))
-            throw TcvReadError(QStringLiteral("geometry"),
-                               QStringLiteral("the member name \"%1\" is not a whole number").arg(key));
+            throw TcvReadError(
+                QStringLiteral("geometry"),
+                QStringLiteral("the member name \"%1\" is not a whole number").arg(key));
         if (!it->is_object())
             throw TcvReadError(QStringLiteral("geometry.") + key,
                                QStringLiteral("an object was expected"));

@@ -5,10 +5,11 @@
 #include "elementfields.h"
 #include "textstyle.h"
 
-extern const QStringList kLineJoinNames;  // miter, round, bevel
+extern const QStringList kLineJoinNames; // miter, round, bevel
 enum TcvLineJoin { ljMiter, ljRound, ljBevel };
 
-class TcvGeometryAbbreviation : public TcvModelObject<TcvGeometryAbbreviation, "geometryAbbreviation">
+class TcvGeometryAbbreviation
+    : public TcvModelObject<TcvGeometryAbbreviation, "geometryAbbreviation">
 {
 public:
     bool enable = false;
@@ -27,7 +28,7 @@ class TcvGeometryDefault : public TcvModelObject<TcvGeometryDefault, "geometry_d
 {
 public:
     TColor stroke = RGBColor(0x40, 0x80, 0xFF);
-    double stroke_width = 1.5;  // read back as a whole number
+    double stroke_width = 1.5; // read back as a whole number
     int stroke_linejoin = ljRound;
     bool disableTooltip = false;
     TcvGeometryAbbreviation geometryAbbreviation;
@@ -47,7 +48,7 @@ public:
 class TcvGeometryItem : public TcvListItem<TcvGeometryItem>
 {
 public:
-    TcvGeometryItem();  // fills the demo values
+    TcvGeometryItem(); // fills the demo values
 
     QString title;
     TColor fill = 0;
@@ -83,13 +84,12 @@ public:
 };
 
 class TcvGeometryList : public TcvJsonList<TcvGeometryItem, "geometry">
-{
-};
+{};
 
 // Demo values: one program-wide generator, state 0 at start, never seeded from the clock.
 namespace TcvDemoRandom {
-int Draw(int range);  // 0 .. range-1
-void SetState(std::uint32_t state);  // for tests
+int Draw(int range);                // 0 .. range-1
+void SetState(std::uint32_t state); // for tests
 std::uint32_t State();
 } // namespace TcvDemoRandom
 

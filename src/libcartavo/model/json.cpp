@@ -39,14 +39,30 @@ void writeEscaped(std::string &out, const std::string &s)
     out.push_back('"');
     for (unsigned char c : s) {
         switch (c) {
-        case '\b': out += "\\b"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\f': out += "\\f"; break;
-        case '\r': out += "\\r"; break;
-        case '"': out += "\\\""; break;
-        case '/': out += "\\/"; break;
-        case '\\': out += "\\\\"; break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '/':
+            out += "\\/";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
         default:
             if (c < 32) {
                 out += "\\u00";
@@ -134,7 +150,6 @@ void writeValue(std::string &out, const Json &v, JsonLayout layout, int level)
         return;
     }
 }
-
 
 // Builds the document tree like nlohmann's own DOM parser, but appends object members
 // without the ordered map's linear duplicate check, which made large lists quadratic.

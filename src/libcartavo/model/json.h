@@ -32,5 +32,11 @@ std::string WriteJson(const Json &value, JsonLayout layout = JsonLayout::Compact
 QString NumberText(double value);
 std::string NumberTextUtf8(double value);
 
-inline QString JsonString(const Json &value) { return QString::fromStdString(value.get_ref<const std::string &>()); }
-inline Json ToJson(const QString &text) { return Json(text.toStdString()); }
+inline QString JsonString(const Json &value)
+{
+    return QString::fromStdString(value.get_ref<const std::string &>());
+}
+inline Json ToJson(const QString &text)
+{
+    return Json(text.toStdString());
+}

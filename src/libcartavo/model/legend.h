@@ -87,7 +87,8 @@ public:
     QString ToJSONText() const;
 };
 
-class TcvMapLegendKeyList : public TcvDeletableList<TcvMapLegendKeyItem, "items"> {};
+class TcvMapLegendKeyList : public TcvDeletableList<TcvMapLegendKeyItem, "items">
+{};
 
 class TcvMapLegendItem : public TcvListItem<TcvMapLegendItem>
 {
@@ -98,7 +99,7 @@ public:
     TcvMapLegendIcon icon;
     int columnsPerRow = 1;
     int columnWidth = 100;
-    int anchor = 3;  // 1..9: top left .. bottom right
+    int anchor = 3; // 1..9: top left .. bottom right
     TcvMapLegendKeyList items;
 
     template<class Self, class V>
@@ -117,7 +118,8 @@ public:
     QString ToJSONText() const;
 };
 
-class TcvMapLegendList : public TcvDeletableList<TcvMapLegendItem, "maplegend"> {};
+class TcvMapLegendList : public TcvDeletableList<TcvMapLegendItem, "maplegend">
+{};
 
 // A category that markers, labels and shapes can belong to (their categoryid).
 class TcvCategoryItem : public TcvListItem<TcvCategoryItem>
@@ -134,7 +136,8 @@ public:
     QString ToJSONText() const;
 };
 
-class TcvCategoryItemList : public TcvJsonList<TcvCategoryItem, "categoryitems"> {};
+class TcvCategoryItemList : public TcvJsonList<TcvCategoryItem, "categoryitems">
+{};
 
 enum TcvCategoryKeyType { ckTitle = 1, ckCategory = 2 };
 
@@ -158,12 +161,13 @@ public:
     QString ToJSONText() const;
 };
 
-class TcvCategoryLegendKeyList : public TcvJsonList<TcvCategoryLegendKeyItem, "items"> {};
+class TcvCategoryLegendKeyList : public TcvJsonList<TcvCategoryLegendKeyItem, "items">
+{};
 
 class TcvCategoryLegend : public TcvModelObject<TcvCategoryLegend, "categorylegend">
 {
 public:
-    int mode = 0;  // 0 several categories selected at a time, 1 a single one
+    int mode = 0; // 0 several categories selected at a time, 1 a single one
     bool enable = false;
     TcvCategoryLegendStyle style;
     int columnsPerRow = 1;

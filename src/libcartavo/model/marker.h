@@ -2,11 +2,11 @@
 // Markers: points of the map drawn as an icon with an optional label.
 #pragma once
 
-#include "fields.h"
 #include "elementfields.h"
+#include "fields.h"
 #include "textstyle.h"
 
-extern const QStringList kLabelPositionNames;  // top, bottom, left, right, center
+extern const QStringList kLabelPositionNames; // top, bottom, left, right, center
 enum TcvLabelPosition { lpTop, lpBottom, lpLeft, lpRight, lpCenter };
 
 class TcvMarkerIcon : public TcvModelObject<TcvMarkerIcon, "icon">
@@ -84,5 +84,4 @@ public:
 };
 
 class TcvMarkerList : public TcvDeletableList<TcvMarkerItem, "marker">
-{
-};
+{};

@@ -108,7 +108,7 @@ class TcvMapPathItem : public TcvListItem<TcvMapPathItem>
 public:
     int categoryid = 0;
     QString name;
-    QString points;  // the engine's point list, passed on unchanged
+    QString points; // the engine's point list, passed on unchanged
     TcvMapPathStyle style;
     QString link;
     QString link_target;
@@ -161,8 +161,13 @@ public:
 };
 using TcvMapRectItem = TcvMapPolyItem;
 
-class TcvMapLabelList : public TcvDeletableList<TcvMapLabelItem, "maplabel"> {};
-class TcvMapPathList : public TcvDeletableList<TcvMapPathItem, "mappath"> {};
-class TcvMapCurveList : public TcvDeletableList<TcvMapCurveItem, "mapcurve"> {};
-class TcvMapPolyList : public TcvDeletableList<TcvMapPolyItem, "mappoly"> {};
-class TcvMapRectList : public TcvDeletableList<TcvMapRectItem, "maprect"> {};
+class TcvMapLabelList : public TcvDeletableList<TcvMapLabelItem, "maplabel">
+{};
+class TcvMapPathList : public TcvDeletableList<TcvMapPathItem, "mappath">
+{};
+class TcvMapCurveList : public TcvDeletableList<TcvMapCurveItem, "mapcurve">
+{};
+class TcvMapPolyList : public TcvDeletableList<TcvMapPolyItem, "mappoly">
+{};
+class TcvMapRectList : public TcvDeletableList<TcvMapRectItem, "maprect">
+{};

@@ -14,10 +14,12 @@ TcvResult writeFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return TcvResult::fileError(QStringLiteral("Cannot create file \"%1\": %2").arg(path, file.errorString()));
+        return TcvResult::fileError(
+            QStringLiteral("Cannot create file \"%1\": %2").arg(path, file.errorString()));
     file.write(bytes);
     if (!file.commit())
-        return TcvResult::fileError(QStringLiteral("Cannot write file \"%1\": %2").arg(path, file.errorString()));
+        return TcvResult::fileError(
+            QStringLiteral("Cannot write file \"%1\": %2").arg(path, file.errorString()));
     return TcvResult::ok();
 }
 
@@ -27,9 +29,11 @@ QByteArray TcvProject::UserMapFileContent() const
 {
     Json root = Json::object();
     UserMap->SaveToJSON(&root);
-    const std::string json = WriteJson(root, CompactJSON ? JsonLayout::Compact : JsonLayout::Indented);
+    const std::string json =
+        WriteJson(root, CompactJSON ? JsonLayout::Compact : JsonLayout::Indented);
     QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(json.size()) + kUserMapPrefix.size() + kUserMapSuffix.size());
+    bytes.reserve(static_cast<qsizetype>(json.size()) + kUserMapPrefix.size() +
+                  kUserMapSuffix.size());
     bytes += kUserMapPrefix;
     bytes.append(json.data(), static_cast<qsizetype>(json.size()));
     bytes += kUserMapSuffix;
@@ -45,11 +49,13 @@ TcvResult TcvProject::LoadUserMap(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return TcvResult::fileError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()));
+        return TcvResult::fileError(
+            QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()));
     const QByteArray bytes = file.readAll();
     // The prefix and the suffix are skipped by length, not compared.
     const qsizetype bodyLength = bytes.size() - kUserMapPrefix.size() - kUserMapSuffix.size();
-    const QByteArray body = bodyLength > 0 ? bytes.mid(kUserMapPrefix.size(), bodyLength) : QByteArray();
+    const QByteArray body =
+        bodyLength > 0 ? bytes.mid(kUserMapPrefix.size(), bodyLength) : QByteArray();
     const std::optional<Json> root = ParseJson(body);
     if (!root)
         return TcvResult::ok();
@@ -76,10 +82,11 @@ TcvResult TcvProject::writePage(const QString &templatePath, const QString &outp
 {
     QFile file(templatePath);
     if (!file.open(QIODevice::ReadOnly))
-        return TcvResult::fileError(QStringLiteral("Cannot open file \"%1\": %2").arg(templatePath, file.errorString()));
+        return TcvResult::fileError(
+            QStringLiteral("Cannot open file \"%1\": %2").arg(templatePath, file.errorString()));
     QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);  // the output gets its own byte-order mark
+        bytes.remove(0, 3); // the output gets its own byte-order mark
     QString page = QString::fromUtf8(bytes);
     for (const auto &[placeholder, value] : replacements)
         page.replace(placeholder, value, Qt::CaseSensitive);
@@ -105,7 +112,9 @@ TcvResult TcvProject::FillSharePageTemplate(const QString &templatePath, const Q
          {QStringLiteral("%_SHARE_TITLE_%"), HtmlEscape(share.title)},
          {QStringLiteral("%_SHARE_DESC_%"), HtmlEscape(share.desc)},
          {QStringLiteral("%_SHARE_URL_%"), baseAddress + QFileInfo(outputPath).fileName()},
-         {QStringLiteral("%_SHARE_IMAGE_%"), hasPicture ? baseAddress + share.imagepath : QString()},
+         {QStringLiteral("%_SHARE_IMAGE_%"),
+          hasPicture ? baseAddress + share.imagepath : QString()},
          {QStringLiteral("%_SHARE_IMAGE_WIDTH_%"), QString::number(hasPicture ? share.width : 0)},
-         {QStringLiteral("%_SHARE_IMAGE_HEIGHT_%"), QString::number(hasPicture ? share.height : 0)}});
+         {QStringLiteral("%_SHARE_IMAGE_HEIGHT_%"),
+          QString::number(hasPicture ? share.height : 0)}});
 }

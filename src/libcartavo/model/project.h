@@ -12,11 +12,11 @@
 class TcvProject
 {
 public:
-    QString FileName;          // project file; empty until saved
+    QString FileName; // project file; empty until saved
     int UserMapId = 0;
     int MapId = 0;
     bool Modified = false;
-    bool CompactJSON = true;   // false writes the indented form
+    bool CompactJSON = true; // false writes the indented form
     std::unique_ptr<TcvUserMap> UserMap = std::make_unique<TcvUserMap>();
     std::unique_ptr<TcvRegionList> Regions = std::make_unique<TcvRegionList>();
 

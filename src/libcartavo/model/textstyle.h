@@ -32,13 +32,18 @@ public:
 
 protected:
     TcvTextStyle(int size, const QString &style, const QString &weight)
-        : fontSize(size), fontStyle(style), fontWeight(weight) {}
+        : fontSize(size)
+        , fontStyle(style)
+        , fontWeight(weight)
+    {}
 };
 
 class TcvGeometryAbbreviationStyle : public TcvTextStyle
 {
 public:
-    TcvGeometryAbbreviationStyle() : TcvTextStyle(12, QStringLiteral("italic"), QStringLiteral("normal")) {}
+    TcvGeometryAbbreviationStyle()
+        : TcvTextStyle(12, QStringLiteral("italic"), QStringLiteral("normal"))
+    {}
 };
 
 class TcvMarkerLabelStyle : public TcvTextStyle

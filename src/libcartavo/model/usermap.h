@@ -13,8 +13,8 @@
 class TcvMap : public TcvModelObject<TcvMap, "map">
 {
 public:
-    int id = 0;        // the map template the project was made from
-    double zoom = 1;   // default view
+    int id = 0;      // the map template the project was made from
+    double zoom = 1; // default view
     double lat = 0;
     double lng = 0;
     TcvMapTitle maptitle;
@@ -68,7 +68,7 @@ class TcvShareSetting : public TcvModelObject<TcvShareSetting, "sharesetting">
 public:
     QString title = QStringLiteral("Interactive HTML5 Map Created by Cartavo");
     QString desc;
-    QString imagepath;  // relative to the page folder, "/" separators; empty: no picture
+    QString imagepath; // relative to the page folder, "/" separators; empty: no picture
     int width = 0;
     int height = 0;
 

@@ -16,14 +16,30 @@ QString JsonEscape(const QString &text)
     for (const QChar ch : text) {
         const char16_t c = ch.unicode();
         switch (c) {
-        case u'\b': out += u"\\b"; break;
-        case u'\t': out += u"\\t"; break;
-        case u'\n': out += u"\\n"; break;
-        case u'\f': out += u"\\f"; break;
-        case u'\r': out += u"\\r"; break;
-        case u'"': out += u"\\\""; break;
-        case u'/': out += u"\\/"; break;
-        case u'\\': out += u"\\\\"; break;
+        case u'\b':
+            out += u"\\b";
+            break;
+        case u'\t':
+            out += u"\\t";
+            break;
+        case u'\n':
+            out += u"\\n";
+            break;
+        case u'\f':
+            out += u"\\f";
+            break;
+        case u'\r':
+            out += u"\\r";
+            break;
+        case u'"':
+            out += u"\\\"";
+            break;
+        case u'/':
+            out += u"\\/";
+            break;
+        case u'\\':
+            out += u"\\\\";
+            break;
         default:
             if (c < 32) {
                 out += u"\\u00";
@@ -39,14 +55,18 @@ QString JsonEscape(const QString &text)
 
 QString ColorToHex(TColor color)
 {
-    const auto two = [](unsigned v) { return QStringLiteral("%1").arg(v & 0xFF, 2, 16, QLatin1Char('0')).toUpper(); };
+    const auto two = [](unsigned v) {
+        return QStringLiteral("%1").arg(v & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+    };
     return QLatin1Char('#') + two(color) + two(color >> 8) + two(color >> 16);
 }
 
 TColor ColorFromHex(const QString &text)
 {
     // Characters 2-7 hold RRGGBB; join them as BBGGRR. Missing characters are simply absent.
-    const auto part = [&text](int from) { return text.mid(from, 2); };
+    const auto part = [&text](int from) {
+        return text.mid(from, 2);
+    };
     return static_cast<TColor>(HexToInt(part(5) + part(3) + part(1)));
 }
 
@@ -114,8 +134,8 @@ void ClearFolder(const QString &folder)
 {
     const QString base = IncludeTrailingBackslash(folder);
     QDir dir(base);
-    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                    | QDir::NoDotAndDotDot, QDir::NoSort);
+    const QFileInfoList entries = dir.entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     for (const QFileInfo &entry : entries) {
         if (entry.isDir() && !entry.isSymLink()) {
             const QString sub = base + entry.fileName() + QLatin1Char('/');
@@ -172,7 +192,8 @@ bool CopyFolder(const QString &source, const QString &target)
     return true;
 }
 
-static QString engineFileName(const QString &prefix, const QString &folder, int id, bool inSubFolder)
+static QString engineFileName(const QString &prefix, const QString &folder, int id,
+                              bool inSubFolder)
 {
     const QString number = QString::number(id);
     const QString dir = inSubFolder ? folder + number + QLatin1Char('/') : folder;

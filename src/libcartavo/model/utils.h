@@ -19,9 +19,9 @@ constexpr TColor RGBColor(int r, int g, int b)
 // Escapes text for the hand-built JSON texts sent to the page (\/ included, upper-case \u).
 QString JsonEscape(const QString &text);
 
-QString ColorToHex(TColor color);   // "#RRGGBB"
+QString ColorToHex(TColor color); // "#RRGGBB"
 TColor ColorFromHex(const QString &text);
-int HexToInt(const QString &text);  // lenient: non-hex digits count as 0
+int HexToInt(const QString &text); // lenient: non-hex digits count as 0
 
 // Position of the first entry equal to text ignoring case, or -1.
 int IndexOfText(const QString &text, const QStringList &table);

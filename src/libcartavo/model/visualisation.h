@@ -48,8 +48,8 @@ public:
 class TcvHeatDiscrete : public TcvModelObject<TcvHeatDiscrete, "discrete">
 {
 public:
-    QString rangeset;  // range limits, comma-separated
-    QString colorset;  // one colour text per range, comma-separated
+    QString rangeset; // range limits, comma-separated
+    QString colorset; // one colour text per range, comma-separated
     TColor highlightcolor = RGBColor(0xFF, 0, 0);
 
     template<class Self, class V>
@@ -65,7 +65,7 @@ class TcvHeatMap : public TcvModelObject<TcvHeatMap, "heatmap">
 {
 public:
     bool enable = false;
-    QString heattype = QStringLiteral("continuous");  // or "discrete"
+    QString heattype = QStringLiteral("continuous"); // or "discrete"
     TcvHeatContinuous continuous;
     TcvHeatDiscrete discrete;
 
@@ -116,8 +116,8 @@ public:
     bool enable = false;
     int series = 8;
     int radius = 12;
-    QString colorset = QStringLiteral(
-        "#B75348,#F18741,#EEB711,#EED811,#9BB33C,#609E50,#4079BF,#6258B8");
+    QString colorset =
+        QStringLiteral("#B75348,#F18741,#EEB711,#EED811,#9BB33C,#609E50,#4079BF,#6258B8");
     double opacity = 0.9;
     TColor stroke = RGBColor(0x33, 0x33, 0x33);
     TColor strokeHover = RGBColor(0xFF, 0xFF, 0xFF);
