@@ -376,8 +376,13 @@ export class MapView {
     return [pt.x, pt.y];
   }
 
+  clampZoom(k) {
+    const [min, max] = this.zoomLimits();
+    return Math.max(min, Math.min(max, k));
+  }
+
   defaultTransform() {
-    const k = num(this.m.zoom, 1) || 1;
+    const k = this.clampZoom(num(this.m.zoom, 1) || 1);
     const p = this.project(num(this.m.lat), num(this.m.lng)) || [this.w / 2, this.h / 2];
     return zoomIdentity.translate(this.w / 2 - k * p[0], this.h / 2 - k * p[1]).scale(k);
   }
@@ -404,8 +409,12 @@ export class MapView {
     const ed = this.zs.editing;
     let t0 = this.defaultTransform();
     if (ed && typeof ed === 'object') {
-      const k = num(ed.zoom, 1) || 1;
-      t0 = zoomIdentity.translate(num(ed.x), num(ed.y)).scale(k);
+      const k0 = num(ed.zoom, 1) || 1;
+      const k = this.clampZoom(k0);
+      // A view saved before the limits changed keeps its centre at the nearest allowed level.
+      const cx = (this.w / 2 - num(ed.x)) / k0;
+      const cy = (this.h / 2 - num(ed.y)) / k0;
+      t0 = k === k0 ? zoomIdentity.translate(num(ed.x), num(ed.y)).scale(k) : zoomIdentity.translate(this.w / 2 - k * cx, this.h / 2 - k * cy).scale(k);
     }
     this.quiet = true;
     this.sel.call(z.transform, t0);

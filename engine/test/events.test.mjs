@@ -292,3 +292,20 @@ test('getlatlng names the real view centre on the United States map, also outsid
     }
   }
 });
+
+test('views beyond the zoom limits open at the nearest allowed level, around the same centre', async () => {
+  // [editing view, default zoom, expected transform]
+  const cases = [
+    [{ zoom: 8, x: -1920, y: -1124 }, 1, 'translate(-720,-421.5) scale(4)'],
+    [{ zoom: 0.25, x: 360, y: 210.75 }, 1, 'translate(0,0) scale(1)'],
+  ];
+  for (const [i, [editing, zoom, expected]] of cases.entries()) {
+    const doc = h.readTemplateDoc(h.USA);
+    Object.assign(doc.map.zoom_setting, { editing, maxzoomlevel: 4, minzoomlevel: 1 });
+    doc.map.zoom = zoom;
+    h.makePageFolder(root, { mapId: h.USA, name: `lim${i}`, doc });
+    const { page } = await h.openMap(browser.context, `${server.url}/lim${i}/ctv5.html`, U);
+    assert.equal(await page.locator('.ctv5-zoom').getAttribute('transform'), expected);
+    await page.close();
+  }
+});
