@@ -399,6 +399,8 @@ void TestSettings::customColorValues()
 
 void TestSettings::settingsFileLocation()
 {
+    QCOMPARE(TcvAppSetting().ProgramFolder(),
+             QCoreApplication::applicationDirPath() + QLatin1Char('/'));
     QTemporaryDir program;
     QCOMPARE(TcvAppSetting::DefaultFileName(program.path()),
              program.filePath(QStringLiteral("CartavoHTML5.ini")));

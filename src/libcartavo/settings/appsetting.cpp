@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "appsetting.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -259,13 +260,23 @@ void TcvCustomColorSection::Save(TcvIniFile &ini, const QString &section) const
 
 const QString TcvAppSetting::kFileName = QStringLiteral("CartavoHTML5.ini");
 
-TcvAppSetting::TcvAppSetting(const QString &programFolder)
-    : RecentProject(IncludeTrailingBackslash(programFolder)),
-      RecentlyUsedMap(IncludeTrailingBackslash(programFolder)),
-      RecentlyUsedIcon(IncludeTrailingBackslash(programFolder)),
-      mProgramFolder(IncludeTrailingBackslash(programFolder))
+namespace {
+QString programFolderOr(const QString &folder)
 {
+    if (!folder.isEmpty())
+        return IncludeTrailingBackslash(folder);
+    return IncludeTrailingBackslash(QCoreApplication::instance()
+                                        ? QCoreApplication::applicationDirPath()
+                                        : QDir::currentPath());
 }
+} // namespace
+
+TcvAppSetting::TcvAppSetting(const QString &programFolder)
+    : RecentProject(programFolderOr(programFolder))
+    , RecentlyUsedMap(programFolderOr(programFolder))
+    , RecentlyUsedIcon(programFolderOr(programFolder))
+    , mProgramFolder(programFolderOr(programFolder))
+{}
 
 // Every section with its name, in file order.
 #define CARTAVO_SECTIONS(visit)                                                                    \
@@ -292,7 +303,9 @@ TcvAppSetting::TcvAppSetting(const QString &programFolder)
 
 void TcvAppSetting::LoadFromIni(const TcvIniFile &ini)
 {
-    const auto load = [&ini](auto &section, const QString &name) { section.Load(ini, name); };
+    const auto load = [&ini](auto &section, const QString &name) {
+        section.Load(ini, name);
+    };
     CARTAVO_SECTIONS(load);
 }
 

@@ -83,9 +83,9 @@ public:
 
 protected:
     TcvRecentListSection(int maxCount, QString programFolder)
-        : mProgramFolder(std::move(programFolder)), mMaxCount(maxCount)
-    {
-    }
+        : mProgramFolder(std::move(programFolder))
+        , mMaxCount(maxCount)
+    {}
     virtual bool Exists(const QString &value) const = 0;
     QString mProgramFolder;
 
@@ -99,8 +99,7 @@ class TcvRecentProjectSection : public TcvRecentListSection
 public:
     explicit TcvRecentProjectSection(const QString &programFolder)
         : TcvRecentListSection(5, programFolder)
-    {
-    }
+    {}
 
 protected:
     bool Exists(const QString &value) const override; // an existing file
@@ -111,8 +110,7 @@ class TcvRecentlyUsedMapSection : public TcvRecentListSection
 public:
     explicit TcvRecentlyUsedMapSection(const QString &programFolder)
         : TcvRecentListSection(8, programFolder)
-    {
-    }
+    {}
 
 protected:
     bool Exists(const QString &value) const override; // a folder inside maps/
@@ -123,8 +121,7 @@ class TcvRecentlyUsedIconSection : public TcvRecentListSection
 public:
     explicit TcvRecentlyUsedIconSection(const QString &programFolder)
         : TcvRecentListSection(16, programFolder)
-    {
-    }
+    {}
 
 protected:
     bool Exists(const QString &value) const override; // a file inside mapicons/
@@ -160,32 +157,23 @@ public:
 };
 
 class TcvInfoboxStyleSection : public TcvCategoryIndexSection
-{
-};
+{};
 class TcvBackgroundStyleSection : public TcvCategoryIndexSection
-{
-};
+{};
 class TcvMarkerIconSection : public TcvCategoryIndexSection
-{
-};
+{};
 class TcvMapLegendStyleSection : public TcvCategoryIndexSection
-{
-};
+{};
 class TcvCategoryLegendStyleSection : public TcvCategoryIndexSection
-{
-};
+{};
 class TcvMapTitleStyleSection : public TcvCategoryIndexSection
-{
-};
+{};
 class TcvMapLabelStyleSection : public TcvCategoryIndexSection
-{
-};
+{};
 class TcvMarkerLabelStyleSection : public TcvCategoryIndexSection
-{
-};
+{};
 class TcvGeometryAbbrStyleSection : public TcvCategoryIndexSection
-{
-};
+{};
 
 class TcvPreviewReminderSection
 {
@@ -230,8 +218,9 @@ class TcvAppSetting
 public:
     static const QString kFileName; // CartavoHTML5.ini
 
-    // The recent lists test their entries against the program folder (maps/, mapicons/).
-    explicit TcvAppSetting(const QString &programFolder);
+    // The recent lists test their entries against the program folder (maps/, mapicons/);
+    // without one, the folder of the running program.
+    explicit TcvAppSetting(const QString &programFolder = QString());
 
     // A missing file, section or key gives the read defaults; only an unreadable file fails.
     TcvResult LoadFromFile(const QString &fileName);
