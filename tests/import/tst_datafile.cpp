@@ -17,7 +17,9 @@ QByteArray utf16File(const QString &text)
     return bytes;
 }
 
-const TcvLineCountRule kAnyLines = [](int) { return true; };
+const TcvLineCountRule kAnyLines = [](int) {
+    return true;
+};
 
 } // namespace
 
