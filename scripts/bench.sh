@@ -4,9 +4,11 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$top/build}
-if [ -x "$build_dir/bench/bench_usermap" ]; then
-    "$build_dir/bench/bench_usermap"
-fi
+for bench in "$build_dir"/bench/bench_*; do
+    if [ -f "$bench" ] && [ -x "$bench" ]; then
+        "$bench"
+    fi
+done
 if [ -f "$top/bench/engine/package.json" ] || [ -f "$top/bench/engine/run.mjs" ]; then
     (cd "$top/bench/engine" && if [ -f package.json ]; then npm run --silent bench; else node run.mjs; fi)
 fi

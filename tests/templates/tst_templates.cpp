@@ -10,10 +10,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QXmlStreamReader>
+
+#include <set>
 
 namespace {
 
 const QString kProgram = QStringLiteral(TESTDATA "templates/program/");
+// The program folder of this build, with the reference data as it ships.
+const QString kBuiltProgram = QStringLiteral(PROGRAMDIR);
 
 QByteArray readFile(const QString &path)
 {
@@ -53,6 +58,10 @@ private slots:
     void iconCategories();
     void cityListInBackground();
     void bigCityListInBackground();
+    void shippedCityList_data();
+    void shippedCityList();
+    void shippedCountryListCoversCities();
+    void shippedIconsAreInstalled();
 
     void updateMapFiles();
 
@@ -319,6 +328,90 @@ void TestTemplates::bigCityListInBackground()
     QCOMPARE(loaded->Items(24999).id, 24999);
     QCOMPARE(loaded->Items(24999).name, QStringLiteral("City 24999"));
     QCOMPARE(loaded->Items(24999).lng, -159.25);
+}
+
+void TestTemplates::shippedCityList_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("country");
+    QTest::addColumn<QString>("admin1");
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("lng");
+    QTest::newRow("London") << QStringLiteral("London") << QStringLiteral("GB")
+                            << QStringLiteral("ENG") << 51.50853 << -0.12574;
+    QTest::newRow("US state code") << QStringLiteral("New York City") << QStringLiteral("US")
+                                   << QStringLiteral("NY") << 40.71427 << -74.00597;
+    QTest::newRow("non-ASCII name") << QStringLiteral("São Paulo") << QStringLiteral("BR")
+                                    << QStringLiteral("27") << -23.5475 << -46.63611;
+    QTest::newRow("southern and eastern") << QStringLiteral("Sydney") << QStringLiteral("AU")
+                                          << QStringLiteral("02") << -33.86785 << 151.20732;
+}
+
+void TestTemplates::shippedCityList()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, country);
+    QFETCH(QString, admin1);
+    QFETCH(double, lat);
+    QFETCH(double, lng);
+    TcvCityList cities;
+    QVERIFY(cities.LoadFromFile(kBuiltProgram + QStringLiteral("files/system/city.js")));
+    // Cities of 15,000 people or more: some 24,000.
+    QVERIFY2(cities.Count() > 20000 && cities.Count() < 30000,
+             qPrintable(QString::number(cities.Count())));
+    const TcvCityItem *found = nullptr;
+    for (int i = 0; i < cities.Count() && !found; ++i) {
+        if (cities.Items(i).name == name && cities.Items(i).country == country)
+            found = &cities.Items(i);
+    }
+    QVERIFY(found);
+    QCOMPARE(found->admin1, admin1);
+    QCOMPARE(found->lat, lat);
+    QCOMPARE(found->lng, lng);
+}
+
+void TestTemplates::shippedCountryListCoversCities()
+{
+    TcvCityList cities;
+    QVERIFY(cities.LoadFromFile(kBuiltProgram + QStringLiteral("files/system/city.js")));
+    TcvCountrylist countries;
+    QVERIFY(countries.LoadFromFile(kBuiltProgram + QStringLiteral("files/system/country.js")));
+    std::set<QString> codes;
+    for (int i = 0; i < countries.Count(); ++i) {
+        QVERIFY(codes.insert(countries.Items(i).code).second);
+        QVERIFY(!countries.Items(i).name.isEmpty());
+    }
+    // Every city can be reached by choosing its country.
+    for (int i = 0; i < cities.Count(); ++i)
+        QVERIFY2(codes.count(cities.Items(i).country), qPrintable(cities.Items(i).name));
+}
+
+void TestTemplates::shippedIconsAreInstalled()
+{
+    const QDir icons(kBuiltProgram + QStringLiteral("mapicons"));
+    TcvIconCategoryList categories;
+    QVERIFY(categories.LoadFromFile(kBuiltProgram + QStringLiteral("iconcategory.js")));
+    QVERIFY(categories.Count() > 0);
+    std::set<QString> listed;
+    for (int i = 0; i < categories.Count(); ++i) {
+        QVERIFY(!categories.Items(i)->name.isEmpty());
+        for (const QString &name : categories.Items(i)->IconNames())
+            listed.insert(name);
+    }
+    // The defaults of new markers and legend entries.
+    QVERIFY(listed.count(QStringLiteral("icon017.svg")));
+    QVERIFY(listed.count(QStringLiteral("icon001.svg")));
+    // The chooser's All Icons page shows every file of the folder: each must be a listed image.
+    const QStringList files = icons.entryList(QDir::Files);
+    QCOMPARE(std::set<QString>(files.begin(), files.end()), listed);
+    for (const QString &name : files) {
+        QXmlStreamReader svg(readFile(icons.filePath(name)));
+        QVERIFY2(svg.readNextStartElement() && svg.name() == QLatin1String("svg"),
+                 qPrintable(name));
+        while (!svg.atEnd())
+            svg.readNext();
+        QVERIFY2(!svg.hasError(), qPrintable(name + QStringLiteral(": ") + svg.errorString()));
+    }
 }
 
 void TestTemplates::updateMapFiles()

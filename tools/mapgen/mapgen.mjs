@@ -8,6 +8,7 @@ import { fileURLToPath } from 'node:url';
 import * as topojson from 'topojson-client';
 import { geoNaturalEarth1 } from 'd3-geo';
 import countries from 'i18n-iso-countries';
+import { englishCountryName } from './countrynames.mjs';
 
 const require = createRequire(import.meta.url);
 // The package's ES module entry cannot be loaded by node (extensionless imports);
@@ -55,17 +56,6 @@ const PRIVATE_ABBR = {
   'Somaliland': 'SOL', 'Kosovo': 'XKX', 'N. Cyprus': 'CYN', 'Indian Ocean Ter.': 'IOR',
   'Siachen Glacier': 'SIA', 'Ashmore and Cartier Is.': 'ACI',
 };
-// Shorter common names where the official English name is unwieldy on a map.
-const SHORT_NAMES = {
-  BO: 'Bolivia', IR: 'Iran', KP: 'North Korea', KR: 'South Korea', LA: 'Laos', MD: 'Moldova',
-  RU: 'Russia', SY: 'Syria', TW: 'Taiwan', CN: 'China', GM: 'Gambia', TZ: 'Tanzania', VE: 'Venezuela', VN: 'Vietnam',
-  FM: 'Micronesia', BN: 'Brunei', CD: 'Democratic Republic of the Congo', CG: 'Republic of the Congo',
-  PS: 'Palestine', MK: 'North Macedonia', CZ: 'Czechia', VA: 'Vatican City', FK: 'Falkland Islands',
-  GB: 'United Kingdom', US: 'United States', SX: 'Sint Maarten', MF: 'Saint Martin',
-  VG: 'British Virgin Islands', VI: 'U.S. Virgin Islands', KN: 'Saint Kitts and Nevis',
-  TF: 'French Southern Territories', HM: 'Heard Island and McDonald Islands',
-  IO: 'British Indian Ocean Territory', CI: "Côte d'Ivoire", SZ: 'Eswatini', CV: 'Cabo Verde',
-};
 
 const USPS = {
   '01': 'AL', '02': 'AK', '04': 'AZ', '05': 'AR', '06': 'CA', '08': 'CO', '09': 'CT', '10': 'DE',
@@ -95,7 +85,7 @@ function worldRegions(topology) {
       id = parseInt(g.id, 10);
       const a2 = countries.numericToAlpha2(g.id);
       if (!a2) throw new Error(`unknown ISO numeric code ${g.id} (${ne})`);
-      name = SHORT_NAMES[a2] || countries.getName(a2, 'en') || ne;
+      name = englishCountryName(a2) || ne;
       abbr = countries.alpha2ToAlpha3(a2);
     }
     g.id = id;
