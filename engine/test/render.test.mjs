@@ -47,3 +47,21 @@ test('a missing map file is reported in the map box, not as a blank page', async
   assert.match(await alert.textContent(), /ctv5map_999\.js could not be loaded/);
   await page.close();
 });
+
+// The user map files the C++ writer produces (compact and indented, every field set) are what
+// the engine reads in a real project; they must draw as they are.
+test('user map files written by the editor draw without script errors', async () => {
+  const golden = new URL('../../tests/data/model/', import.meta.url);
+  for (const name of ['full_usermap.js', 'full_usermap_indented.js']) {
+    const dir = h.makePageFolder(root, { mapId: h.USA, name: `golden-${name}` });
+    const text = fs.readFileSync(new URL(name, golden), 'utf8').replace(/("map":\{(?:\r\n *)?"id":)7,/, '$1201,');
+    assert.match(text, /"id":201,/);
+    fs.writeFileSync(`${dir}/ctv5usermap_41234567.js`, text);
+    const { page, errors } = await h.openMap(browser.context, `${server.url}/golden-${name}/ctv5.html`);
+    assert.deepEqual(errors.filter((e) => !/status of 404/.test(e)), []);
+    assert.equal(await page.locator('.ctv5-region').count(), 56);
+    assert.equal(await page.locator('.ctv5-title').textContent(), 'Title <b>');
+    assert.equal(await page.locator('.ctv5-legend').count(), 1);
+    await page.close();
+  }
+});
