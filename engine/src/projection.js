@@ -23,8 +23,8 @@ const TABLE = {
   geoAlbersUk, geoTransverseMercatorDenmark,
 };
 
-export function makeProjection(spec) {
-  const s = spec || {};
+export function makeProjection(settings) {
+  const s = settings || {};
   const factory = TABLE[s.name];
   if (!factory) throw new Error(`unknown projection "${s.name}"`);
   const p = factory();
@@ -37,8 +37,8 @@ export function makeProjection(spec) {
 // Composite projections clip every point to one of their parts, so points beyond the parts (the
 // sea around the insets, the space outside the map) have no position. Their main part, taken
 // without the clip, gives those points one. Returns null when the projection has no such part.
-export function mainPart(spec, fitted) {
-  const name = (spec || {}).name;
+export function mainPart(settings, fitted) {
+  const name = (settings || {}).name;
   if (name === 'geoAlbersUsaTerritories' || name === 'geoAlbersUsa') {
     return geoAlbers().scale(fitted.scale()).translate(fitted.translate());
   }
