@@ -35,43 +35,13 @@ QByteArray acceptEscapedApostrophes(const QByteArray &text)
 
 void writeEscaped(std::string &out, const std::string &s)
 {
-    static const char hex[] = "0123456789ABCDEF";
     out.push_back('"');
+    char escape[6];
     for (unsigned char c : s) {
-        switch (c) {
-        case '\b':
-            out += "\\b";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '"':
-            out += "\\\"";
-            break;
-        case '/':
-            out += "\\/";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        default:
-            if (c < 32) {
-                out += "\\u00";
-                out.push_back(hex[c >> 4]);
-                out.push_back(hex[c & 15]);
-            } else {
-                out.push_back(static_cast<char>(c));
-            }
-        }
+        if (const int length = JsonEscapeSequence(c, escape))
+            out.append(escape, static_cast<size_t>(length));
+        else
+            out.push_back(static_cast<char>(c));
     }
     out.push_back('"');
 }
@@ -239,6 +209,44 @@ std::string WriteJson(const Json &value, JsonLayout layout)
     std::string out;
     writeValue(out, value, layout, 0);
     return out;
+}
+
+int JsonEscapeSequence(unsigned c, char (&buffer)[6])
+{
+    if (c >= 32 && c != '"' && c != '/' && c != '\\')
+        return 0;
+    buffer[0] = '\\';
+    switch (c) {
+    case '\b':
+        buffer[1] = 'b';
+        return 2;
+    case '\t':
+        buffer[1] = 't';
+        return 2;
+    case '\n':
+        buffer[1] = 'n';
+        return 2;
+    case '\f':
+        buffer[1] = 'f';
+        return 2;
+    case '\r':
+        buffer[1] = 'r';
+        return 2;
+    case '"':
+    case '/':
+    case '\\':
+        buffer[1] = static_cast<char>(c);
+        return 2;
+    default:
+        break;
+    }
+    static const char hex[] = "0123456789ABCDEF";
+    buffer[1] = 'u';
+    buffer[2] = '0';
+    buffer[3] = '0';
+    buffer[4] = hex[c >> 4];
+    buffer[5] = hex[c & 15];
+    return 6;
 }
 
 std::string NumberTextUtf8(double value)

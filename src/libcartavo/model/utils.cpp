@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "utils.h"
 
+#include "json.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -10,45 +12,15 @@
 
 QString JsonEscape(const QString &text)
 {
-    static const char hex[] = "0123456789ABCDEF";
     QString out;
     out.reserve(text.size() + 8);
+    char escape[6];
     for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
-        switch (c) {
-        case u'\b':
-            out += u"\\b";
-            break;
-        case u'\t':
-            out += u"\\t";
-            break;
-        case u'\n':
-            out += u"\\n";
-            break;
-        case u'\f':
-            out += u"\\f";
-            break;
-        case u'\r':
-            out += u"\\r";
-            break;
-        case u'"':
-            out += u"\\\"";
-            break;
-        case u'/':
-            out += u"\\/";
-            break;
-        case u'\\':
-            out += u"\\\\";
-            break;
-        default:
-            if (c < 32) {
-                out += u"\\u00";
-                out += QLatin1Char(hex[c >> 4]);
-                out += QLatin1Char(hex[c & 15]);
-            } else {
-                out += ch;
-            }
-        }
+        const int length = ch.unicode() < 128 ? JsonEscapeSequence(ch.unicode(), escape) : 0;
+        if (length)
+            out += QLatin1String(escape, length);
+        else
+            out += ch;
     }
     return out;
 }
