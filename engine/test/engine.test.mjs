@@ -1,28 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import * as h from './helpers.mjs';
 
 const U = 41234567;
 let root;
 let server;
 let browser;
+let suite;
 
 before(async () => {
-  root = h.tempRoot();
-  server = await h.startServer(root);
-  browser = await h.launch();
+  ({ root, server, browser } = suite = await h.openSuite());
   h.makePageFolder(root, { mapId: h.USA, name: 'full', doc: h.fullDoc() });
   h.makePageFolder(root, { mapId: h.USA, name: 'plain' });
   h.makePageFolder(root, { mapId: h.WORLD, name: 'world' });
 });
 
-after(async () => {
-  await browser.close();
-  await server.close();
-  fs.rmSync(root, { recursive: true, force: true });
-});
+after(() => suite.close());
 
 async function open(folder = 'plain', page = 'ctv5.html') {
   return h.openMap(browser.context, `${server.url}/${folder}/${page}`, U);

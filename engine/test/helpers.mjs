@@ -46,6 +46,23 @@ export function tempRoot() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'ctv5test-'));
 }
 
+// The scratch folder, its HTTP server and the browser that a test file shares.
+export async function openSuite() {
+  const root = tempRoot();
+  const server = await startServer(root);
+  const browser = await launch();
+  return {
+    root,
+    server,
+    browser,
+    async close() {
+      await browser.close();
+      await server.close();
+      fs.rmSync(root, { recursive: true, force: true });
+    },
+  };
+}
+
 const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.svg': 'image/svg+xml', '.png': 'image/png' };
 
 export async function startServer(root) {

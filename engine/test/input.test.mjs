@@ -3,18 +3,16 @@
 // tab order of the regions, infobox sensitivity and links inside the page.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import * as h from './helpers.mjs';
 
 const U = 41234567;
 let root;
 let server;
 let browser;
+let suite;
 
 before(async () => {
-  root = h.tempRoot();
-  server = await h.startServer(root);
-  browser = await h.launch();
+  ({ root, server, browser } = suite = await h.openSuite());
   const full = h.fullDoc();
   full.map.bubblemap.enable = false;
   full.map.piechart.enable = false;
@@ -35,11 +33,7 @@ before(async () => {
   }
 });
 
-after(async () => {
-  await browser.close();
-  await server.close();
-  fs.rmSync(root, { recursive: true, force: true });
-});
+after(() => suite.close());
 
 const run = (page, statement) => page.evaluate((s) => { (0, eval)(s); }, statement);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));

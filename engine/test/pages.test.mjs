@@ -16,11 +16,10 @@ const SHARE = {
 let root;
 let server;
 let browser;
+let suite;
 
 before(async () => {
-  root = h.tempRoot();
-  server = await h.startServer(root);
-  browser = await h.launch();
+  ({ root, server, browser } = suite = await h.openSuite());
   h.makePageFolder(root, { mapId: h.USA, name: 'pages', pages: PAGES });
   // A shared map: the two share templates under the names the share service gives them.
   const dir = h.makePageFolder(root, { mapId: h.USA, name: 'share', pages: [] });
@@ -28,11 +27,7 @@ before(async () => {
   fs.writeFileSync(path.join(dir, 'ctv5_responsive.html'), '\ufeff' + h.fillSharePage('ctv5_share_responsive.html', U, SHARE));
 });
 
-after(async () => {
-  await browser.close();
-  await server.close();
-  fs.rmSync(root, { recursive: true, force: true });
-});
+after(() => suite.close());
 
 // Opens a page, keeps every address it asks for, and checks that the map drew cleanly.
 async function openPage(url) {

@@ -7,18 +7,13 @@ import * as h from './helpers.mjs';
 let root;
 let server;
 let browser;
+let suite;
 
 before(async () => {
-  root = h.tempRoot();
-  server = await h.startServer(root);
-  browser = await h.launch();
+  ({ root, server, browser } = suite = await h.openSuite());
 });
 
-after(async () => {
-  await browser.close();
-  await server.close();
-  fs.rmSync(root, { recursive: true, force: true });
-});
+after(() => suite.close());
 
 test('both templates draw every region of their map without script errors', async () => {
   for (const [mapId, count] of [[h.WORLD, 241], [h.USA, 56]]) {

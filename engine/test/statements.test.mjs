@@ -2,27 +2,21 @@
 // Every page statement the editor sends, in the text forms the editor writes.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import * as h from './helpers.mjs';
 
 const U = 41234567;
 let root;
 let server;
 let browser;
+let suite;
 
 before(async () => {
-  root = h.tempRoot();
-  server = await h.startServer(root);
-  browser = await h.launch();
+  ({ root, server, browser } = suite = await h.openSuite());
   h.makePageFolder(root, { mapId: h.USA, name: 'plain' });
   h.makePageFolder(root, { mapId: h.USA, name: 'full', doc: h.fullDoc() });
 });
 
-after(async () => {
-  await browser.close();
-  await server.close();
-  fs.rmSync(root, { recursive: true, force: true });
-});
+after(() => suite.close());
 
 const run = (page, statement) => page.evaluate((s) => { (0, eval)(s); }, statement);
 const style = '{"fontSize":"14px","fontColor":"#112233","fontFamily":"Arial","fontStyle":"italic","fontWeight":"bold","shadowColor":"#FFFFFF","shadowOpacity":0.7}';
