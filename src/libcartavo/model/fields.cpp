@@ -192,6 +192,16 @@ void JsonFieldWriter::name(const char *key, int index, const QStringList &table,
         mObject[key] = NameAt(index, table).toStdString();
 }
 
+int ListMemberId(const std::string &name, const QString &listName)
+{
+    const QString text = QString::fromStdString(name);
+    int id = 0;
+    if (!ParseWholeNumber(text, id))
+        throw TcvReadError(
+            listName, QStringLiteral("the member name \"%1\" is not a whole number").arg(text));
+    return id;
+}
+
 QString NameAt(int index, const QStringList &table)
 {
     return index >= 0 && index < table.size() ? table.at(index) : QString();

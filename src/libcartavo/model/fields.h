@@ -50,6 +50,10 @@ private:
     QString mProblem;
 };
 
+// The id that a list member's name gives; throws TcvReadError naming the list when the name
+// is not a whole number.
+int ListMemberId(const std::string &name, const QString &listName);
+
 // A fixed string usable as a template argument, for the JSON key of a class.
 template<size_t N>
 struct JsonKey
@@ -313,12 +317,7 @@ public:
         if (!it->is_object())
             throw TcvReadError(listName, QStringLiteral("an object was expected"));
         for (auto member = it->begin(); member != it->end(); ++member) {
-            const QString name = QString::fromStdString(member.key());
-            int id = 0;
-            if (!ParseWholeNumber(name, id))
-                throw TcvReadError(
-                    listName,
-                    QStringLiteral("the member name \"%1\" is not a whole number").arg(name));
+            const int id = ListMemberId(member.key(), listName);
             Item *item = this->GetOrAdd(id);
             // Each item reads the member named by its id in plain decimal (so "007" finds no
             // member "7" and keeps its defaults).

@@ -67,12 +67,8 @@ void TcvRegionList::LoadFromMapData(const QString &path)
     if (!geometry->is_object())
         throw TcvReadError(QStringLiteral("geometry"), QStringLiteral("an object was expected"));
     for (auto it = geometry->begin(); it != geometry->end(); ++it) {
+        const int id = ListMemberId(it.key(), QStringLiteral("geometry"));
         const QString key = QString::fromStdString(it.key());
-        int id = 0;
-        if (!ParseWholeNumber(key, id))
-            throw TcvReadError(
-                QStringLiteral("geometry"),
-                QStringLiteral("the member name \"%1\" is not a whole number").arg(key));
         if (!it->is_object())
             throw TcvReadError(QStringLiteral("geometry.") + key,
                                QStringLiteral("an object was expected"));
