@@ -49,33 +49,18 @@ bool parseId(const QString &text, int &id)
     return false;
 }
 
-template<class List>
-std::optional<QString> itemText(const List &list, int id)
-{
-    if (const auto *item = list.Find(id))
-        return item->ToJSONText();
-    return std::nullopt;
-}
-
 // The text form of one element of the document, or nothing when it does not exist.
 std::optional<QString> elementText(const TcvMap &map, const QString &kind, int id)
 {
+    const auto textOf = [id](const auto &list) -> std::optional<QString> {
+        if (const auto *item = list.Find(id))
+            return item->ToJSONText();
+        return std::nullopt;
+    };
     if (kind == QStringLiteral("geometry"))
-        return itemText(map.geometry, id);
-    if (kind == QStringLiteral("marker"))
-        return itemText(map.marker, id);
-    if (kind == QStringLiteral("maplabel"))
-        return itemText(map.maplabel, id);
-    if (kind == QStringLiteral("mappath"))
-        return itemText(map.mappath, id);
-    if (kind == QStringLiteral("mappoly"))
-        return itemText(map.mappoly, id);
-    if (kind == QStringLiteral("maprect"))
-        return itemText(map.maprect, id);
-    if (kind == QStringLiteral("mapcurve"))
-        return itemText(map.mapcurve, id);
-    if (kind == QStringLiteral("maplegend"))
-        return itemText(map.maplegend, id);
+        return textOf(map.geometry);
+    if (const auto elementKind = elementKindFromWord(kind))
+        return visitElementList(map, *elementKind, textOf);
     return std::nullopt;
 }
 
@@ -94,10 +79,14 @@ std::optional<QString> settingText(const TcvMap &map, const QString &kind)
     return std::nullopt;
 }
 
-const QStringList kElementKinds = {QStringLiteral("geometry"), QStringLiteral("marker"),
-                                   QStringLiteral("maplabel"), QStringLiteral("mappath"),
-                                   QStringLiteral("mappoly"),  QStringLiteral("maprect"),
-                                   QStringLiteral("mapcurve"), QStringLiteral("maplegend")};
+// Regions first, then the element kinds in table order.
+QStringList elementKindWords()
+{
+    QStringList words = {QStringLiteral("geometry")};
+    for (ElementKind kind : allElementKinds())
+        words.append(elementKindInfo(kind).word);
+    return words;
+}
 const QStringList kSettingKinds = {QStringLiteral("heatmap"), QStringLiteral("bubblemap"),
                                    QStringLiteral("piechart"), QStringLiteral("categorylegend"),
                                    QStringLiteral("maptitle")};
@@ -116,7 +105,7 @@ StatementResult fail(int code, const QString &error)
 }
 
 template<class List, class Build>
-StatementResult elementStatement(const List &list, const QString &arg, Build build, int userMapId)
+StatementResult elementStatement(const List &list, const QString &arg, Build build)
 {
     int id = 0;
     if (!ParseWholeNumber(arg, id))
@@ -124,16 +113,14 @@ StatementResult elementStatement(const List &list, const QString &arg, Build bui
     const auto *item = list.Find(id);
     if (!item)
         return fail(Failure, QStringLiteral("No element with id %1").arg(id));
-    return {build(userMapId, *item), QString(), Ok};
+    return {build(*item), QString(), Ok};
 }
 
+// The kind whose function is prefix + its suffix (setMarkers, delMapPaths, ...).
 std::optional<ElementKind> kindOfFunction(const QString &function, const QString &prefix)
 {
-    static const QList<ElementKind> kinds = {
-        ElementKind::Marker,  ElementKind::MapLabel, ElementKind::MapPath,  ElementKind::MapPoly,
-        ElementKind::MapRect, ElementKind::MapCurve, ElementKind::MapLegend};
-    for (ElementKind kind : kinds) {
-        if (function == prefix + kindFunctionSuffix(kind))
+    for (ElementKind kind : allElementKinds()) {
+        if (function == prefix + elementKindInfo(kind).functionSuffix)
             return kind;
     }
     return std::nullopt;
@@ -145,26 +132,19 @@ StatementResult buildStatement(const TcvMap &map, int u, const QString &function
     if (function == QStringLiteral("setGeometries")) {
         if (arg.isEmpty())
             return {setAllGeometries(u, map.geometry), QString(), Ok};
-        return elementStatement(map.geometry, arg, setGeometries, u);
+        return elementStatement(map.geometry, arg,
+                                [u](const auto &region) { return setGeometries(u, region); });
     }
-    if (function == QStringLiteral("setMarkers"))
-        return elementStatement(map.marker, arg, setMarkers, u);
-    if (function == QStringLiteral("setMapLabels"))
-        return elementStatement(map.maplabel, arg, setMapLabels, u);
-    if (function == QStringLiteral("setMapPaths"))
-        return elementStatement(map.mappath, arg, setMapPaths, u);
-    if (function == QStringLiteral("setMapPolys"))
-        return elementStatement(map.mappoly, arg, setMapPolys, u);
-    if (function == QStringLiteral("setMapRects"))
-        return elementStatement(map.maprect, arg, setMapRects, u);
-    if (function == QStringLiteral("setMapCurves"))
-        return elementStatement(map.mapcurve, arg, setMapCurves, u);
-    if (function == QStringLiteral("setMapLegends"))
-        return elementStatement(map.maplegend, arg, setMapLegends, u);
+    if (const auto kind = kindOfFunction(function, QStringLiteral("set"))) {
+        return visitElementList(map, *kind, [&](const auto &list) {
+            return elementStatement(
+                list, arg, [&](const auto &element) { return setElement(*kind, u, element); });
+        });
+    }
 
     const auto deleted = kindOfFunction(function, QStringLiteral("del"));
     const auto selected = kindOfFunction(function, QStringLiteral("select"));
-    if (deleted || (selected && !selectElement(*selected, u, 0).isEmpty())) {
+    if (deleted || (selected && elementKindInfo(*selected).pageSelectable)) {
         int id = 0;
         if (!ParseWholeNumber(arg, id))
             return fail(Usage, QStringLiteral("Not an element id: %1").arg(arg));
@@ -184,10 +164,11 @@ StatementResult buildStatement(const TcvMap &map, int u, const QString &function
         return {setZoomSetting(u, parts[0], parts[1] == QStringLiteral("true")), QString(), Ok};
     }
     if (function == QStringLiteral("setMode")) {
-        static const QStringList tools = {
-            QStringLiteral("edit"),     QStringLiteral("marker"),    QStringLiteral("maplabel"),
-            QStringLiteral("mappath"),  QStringLiteral("mappoly"),   QStringLiteral("maprect"),
-            QStringLiteral("mapcurve"), QStringLiteral("maplegend"), QStringLiteral("normal")};
+        // The pointer, one tool per element kind, and the preview's "normal".
+        QStringList tools = {QStringLiteral("edit")};
+        for (ElementKind kind : allElementKinds())
+            tools.append(elementKindInfo(kind).word);
+        tools.append(QStringLiteral("normal"));
         if (!tools.contains(arg))
             return fail(
                 Usage,
@@ -239,10 +220,11 @@ int usermapElement(const QStringList &args)
         return Usage;
     }
     const QString &kind = args[1];
-    const bool needsId = kElementKinds.contains(kind);
+    const QStringList elementKinds = elementKindWords();
+    const bool needsId = elementKinds.contains(kind);
     if (!needsId && !kSettingKinds.contains(kind)) {
         err(QStringLiteral("Unknown kind: %1 (one of %2)")
-                .arg(kind, (kElementKinds + kSettingKinds).join(QStringLiteral(", "))));
+                .arg(kind, (elementKinds + kSettingKinds).join(QStringLiteral(", "))));
         return Usage;
     }
     if (needsId != (args.size() == 3)) {

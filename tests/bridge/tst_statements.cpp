@@ -48,19 +48,19 @@ void TestStatements::oneElementPerKind()
     const auto expected = [](const QString &function, const QString &member, const QString &entry) {
         return QStringLiteral("ctv5.%1({\"usermap\":9,\"%2\":{%3}});").arg(function, member, entry);
     };
-    QCOMPARE(setMarkers(9, *map.marker.Find(1)),
+    QCOMPARE(setElement(ElementKind::Marker, 9, *map.marker.Find(1)),
              expected(QStringLiteral("setMarkers"), QStringLiteral("marker"), map.marker.Find(1)->ToJSONText()));
-    QCOMPARE(setMapLabels(9, *map.maplabel.Find(2)),
+    QCOMPARE(setElement(ElementKind::MapLabel, 9, *map.maplabel.Find(2)),
              expected(QStringLiteral("setMapLabels"), QStringLiteral("maplabel"), map.maplabel.Find(2)->ToJSONText()));
-    QCOMPARE(setMapPaths(9, *map.mappath.Find(3)),
+    QCOMPARE(setElement(ElementKind::MapPath, 9, *map.mappath.Find(3)),
              expected(QStringLiteral("setMapPaths"), QStringLiteral("mappath"), map.mappath.Find(3)->ToJSONText()));
-    QCOMPARE(setMapCurves(9, *map.mapcurve.Find(3)),
+    QCOMPARE(setElement(ElementKind::MapCurve, 9, *map.mapcurve.Find(3)),
              expected(QStringLiteral("setMapCurves"), QStringLiteral("mapcurve"), map.mapcurve.Find(3)->ToJSONText()));
-    QCOMPARE(setMapPolys(9, *map.mappoly.Find(4)),
+    QCOMPARE(setElement(ElementKind::MapPoly, 9, *map.mappoly.Find(4)),
              expected(QStringLiteral("setMapPolys"), QStringLiteral("mappoly"), map.mappoly.Find(4)->ToJSONText()));
-    QCOMPARE(setMapRects(9, *map.maprect.Find(4)),
+    QCOMPARE(setElement(ElementKind::MapRect, 9, *map.maprect.Find(4)),
              expected(QStringLiteral("setMapRects"), QStringLiteral("maprect"), map.maprect.Find(4)->ToJSONText()));
-    QCOMPARE(setMapLegends(9, *map.maplegend.Find(6)),
+    QCOMPARE(setElement(ElementKind::MapLegend, 9, *map.maplegend.Find(6)),
              expected(QStringLiteral("setMapLegends"), QStringLiteral("maplegend"), map.maplegend.Find(6)->ToJSONText()));
 }
 

@@ -12,12 +12,17 @@ QString statement(const QString &function, int userMapId, const QString &rest)
            QString::number(userMapId) + rest;
 }
 
-QString setElement(const QString &function, const QString &member, int userMapId,
-                   const QString &entry)
+QString setEntries(const QString &function, QLatin1StringView member, int userMapId,
+                   const QString &entries)
 {
     return statement(function, userMapId,
-                     QStringLiteral(",\"") + member + QStringLiteral("\":{") + entry +
+                     QStringLiteral(",\"") + member + QStringLiteral("\":{") + entries +
                          QStringLiteral("}});"));
+}
+
+QString withId(const QString &function, int userMapId, int elementId)
+{
+    return statement(function, userMapId, QStringLiteral(",\"id\":%1});").arg(elementId));
 }
 
 QString setMember(const QString &function, int userMapId, const QString &memberText)
@@ -34,51 +39,9 @@ QString setSwitch(const QString &function, const QString &member, int userMapId,
 
 } // namespace
 
-QString kindWord(ElementKind kind)
-{
-    switch (kind) {
-    case ElementKind::Marker:
-        return QStringLiteral("marker");
-    case ElementKind::MapLabel:
-        return QStringLiteral("maplabel");
-    case ElementKind::MapPath:
-        return QStringLiteral("mappath");
-    case ElementKind::MapPoly:
-        return QStringLiteral("mappoly");
-    case ElementKind::MapRect:
-        return QStringLiteral("maprect");
-    case ElementKind::MapCurve:
-        return QStringLiteral("mapcurve");
-    case ElementKind::MapLegend:
-        return QStringLiteral("maplegend");
-    }
-    return QString();
-}
-
-QString kindFunctionSuffix(ElementKind kind)
-{
-    switch (kind) {
-    case ElementKind::Marker:
-        return QStringLiteral("Markers");
-    case ElementKind::MapLabel:
-        return QStringLiteral("MapLabels");
-    case ElementKind::MapPath:
-        return QStringLiteral("MapPaths");
-    case ElementKind::MapPoly:
-        return QStringLiteral("MapPolys");
-    case ElementKind::MapRect:
-        return QStringLiteral("MapRects");
-    case ElementKind::MapCurve:
-        return QStringLiteral("MapCurves");
-    case ElementKind::MapLegend:
-        return QStringLiteral("MapLegends");
-    }
-    return QString();
-}
-
 QString setGeometries(int userMapId, const TcvGeometryItem &region)
 {
-    return setElement(QStringLiteral("setGeometries"), QStringLiteral("geometry"), userMapId,
+    return setEntries(QStringLiteral("setGeometries"), QLatin1StringView("geometry"), userMapId,
                       region.ToJSONText());
 }
 
@@ -87,70 +50,28 @@ QString setAllGeometries(int userMapId, const TcvGeometryList &regions)
     QString entries;
     for (const auto &region : regions)
         entries += region->ToJSONText() + QLatin1Char(',');
-    return setElement(QStringLiteral("setGeometries"), QStringLiteral("geometry"), userMapId,
+    return setEntries(QStringLiteral("setGeometries"), QLatin1StringView("geometry"), userMapId,
                       entries);
 }
 
-QString setMarkers(int userMapId, const TcvMarkerItem &marker)
+QString setElement(ElementKind kind, int userMapId, const QString &entry)
 {
-    return setElement(QStringLiteral("setMarkers"), QStringLiteral("marker"), userMapId,
-                      marker.ToJSONText());
-}
-
-QString setMapLabels(int userMapId, const TcvMapLabelItem &label)
-{
-    return setElement(QStringLiteral("setMapLabels"), QStringLiteral("maplabel"), userMapId,
-                      label.ToJSONText());
-}
-
-QString setMapPaths(int userMapId, const TcvMapPathItem &path)
-{
-    return setElement(QStringLiteral("setMapPaths"), QStringLiteral("mappath"), userMapId,
-                      path.ToJSONText());
-}
-
-QString setMapPolys(int userMapId, const TcvMapPolyItem &polygon)
-{
-    return setElement(QStringLiteral("setMapPolys"), QStringLiteral("mappoly"), userMapId,
-                      polygon.ToJSONText());
-}
-
-QString setMapRects(int userMapId, const TcvMapRectItem &rectangle)
-{
-    return setElement(QStringLiteral("setMapRects"), QStringLiteral("maprect"), userMapId,
-                      rectangle.ToJSONText());
-}
-
-QString setMapCurves(int userMapId, const TcvMapCurveItem &curve)
-{
-    return setElement(QStringLiteral("setMapCurves"), QStringLiteral("mapcurve"), userMapId,
-                      curve.ToJSONText());
-}
-
-QString setMapLegends(int userMapId, const TcvMapLegendItem &legend)
-{
-    return setElement(QStringLiteral("setMapLegends"), QStringLiteral("maplegend"), userMapId,
-                      legend.ToJSONText());
+    const ElementKindInfo &info = elementKindInfo(kind);
+    return setEntries(QStringLiteral("set") + info.functionSuffix, info.word, userMapId, entry);
 }
 
 QString deleteElement(ElementKind kind, int userMapId, int elementId)
 {
-    return statement(QStringLiteral("del") + kindFunctionSuffix(kind), userMapId,
-                     QStringLiteral(",\"id\":%1});").arg(elementId));
+    return withId(QStringLiteral("del") + elementKindInfo(kind).functionSuffix, userMapId,
+                  elementId);
 }
 
 QString selectElement(ElementKind kind, int userMapId, int elementId)
 {
-    switch (kind) {
-    case ElementKind::MapPath:
-    case ElementKind::MapPoly:
-    case ElementKind::MapRect:
-    case ElementKind::MapCurve:
-        return statement(QStringLiteral("select") + kindFunctionSuffix(kind), userMapId,
-                         QStringLiteral(",\"id\":%1});").arg(elementId));
-    default:
+    const ElementKindInfo &info = elementKindInfo(kind);
+    if (!info.pageSelectable)
         return QString();
-    }
+    return withId(QStringLiteral("select") + info.functionSuffix, userMapId, elementId);
 }
 
 QString setZoomSetting(int userMapId, const QString &key, bool value)

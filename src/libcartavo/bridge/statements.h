@@ -5,31 +5,25 @@
 // starts with the user map id: ctv5.<function>({"usermap":<id>,...});
 #pragma once
 
+#include "model/elements.h"
 #include "model/usermap.h"
 
 #include <QString>
 
 namespace PageStatements {
 
-// The element kinds the page draws, with the words used in statements and events.
-enum class ElementKind { Marker, MapLabel, MapPath, MapPoly, MapRect, MapCurve, MapLegend };
-
-// "marker", "maplabel", ... as in the document and the page's events.
-QString kindWord(ElementKind kind);
-// "Markers", "MapLabels", ... the suffix of the set/del/select function names.
-QString kindFunctionSuffix(ElementKind kind);
-
 QString setGeometries(int userMapId, const TcvGeometryItem &region);
 // Every region entry in list order, each followed by a comma (the last one too).
 QString setAllGeometries(int userMapId, const TcvGeometryList &regions);
 
-QString setMarkers(int userMapId, const TcvMarkerItem &marker);
-QString setMapLabels(int userMapId, const TcvMapLabelItem &label);
-QString setMapPaths(int userMapId, const TcvMapPathItem &path);
-QString setMapPolys(int userMapId, const TcvMapPolyItem &polygon);
-QString setMapRects(int userMapId, const TcvMapRectItem &rectangle);
-QString setMapCurves(int userMapId, const TcvMapCurveItem &curve);
-QString setMapLegends(int userMapId, const TcvMapLegendItem &legend);
+// The kind's set statement (setMarkers, setMapLabels, ...) with one element entry: the text
+// form of an element of that kind.
+QString setElement(ElementKind kind, int userMapId, const QString &entry);
+template<class Item>
+QString setElement(ElementKind kind, int userMapId, const Item &element)
+{
+    return setElement(kind, userMapId, element.ToJSONText());
+}
 
 QString deleteElement(ElementKind kind, int userMapId, int elementId);
 // Only paths, polygons, rectangles and curves can be selected; other kinds give "".
