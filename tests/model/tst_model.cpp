@@ -59,6 +59,8 @@ private slots:
     void listsMergeOnRead();
     void listMemberNameWithLeadingZeros();
     void listOperations();
+    void takeAndInsertKeepTheItem();
+    void itemCopiesDrawNothing();
     void readErrorsStopAndKeepWhatWasRead_data();
     void readErrorsStopAndKeepWhatWasRead();
     void documentWithoutMap();
@@ -266,6 +268,70 @@ void TestModel::listOperations()
     paths.Clear();
     QCOMPARE(paths.Count(), 0);
     QVERIFY(!paths.Find(2));
+}
+
+// What an undo stack needs: an item leaves the list and comes back at its place, the same
+// object with the same values, and no demo values are drawn on the way.
+void TestModel::takeAndInsertKeepTheItem()
+{
+    TcvGeometryList regions;
+    for (int id : {4, 2, 8})
+        regions.GetOrAdd(id)->title = QString::number(id);
+    TcvGeometryItem *middle = regions.Find(2);
+    const QString pie = middle->pievalue;
+    const std::uint32_t state = TcvDemoRandom::State();
+
+    std::unique_ptr<TcvGeometryItem> taken = regions.takeAt(1);
+    QCOMPARE(taken.get(), middle);
+    QCOMPARE(regions.Count(), 2);
+    QVERIFY(!regions.Find(2));
+    QCOMPARE(regions.IndexOf(8), 1);
+    QVERIFY(!regions.takeAt(2));
+    QVERIFY(!regions.takeAt(-1));
+
+    QCOMPARE(regions.insertAt(1, std::move(taken)), middle);
+    QCOMPARE(regions.Find(2), middle);
+    QCOMPARE(regions.IndexOf(2), 1);
+    QCOMPARE(middle->pievalue, pie);
+    QCOMPARE(TcvDemoRandom::State(), state);
+
+    // An id the list already holds is refused; indexes outside the list clamp to its ends.
+    auto twin = std::make_unique<TcvGeometryItem>(*middle);
+    QVERIFY(!regions.insertAt(0, std::move(twin)));
+    QCOMPARE(regions.Count(), 3);
+    QVERIFY(!regions.insertAt(0, nullptr));
+    auto first = std::make_unique<TcvGeometryItem>(*middle);
+    first->id = 1;
+    QVERIFY(regions.insertAt(-3, std::move(first)));
+    auto last = std::make_unique<TcvGeometryItem>(*middle);
+    last->id = 9;
+    QVERIFY(regions.insertAt(99, std::move(last)));
+    QStringList order;
+    for (const auto &region : regions)
+        order.append(QString::number(region->id));
+    QCOMPARE(order.join(QLatin1Char(',')), QStringLiteral("1,4,2,8,9"));
+    QCOMPARE(regions.Find(9)->title, QStringLiteral("2"));
+}
+
+void TestModel::itemCopiesDrawNothing()
+{
+    TcvGeometryList regions;
+    TcvGeometryItem *region = regions.GetOrAdd(5);
+    region->fill = RGBColor(1, 2, 3);
+    const std::uint32_t state = TcvDemoRandom::State();
+    const TcvGeometryItem copy = *region;
+    QCOMPARE(TcvDemoRandom::State(), state);
+    QCOMPARE(copy.id, 5);
+    QCOMPARE(copy.fill, region->fill);
+    QCOMPARE(copy.pievalue, region->pievalue);
+
+    TcvMapLegendItem legend;
+    legend.id = 3;
+    legend.items.GetOrAdd(2)->text = QStringLiteral("entry");
+    TcvMapLegendItem legendCopy = legend;
+    legend.items.Items(0)->text = QStringLiteral("changed");
+    QCOMPARE(legendCopy.id, 3);
+    QCOMPARE(legendCopy.items.Items(0)->text, QStringLiteral("entry"));
 }
 
 void TestModel::readErrorsStopAndKeepWhatWasRead_data()

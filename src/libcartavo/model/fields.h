@@ -213,7 +213,8 @@ Json WriteObject(const T &source)
 }
 
 // An ordered list of items keyed by integer ids that the caller chooses. Owns its items;
-// pointers to items stay valid until the item is deleted or the list cleared.
+// pointers to items stay valid until the item is deleted or the list cleared, and while an
+// item is taken out. Items are plain values: a copy of an item keeps every value and its id.
 template<class Item>
 class TcvItemList
 {
@@ -282,17 +283,34 @@ public:
         return result;
     }
 
-    auto begin() const { return mItems.begin(); }
-    auto end() const { return mItems.end(); }
-
-protected:
-    void deleteAt(int index)
+    // Takes the item at index out of the list and hands it to the caller, the same object, so
+    // that insertAt can put it back. Null for an index outside the list.
+    std::unique_ptr<Item> takeAt(int index)
     {
         if (index < 0 || index >= Count())
-            return;
-        mById.remove(mItems[static_cast<size_t>(index)]->id);
-        mItems.erase(mItems.begin() + index);
+            return nullptr;
+        const auto at = mItems.begin() + index;
+        std::unique_ptr<Item> item = std::move(*at);
+        mItems.erase(at);
+        mById.remove(item->id);
+        return item;
     }
+
+    // Puts an item into the list at index (clamped to 0 .. Count()) without making it anew.
+    // Returns it; null when the list already holds its id, and the item is dropped.
+    Item *insertAt(int index, std::unique_ptr<Item> item)
+    {
+        if (!item || mById.contains(item->id))
+            return nullptr;
+        Item *raw = item.get();
+        const int at = std::clamp(index, 0, Count());
+        mItems.insert(mItems.begin() + at, std::move(item));
+        mById.insert(raw->id, raw);
+        return raw;
+    }
+
+    auto begin() const { return mItems.begin(); }
+    auto end() const { return mItems.end(); }
 
 private:
     std::vector<std::unique_ptr<Item>> mItems;
@@ -364,7 +382,7 @@ template<class Item, JsonKey Key>
 class TcvDeletableList : public TcvJsonList<Item, Key>
 {
 public:
-    void Delete(int index) { this->deleteAt(index); }
+    void Delete(int index) { this->takeAt(index); }
 };
 
 // Builds the hand-written JSON text of one element: {"key":value,...}, no white space.

@@ -15,10 +15,13 @@ public:
     QString FileName; // project file; empty until saved
     int UserMapId = 0;
     int MapId = 0;
-    bool Modified = false;
     bool CompactJSON = true; // false writes the indented form
     std::unique_ptr<TcvUserMap> UserMap = std::make_unique<TcvUserMap>();
     std::unique_ptr<TcvRegionList> Regions = std::make_unique<TcvRegionList>();
+
+    // Set by every change made in the editor; only a successful save clears it.
+    bool isModified() const { return mModified; }
+    void setModified(bool modified) { mModified = modified; }
 
     // ctv5.initUserMap(<JSON>); — no byte-order mark, no line break at the end.
     QByteArray UserMapFileContent() const;
@@ -36,6 +39,8 @@ public:
     static const QByteArray kUserMapSuffix;
 
 private:
+    bool mModified = false;
+
     TcvResult writePage(const QString &templatePath, const QString &outputPath,
                         const QList<std::pair<QString, QString>> &replacements) const;
 };
