@@ -14,13 +14,34 @@ namespace Cli {
 
 namespace {
 
-// New projects take the editor's choice of compact or indented user map files.
-bool compactJson(const QString &programFolder)
+// The program folder of the running program and a working folder of the command's own,
+// removed when the command ends.
+class CommandFolders
 {
-    TcvAppSetting settings(programFolder);
-    settings.LoadFromFile(TcvAppSetting::DefaultFileName(programFolder));
-    return settings.Misc.CompressDataFile;
-}
+public:
+    bool isReady() const
+    {
+        if (mWorking.isValid() && mFolders.createWorkingFolders())
+            return true;
+        err(QStringLiteral("Cannot make a temporary working folder"));
+        return false;
+    }
+
+    const TcvProjectFolders &folders() const { return mFolders; }
+
+    // Projects take the editor's choice of compact or indented user map files.
+    bool compactJson() const
+    {
+        const QString program = mFolders.programFolder();
+        TcvAppSetting settings(program);
+        settings.LoadFromFile(TcvAppSetting::DefaultFileName(program));
+        return settings.Misc.CompressDataFile;
+    }
+
+private:
+    QTemporaryDir mWorking; // before mFolders, which is made from it
+    TcvProjectFolders mFolders{QCoreApplication::applicationDirPath(), mWorking.path()};
+};
 
 int reportFailure(const TcvProjectOutcome &outcome)
 {
@@ -62,17 +83,14 @@ int projectNew(const QStringList &args)
                            "(THEME 1 to 12, 0 keeps the template's colours)"));
         return Usage;
     }
-    QTemporaryDir working;
-    const QString program = QCoreApplication::applicationDirPath();
-    const TcvProjectFolders folders(program, working.path());
-    if (!working.isValid() || !folders.createWorkingFolders()) {
-        err(QStringLiteral("Cannot make a temporary working folder"));
+    const CommandFolders command;
+    if (!command.isReady())
         return Failure;
-    }
-    TcvProjectOutcome made = NewProjectFromTemplate(folders, mapId, theme, compactJson(program));
+    TcvProjectOutcome made =
+        NewProjectFromTemplate(command.folders(), mapId, theme, command.compactJson());
     if (!made)
         return reportFailure(made);
-    const TcvProjectOutcome saved = SaveProject(*made.project, folders, args[2]);
+    const TcvProjectOutcome saved = SaveProject(*made.project, command.folders(), args[2]);
     if (!saved)
         return reportFailure(saved);
     outLine(saved.fileName);
@@ -85,14 +103,10 @@ int projectInfo(const QStringList &args)
         err(QStringLiteral("Usage: cartavo-cli project info FILE.cv5"));
         return Usage;
     }
-    QTemporaryDir working;
-    const QString program = QCoreApplication::applicationDirPath();
-    const TcvProjectFolders folders(program, working.path());
-    if (!working.isValid() || !folders.createWorkingFolders()) {
-        err(QStringLiteral("Cannot make a temporary working folder"));
+    const CommandFolders command;
+    if (!command.isReady())
         return Failure;
-    }
-    const TcvProjectOutcome opened = OpenProject(folders, args[0], compactJson(program));
+    const TcvProjectOutcome opened = OpenProject(command.folders(), args[0], command.compactJson());
     if (!opened)
         return reportFailure(opened);
     const TcvProject &project = *opened.project;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // cartavo-cli run as a separate process, as scripts use it.
-#include "../project/archivefixture.h"
+#include "../project/fixtures.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -233,13 +233,14 @@ void TestCli::projectNewAndInfo()
                                 "mappaths", "mappolys", "maprects", "mapcurves", "maplegends"}));
     const int id = values.value("usermap").toInt();
     QVERIFY(id > 0 || values.value("usermap") == "0");
-    QVERIFY(readArchive(file).contains(QStringLiteral("ctv5usermap_%1.js").arg(id)));
+    QVERIFY(
+        ProjectFixtures::readArchive(file).contains(QStringLiteral("ctv5usermap_%1.js").arg(id)));
     QCOMPARE(values.value("template"), "201");
     QCOMPARE(values.value("title"), "United States");
     QVERIFY(values.value("regions").toInt() > 40);
     QCOMPARE(values.value("markers"), "0");
     // Colour theme 7 gave every region its fill.
-    QVERIFY(readArchive(file)
+    QVERIFY(ProjectFixtures::readArchive(file)
                 .value(QStringLiteral("ctv5usermap_%1.js").arg(id))
                 .contains("\"fill\":\"#C1D74A\""));
 }
@@ -277,8 +278,9 @@ void TestCli::projectFailures()
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write("not an archive");
     text.close();
-    QVERIFY(writeArchive(mDir.filePath(QStringLiteral("evil.cv5")),
-                         {{"ctv5usermap_5.js", "ctv5.initUserMap({});"}, {"../evil.txt", "evil"}}));
+    QVERIFY(ProjectFixtures::writeArchive(
+        mDir.filePath(QStringLiteral("evil.cv5")),
+        {{"ctv5usermap_5.js", "ctv5.initUserMap({});"}, {"../evil.txt", "evil"}}));
 
     const Run run = cli(args);
     QCOMPARE(run.code, code);

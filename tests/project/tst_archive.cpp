@@ -1,48 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Project archives: packing and unpacking a folder, and archives that must be refused.
-#include "archivefixture.h"
+#include "fixtures.h"
 
 #include "project/archive.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Every path under folder, relative, folders with "/", in name order.
-QStringList tree(const QString &folder)
-{
-    QStringList paths;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QString relative = QDir(folder).relativeFilePath(it.filePath());
-        paths.append(it.fileInfo().isDir() ? relative + QLatin1Char('/') : relative);
-    }
-    paths.sort();
-    return paths;
-}
-
-} // namespace
+using namespace ProjectFixtures;
 
 class TestArchive : public QObject
 {

@@ -1,49 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // New, Open, Save, Save As and Update Map in Project on a working folder of the test's own,
 // with the built program folder's templates, engine and icons.
-#include "archivefixture.h"
+#include "fixtures.h"
 
 #include "project/lifecycle.h"
 #include "visualisation/colortheme.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace ProjectFixtures;
+
 namespace {
 
 const int kTemplate = 201;
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-// Every path under folder, relative, folders with "/", in name order.
-QStringList tree(const QString &folder)
-{
-    QStringList paths;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QString relative = QDir(folder).relativeFilePath(it.filePath());
-        paths.append(it.fileInfo().isDir() ? relative + QLatin1Char('/') : relative);
-    }
-    paths.sort();
-    return paths;
-}
 
 // The files of an archive under folder/ (folder entries left out).
 QStringList archiveFiles(const QString &archive, const QString &folder)

@@ -36,6 +36,14 @@ bool holdsJson(const QString &userMapFile)
     return body > 0 && ParseJson(bytes.mid(TcvProject::kUserMapPrefix.size(), body)).has_value();
 }
 
+// Reads a user map file that must hold one.
+TcvResult loadUserMap(TcvProject &project, const QString &userMapFile)
+{
+    if (!holdsJson(userMapFile))
+        return TcvResult::readError(QStringLiteral("\"%1\" holds no user map").arg(userMapFile));
+    return project.LoadUserMap(userMapFile);
+}
+
 // Reads the region list of the page folder's map data file.
 TcvResult loadRegions(TcvProject &project, const QString &pageFolder)
 {
@@ -45,6 +53,12 @@ TcvResult loadRegions(TcvProject &project, const QString &pageFolder)
         return TcvResult::readError(error.message());
     }
     return TcvResult::ok();
+}
+
+void emptyPageFolder(const QString &pageFolder)
+{
+    QDir().mkpath(pageFolder);
+    ClearFolder(pageFolder);
 }
 
 // Older projects kept their icons in "icons/"; they move into "mapicons/" and the markers
@@ -122,6 +136,29 @@ bool stagePageFolder(const QString &pageFolder, const QString &saveFolder)
         }
     }
     return true;
+}
+
+// The last steps of New and Open: the user map file, the page variants, "mapmedia/" and
+// the region list, which an opened project brings along (regionError) and a new one copies.
+TcvProjectOutcome finishProject(std::unique_ptr<TcvProject> project,
+                                const TcvProjectFolders &folders, TcvProjectError regionError,
+                                const TcvProgress &progress)
+{
+    const QString page = folders.pageFolder();
+    QDir().mkpath(page + kMediaFolder);
+    TcvResult result = WriteUserMapFile(*project, folders);
+    if (result)
+        result = writePageVariants(*project, folders);
+    if (!result)
+        return pageFailure(page, TcvProjectError::CopyFailed, result.message());
+    result = loadRegions(*project, page);
+    if (!result)
+        return pageFailure(page, regionError, result.message());
+    progress.report(100);
+
+    TcvProjectOutcome outcome;
+    outcome.project = std::move(project);
+    return outcome;
 }
 
 } // namespace
@@ -209,41 +246,24 @@ TcvProjectOutcome NewProjectFromTemplate(const TcvProjectFolders &folders, int m
     }
 
     const QString page = folders.pageFolder();
-    QDir().mkpath(page);
-    ClearFolder(page);
+    emptyPageFolder(page);
     progress.report(0);
     if (!UpdateMapFiles(templates, mapId, page))
         return pageFailure(page, TcvProjectError::CopyFailed, cannotCopy(templates));
     const QString copyError = copyProgramFiles(folders, progress.part(5, 90));
     if (!copyError.isEmpty())
         return pageFailure(page, TcvProjectError::CopyFailed, copyError);
-    QDir().mkpath(page + kMediaFolder);
 
     auto project = std::make_unique<TcvProject>();
     project->CompactJSON = compactJson;
-    if (!holdsJson(startingMap))
-        return pageFailure(page, TcvProjectError::CopyFailed,
-                           QStringLiteral("\"%1\" is not a user map").arg(startingMap));
-    TcvResult result = project->LoadUserMap(startingMap);
+    const TcvResult result = loadUserMap(*project, startingMap);
     if (!result)
         return pageFailure(page, TcvProjectError::CopyFailed, result.message());
     project->UserMapId = NewUserMapId();
     project->UserMap->id = project->UserMapId;
     project->MapId = mapId;
     ApplyColorTheme(*project->UserMap, theme);
-
-    result = WriteUserMapFile(*project, folders);
-    if (result)
-        result = writePageVariants(*project, folders);
-    if (result)
-        result = loadRegions(*project, page);
-    if (!result)
-        return pageFailure(page, TcvProjectError::CopyFailed, result.message());
-    progress.report(100);
-
-    TcvProjectOutcome outcome;
-    outcome.project = std::move(project);
-    return outcome;
+    return finishProject(std::move(project), folders, TcvProjectError::CopyFailed, progress);
 }
 
 TcvProjectOutcome OpenProject(const TcvProjectFolders &folders, const QString &path,
@@ -255,8 +275,7 @@ TcvProjectOutcome OpenProject(const TcvProjectFolders &folders, const QString &p
                                           QStringLiteral("\"%1\" does not exist").arg(path));
 
     const QString page = folders.pageFolder();
-    QDir().mkpath(page);
-    ClearFolder(page);
+    emptyPageFolder(page);
     TcvResult result = ExtractProjectArchive(path, page, progress.part(0, 80));
     if (!result)
         return pageFailure(page,
@@ -271,11 +290,7 @@ TcvProjectOutcome OpenProject(const TcvProjectFolders &folders, const QString &p
 
     auto project = std::make_unique<TcvProject>();
     project->CompactJSON = compactJson;
-    const QString userMapFile = UserMapFileName(page, userMapId, false);
-    if (!holdsJson(userMapFile))
-        return pageFailure(page, TcvProjectError::InvalidProject,
-                           QStringLiteral("\"%1\" holds no user map").arg(path));
-    result = project->LoadUserMap(userMapFile);
+    result = loadUserMap(*project, UserMapFileName(page, userMapId, false));
     if (!result)
         return pageFailure(page, TcvProjectError::InvalidProject, result.message());
     project->UserMapId = userMapId;
@@ -284,20 +299,7 @@ TcvProjectOutcome OpenProject(const TcvProjectFolders &folders, const QString &p
 
     if (!migrateOldIcons(*project->UserMap, page))
         return pageFailure(page, TcvProjectError::CopyFailed, cannotCopy(page + kOldIconFolder));
-    QDir().mkpath(page + kMediaFolder);
-    result = WriteUserMapFile(*project, folders);
-    if (result)
-        result = writePageVariants(*project, folders);
-    if (!result)
-        return pageFailure(page, TcvProjectError::CopyFailed, result.message());
-    result = loadRegions(*project, page);
-    if (!result)
-        return pageFailure(page, TcvProjectError::InvalidProject, result.message());
-    progress.report(100);
-
-    TcvProjectOutcome outcome;
-    outcome.project = std::move(project);
-    return outcome;
+    return finishProject(std::move(project), folders, TcvProjectError::InvalidProject, progress);
 }
 
 TcvSaveJob saveJob(const TcvProject &project, const TcvProjectFolders &folders,

@@ -1,15 +1,51 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writes and reads small ZIP archives for the tests, straight through libzip, so that
-// archives the program itself would never make (escaping paths, links) can be built.
+// Files, folders and small ZIP archives for the project tests. Archives are written
+// straight through libzip, so that ones the program itself would never make (escaping
+// paths, links) can be built.
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
+#include <QTest>
 
 #include <zip.h>
+
+namespace ProjectFixtures {
+
+inline QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Every path under folder, relative, folders with "/", in name order.
+inline QStringList tree(const QString &folder)
+{
+    QStringList paths;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QString relative = QDir(folder).relativeFilePath(it.filePath());
+        paths.append(it.fileInfo().isDir() ? relative + QLatin1Char('/') : relative);
+    }
+    paths.sort();
+    return paths;
+}
 
 struct ArchiveEntry
 {
@@ -68,3 +104,5 @@ inline QMap<QString, QByteArray> readArchive(const QString &path)
     zip_discard(zip);
     return entries;
 }
+
+} // namespace ProjectFixtures
