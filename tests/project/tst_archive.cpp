@@ -29,6 +29,7 @@ private slots:
     void refusedEntries_data();
     void refusedEntries();
     void windowsSeparators();
+    void linkAlreadyInTarget();
     void damagedArchives_data();
     void damagedArchives();
     void cancelled();
@@ -133,6 +134,19 @@ void TestArchive::windowsSeparators()
     QVERIFY(writeArchive(archive, {{"mapicons\\icon001.svg", "<svg/>"}}));
     QVERIFY(ExtractProjectArchive(archive, mTarget));
     QCOMPARE(tree(mTarget), QStringList({"mapicons/", "mapicons/icon001.svg"}));
+}
+
+// A link that was in the target before does not lead the archive out of it.
+void TestArchive::linkAlreadyInTarget()
+{
+    const QString outside = mDir->filePath(QStringLiteral("outside"));
+    QVERIFY(QDir().mkpath(outside));
+    QVERIFY(QDir().mkpath(mTarget));
+    QVERIFY(QFile::link(outside, mTarget + QStringLiteral("/linked")));
+    const QString archive = mDir->filePath(QStringLiteral("through.cv5"));
+    QVERIFY(writeArchive(archive, {{"linked/sub/evil.txt", "evil"}}));
+    QVERIFY(!ExtractProjectArchive(archive, mTarget));
+    QVERIFY(tree(outside).isEmpty());
 }
 
 void TestArchive::damagedArchives_data()

@@ -122,12 +122,16 @@ bool unpackFile(zip_t *zip, const Entry &entry, ByteProgress &bytes, QString &wh
     return true;
 }
 
-// The folder an entry's parent resolves to must still be inside the target, also through
-// links that were already there.
+// An entry's path must still resolve inside the target through links that were there
+// before: the path is no link and the deepest of its folders that exists lies inside.
 bool staysInside(const QString &path, const QString &canonicalBase)
 {
-    const QString parent = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
-    return (parent + QLatin1Char('/')).startsWith(canonicalBase) && !QFileInfo(path).isSymLink();
+    if (QFileInfo(path).isSymLink())
+        return false;
+    QString existing = QFileInfo(path).absolutePath();
+    while (!QFileInfo::exists(existing))
+        existing = QFileInfo(existing).absolutePath();
+    return (QFileInfo(existing).canonicalFilePath() + QLatin1Char('/')).startsWith(canonicalBase);
 }
 
 } // namespace
@@ -180,14 +184,14 @@ TcvResult ExtractProjectArchive(const QString &archive, const QString &folder,
     for (const Entry &entry : entries) {
         if (progress.cancelled())
             return archiveError(archive, QStringLiteral("cancelled"));
+        if (!staysInside(entry.target, canonicalBase))
+            return archiveError(archive,
+                                QStringLiteral("\"%1\" leads out of the folder").arg(entry.target));
         const QString made = entry.folder ? entry.target : QFileInfo(entry.target).absolutePath();
         if (!QDir().mkpath(made))
             return archiveError(archive, QStringLiteral("cannot create \"%1\"").arg(made));
         if (entry.folder)
             continue;
-        if (!staysInside(entry.target, canonicalBase))
-            return archiveError(archive,
-                                QStringLiteral("\"%1\" leads out of the folder").arg(entry.target));
         QString why;
         if (!unpackFile(zip.get(), entry, bytes, why))
             return archiveError(archive, QStringLiteral("\"%1\": %2").arg(entry.target, why));

@@ -195,14 +195,14 @@ int FindUserMapId(const QString &folder)
 {
     const QString prefix = QStringLiteral("ctv5usermap_");
     const QString suffix = QStringLiteral(".js");
-    const QStringList names =
-        QDir(folder).entryList({prefix + QLatin1Char('*') + suffix}, QDir::Files, QDir::Name);
+    const QStringList names = QDir(folder).entryList({prefix + QLatin1Char('*') + suffix},
+                                                     QDir::Files | QDir::CaseSensitive, QDir::Name);
     for (const QString &name : names) {
         const QString number = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
         bool ok = false;
         const int id = number.toInt(&ok, 10);
         // Only the plain decimal form names the file that UserMapFileName gives back.
-        if (ok && QString::number(id) == number && name.startsWith(prefix))
+        if (ok && QString::number(id) == number)
             return id;
     }
     return 0;
