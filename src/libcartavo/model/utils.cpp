@@ -183,8 +183,8 @@ bool copyFileOver(const QString &source, const QString &target)
 
 QString pathInsideFolder(const QString &folder, const QString &relative)
 {
+    // A drive letter is absolute on Windows, whatever the platform that reads it.
     if (relative.isEmpty() || QDir::isAbsolutePath(relative) ||
-        relative.startsWith(QLatin1Char('/')) ||
         (relative.size() > 1 && relative.at(1) == QLatin1Char(':')))
         return QString();
     if (relative.split(QLatin1Char('/')).contains(QStringLiteral("..")))
