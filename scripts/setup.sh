@@ -13,6 +13,7 @@ packages=(
     nlohmann-json3-dev libzip-dev libcurl4-openssl-dev qtkeychain-qt6-dev
     libbenchmark-dev
     nodejs chromium python3-pyftpdlib
+    zip unzip
 )
 
 missing=()

@@ -9,7 +9,15 @@
 
 namespace Cli {
 
-enum ExitCode { Ok = 0, Failure = 1, ReadFailure = 2, DataFileFailure = 3, Usage = 64 };
+enum ExitCode {
+    Ok = 0,
+    Failure = 1,
+    ReadFailure = 2,
+    DataFileFailure = 3,
+    InvalidProject = 4,
+    WriteFailure = 5,
+    Usage = 64
+};
 
 void out(const QByteArray &bytes);
 void outLine(const QString &text);
@@ -24,5 +32,8 @@ int mapdataRegions(const QStringList &args);
 int templates(const QStringList &args);
 int datafileShow(const QStringList &args);
 int theme(const QStringList &args);
+
+int projectNew(const QStringList &args);
+int projectInfo(const QStringList &args);
 
 } // namespace Cli

@@ -33,6 +33,10 @@ const QList<Command> &commands()
         {{QStringLiteral("datafile"), QStringLiteral("show")},
          QStringLiteral("datafile show FILE"), Cli::datafileShow},
         {{QStringLiteral("theme")}, QStringLiteral("theme N FILE"), Cli::theme},
+        {{QStringLiteral("project"), QStringLiteral("new")},
+         QStringLiteral("project new TEMPLATE_ID THEME OUT.cv5"), Cli::projectNew},
+        {{QStringLiteral("project"), QStringLiteral("info")},
+         QStringLiteral("project info FILE.cv5"), Cli::projectInfo},
     };
     return list;
 }

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // cartavo-cli run as a separate process, as scripts use it.
+#include "../project/fixtures.h"
+
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,6 +51,9 @@ private slots:
     void statements_data();
     void statements();
     void mapDataRegions();
+    void projectNewAndInfo();
+    void projectFailures_data();
+    void projectFailures();
 
 private:
     QTemporaryDir mDir;
@@ -196,6 +203,95 @@ void TestCli::mapDataRegions()
     QCOMPARE(run.code, 0);
     QCOMPARE(run.out, QByteArray("6\tCalifornia\n41\tOregon\n53\tWashington\n32\tNevada\n16\tIdaho\n"));
     QCOMPARE(cli({QStringLiteral("mapdata"), QStringLiteral("regions"), mDir.filePath(QStringLiteral("x.js"))}).code, 1);
+}
+
+void TestCli::projectNewAndInfo()
+{
+    // The name given ends in ".txt": the project is written as ".cv5".
+    const QString chosen = mDir.filePath(QStringLiteral("usa.txt"));
+    const QString file = mDir.filePath(QStringLiteral("usa.cv5"));
+    const Run made = cli({"project", "new", "201", "7", chosen});
+    QCOMPARE(made.code, 0);
+    QCOMPARE(made.out, file.toUtf8() + '\n');
+    QVERIFY(QFileInfo(file).isFile());
+    QVERIFY(!QFileInfo::exists(chosen));
+
+    const Run info = cli({"project", "info", file});
+    QCOMPARE(info.code, 0);
+    QVERIFY(info.err.isEmpty());
+    const QStringList lines =
+        QString::fromUtf8(info.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList keys;
+    QMap<QString, QString> values;
+    for (const QString &line : lines) {
+        const QStringList parts = line.split(QLatin1Char('\t'));
+        QCOMPARE(parts.size(), 2);
+        keys.append(parts[0]);
+        values.insert(parts[0], parts[1]);
+    }
+    QCOMPARE(keys, QStringList({"usermap", "template", "title", "regions", "markers", "maplabels",
+                                "mappaths", "mappolys", "maprects", "mapcurves", "maplegends"}));
+    const int id = values.value("usermap").toInt();
+    QVERIFY(id > 0 || values.value("usermap") == "0");
+    QVERIFY(
+        ProjectFixtures::readArchive(file).contains(QStringLiteral("ctv5usermap_%1.js").arg(id)));
+    QCOMPARE(values.value("template"), "201");
+    QCOMPARE(values.value("title"), "United States");
+    QVERIFY(values.value("regions").toInt() > 40);
+    QCOMPARE(values.value("markers"), "0");
+    // Colour theme 7 gave every region its fill.
+    QVERIFY(ProjectFixtures::readArchive(file)
+                .value(QStringLiteral("ctv5usermap_%1.js").arg(id))
+                .contains("\"fill\":\"#C1D74A\""));
+}
+
+void TestCli::projectFailures_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("err"); // whole standard error, or empty to only see some
+    const QString dir = mDir.path() + QLatin1Char('/');
+    QTest::newRow("missing project") << QStringList{"project", "info", dir + "none.cv5"} << 1
+                                     << QByteArray("Project does not exist!\n");
+    QTest::newRow("not an archive")
+        << QStringList{"project", "info", dir + "text.cv5"} << 4
+        << QByteArray("This is not a valid project file or corrupted!\n");
+    QTest::newRow("escaping entry")
+        << QStringList{"project", "info", dir + "evil.cv5"} << 4
+        << QByteArray("This is not a valid project file or corrupted!\n");
+    QTest::newRow("unknown template")
+        << QStringList{"project", "new", "999999", "1", dir + "x.cv5"} << 1 << QByteArray();
+    QTest::newRow("theme out of range")
+        << QStringList{"project", "new", "201", "13", dir + "x.cv5"} << 64 << QByteArray();
+    QTest::newRow("no output") << QStringList{"project", "new", "201", "1"} << 64 << QByteArray();
+    QTest::newRow("folder missing")
+        << QStringList{"project", "new", "201", "1", dir + "none/x.cv5"} << 5 << QByteArray();
+    QTest::newRow("info without file") << QStringList{"project", "info"} << 64 << QByteArray();
+}
+
+void TestCli::projectFailures()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QByteArray, err);
+    QFile text(mDir.filePath(QStringLiteral("text.cv5")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("not an archive");
+    text.close();
+    QVERIFY(ProjectFixtures::writeArchive(
+        mDir.filePath(QStringLiteral("evil.cv5")),
+        {{"ctv5usermap_5.js", "ctv5.initUserMap({});"}, {"../evil.txt", "evil"}}));
+
+    const Run run = cli(args);
+    QCOMPARE(run.code, code);
+    QVERIFY(run.out.isEmpty());
+    if (err.isEmpty())
+        QVERIFY(!run.err.isEmpty());
+    else
+        QCOMPARE(run.err, err);
+    QVERIFY(!QFileInfo::exists(mDir.filePath(QStringLiteral("x.cv5"))));
+    QVERIFY(
+        !QFileInfo::exists(QFileInfo(mDir.path()).absolutePath() + QStringLiteral("/evil.txt")));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -26,6 +26,8 @@ private slots:
     void smallTextHelpers();
     void engineFileNames();
     void folders();
+    void pathInsideFolder_data();
+    void pathInsideFolder();
     void newUserMapIdIsMillisecondsOfTheDay();
 };
 
@@ -205,6 +207,38 @@ void TestHelpers::folders()
     ClearFolder(target);
     QVERIFY(QDir(target).exists());
     QVERIFY(IsFolderEmpty(target));
+}
+
+void TestHelpers::pathInsideFolder_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<QString>("path"); // empty: refused
+    QTest::newRow("file") << "mapicons/icon001.svg"
+                          << "/page/mapicons/icon001.svg";
+    QTest::newRow("dot parts") << "./mapicons//a.svg"
+                               << "/page/mapicons/a.svg";
+    QTest::newRow("parent") << "../a.svg"
+                            << "";
+    QTest::newRow("parent inside") << "mapicons/../a.svg"
+                                   << "";
+    QTest::newRow("absolute") << "/etc/passwd"
+                              << "";
+    QTest::newRow("drive") << "C:/a.svg"
+                           << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("the folder itself") << "."
+                                       << "";
+    QTest::newRow("dots in a name") << "a..b.svg"
+                                    << "/page/a..b.svg";
+}
+
+void TestHelpers::pathInsideFolder()
+{
+    QFETCH(QString, relative);
+    QFETCH(QString, path);
+    QCOMPARE(::pathInsideFolder(QStringLiteral("/page/"), relative), path);
+    QCOMPARE(::pathInsideFolder(QStringLiteral("/page"), relative), path);
 }
 
 void TestHelpers::newUserMapIdIsMillisecondsOfTheDay()

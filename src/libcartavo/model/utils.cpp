@@ -154,14 +154,44 @@ bool CopyFolder(const QString &source, const QString &target)
                 return false;
             continue;
         }
-        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-            return false;
-        if (QFile::exists(path) && !QFile::remove(path))
-            return false;
-        if (!QFile::copy(entry, path))
+        if (!copyFileOver(entry, path))
             return false;
     }
     return true;
+}
+
+bool copyFileOver(const QString &source, const QString &target)
+{
+    // A plain copy: QFile::copy flushes every file to the disk, which makes copying the icon
+    // library into a scratch folder take seconds on a busy disk.
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly) || !QDir().mkpath(QFileInfo(target).absolutePath()))
+        return false;
+    // A new file, never written through a link left at the target's name.
+    QFile::remove(target);
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    constexpr qint64 kChunk = 1 << 20;
+    while (!in.atEnd()) {
+        const QByteArray bytes = in.read(kChunk);
+        if (bytes.isEmpty() || out.write(bytes) != bytes.size())
+            return false;
+    }
+    return out.flush();
+}
+
+QString pathInsideFolder(const QString &folder, const QString &relative)
+{
+    // A drive letter is absolute on Windows, whatever the platform that reads it.
+    if (relative.isEmpty() || QDir::isAbsolutePath(relative) ||
+        (relative.size() > 1 && relative.at(1) == QLatin1Char(':')))
+        return QString();
+    if (relative.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+        return QString();
+    const QString base = IncludeTrailingBackslash(QDir::cleanPath(folder));
+    const QString path = QDir::cleanPath(base + relative);
+    return path.startsWith(base) ? path : QString();
 }
 
 static QString engineFileName(const QString &prefix, const QString &folder, int id,

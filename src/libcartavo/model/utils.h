@@ -37,6 +37,12 @@ bool IsFolderEmpty(const QString &folder);
 void ClearFolder(const QString &folder);
 void ListFolder(const QString &folder, QStringList &list, bool recursive);
 bool CopyFolder(const QString &source, const QString &target);
+// Copies one file, making the target's folder and replacing a file already there. Not
+// flushed to the disk: for working copies, not for the user's files.
+bool copyFileOver(const QString &source, const QString &target);
+// folder + relative, cleaned, when relative is a relative path without a ".." part that stays
+// inside folder; otherwise empty. Used for paths that come from documents and archives.
+QString pathInsideFolder(const QString &folder, const QString &relative);
 
 QString MapFileName(const QString &folder, int mapId, bool inSubFolder);
 QString MapDataFileName(const QString &folder, int mapId, bool inSubFolder);

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Commands on project files. Each works in a temporary working folder of its own, never in
+// the editor's page folder.
+#include "commands.h"
+
+#include "project/lifecycle.h"
+#include "settings/appsetting.h"
+#include "visualisation/colortheme.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+namespace Cli {
+
+namespace {
+
+// The program folder of the running program and a working folder of the command's own,
+// removed when the command ends.
+class CommandFolders
+{
+public:
+    bool isReady() const
+    {
+        if (mWorking.isValid() && mFolders.createWorkingFolders())
+            return true;
+        err(QStringLiteral("Cannot make a temporary working folder"));
+        return false;
+    }
+
+    const TcvProjectFolders &folders() const { return mFolders; }
+
+    // Projects take the editor's choice of compact or indented user map files.
+    bool compactJson() const
+    {
+        const QString program = mFolders.programFolder();
+        TcvAppSetting settings(program);
+        settings.LoadFromFile(TcvAppSetting::DefaultFileName(program));
+        return settings.Misc.CompressDataFile;
+    }
+
+private:
+    QTemporaryDir mWorking; // before mFolders, which is made from it
+    TcvProjectFolders mFolders{QCoreApplication::applicationDirPath(), mWorking.path()};
+};
+
+int reportFailure(const TcvProjectOutcome &outcome)
+{
+    err(outcome.text());
+    switch (outcome.error) {
+    case TcvProjectError::InvalidProject:
+        return InvalidProject;
+    case TcvProjectError::SaveFailed:
+        err(outcome.message);
+        return WriteFailure;
+    default:
+        return Failure;
+    }
+}
+
+// One line of project info: tabs and line breaks in a title would break the line format.
+void infoLine(const char *key, const QString &value)
+{
+    QString text = value;
+    for (const QChar c : {QLatin1Char('\t'), QLatin1Char('\r'), QLatin1Char('\n')})
+        text.replace(c, QLatin1Char(' '));
+    outLine(QLatin1String(key) + QLatin1Char('\t') + text);
+}
+
+void infoLine(const char *key, int value)
+{
+    infoLine(key, QString::number(value));
+}
+
+} // namespace
+
+int projectNew(const QStringList &args)
+{
+    int mapId = 0;
+    int theme = 0;
+    if (args.size() != 3 || !ParseWholeNumber(args[0], mapId) ||
+        !ParseWholeNumber(args[1], theme) || theme < 0 || theme > kColorThemeCount) {
+        err(QStringLiteral("Usage: cartavo-cli project new TEMPLATE_ID THEME OUT.cv5 "
+                           "(THEME 1 to 12, 0 keeps the template's colours)"));
+        return Usage;
+    }
+    const CommandFolders command;
+    if (!command.isReady())
+        return Failure;
+    TcvProjectOutcome made =
+        NewProjectFromTemplate(command.folders(), mapId, theme, command.compactJson());
+    if (!made)
+        return reportFailure(made);
+    const TcvProjectOutcome saved = SaveProject(*made.project, command.folders(), args[2]);
+    if (!saved)
+        return reportFailure(saved);
+    outLine(saved.fileName);
+    return Ok;
+}
+
+int projectInfo(const QStringList &args)
+{
+    if (args.size() != 1) {
+        err(QStringLiteral("Usage: cartavo-cli project info FILE.cv5"));
+        return Usage;
+    }
+    const CommandFolders command;
+    if (!command.isReady())
+        return Failure;
+    const TcvProjectOutcome opened = OpenProject(command.folders(), args[0], command.compactJson());
+    if (!opened)
+        return reportFailure(opened);
+    const TcvProject &project = *opened.project;
+    const TcvMap &map = project.UserMap->map;
+    infoLine("usermap", project.UserMapId);
+    infoLine("template", project.MapId);
+    infoLine("title", project.UserMap->title);
+    infoLine("regions", map.geometry.Count());
+    infoLine("markers", map.marker.Count());
+    infoLine("maplabels", map.maplabel.Count());
+    infoLine("mappaths", map.mappath.Count());
+    infoLine("mappolys", map.mappoly.Count());
+    infoLine("maprects", map.maprect.Count());
+    infoLine("mapcurves", map.mapcurve.Count());
+    infoLine("maplegends", map.maplegend.Count());
+    return Ok;
+}
+
+} // namespace Cli

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "folders.h"
+
+#include "model/utils.h"
+
+#include <QDir>
+
+const QStringList TcvProjectFolders::kPageVariants = {
+    QStringLiteral("ctv5.html"), QStringLiteral("ctv5_left.html"),
+    QStringLiteral("ctv5_right.html"), QStringLiteral("ctv5_center.html"),
+    QStringLiteral("ctv5_responsive.html")};
+
+TcvProjectFolders::TcvProjectFolders(const QString &programFolder, const QString &workingFolder)
+    : mProgram(IncludeTrailingBackslash(programFolder))
+    , mWorking(IncludeTrailingBackslash(workingFolder))
+{}
+
+QString TcvProjectFolders::defaultWorkingFolder()
+{
+    return AppDataFolder() + QStringLiteral("Cartavo_HTML5/");
+}
+
+bool TcvProjectFolders::createWorkingFolders() const
+{
+    const QStringList folders = {pageFolder(),
+                                 installFolder(),
+                                 downloadFolder(),
+                                 sharingFolder() + QStringLiteral("mapicons/"),
+                                 sharingFolder() + QStringLiteral("mapmedia/"),
+                                 saveFolder() + QStringLiteral("mapicons/"),
+                                 saveFolder() + QStringLiteral("mapmedia/"),
+                                 archiveFolder()};
+    bool ok = true;
+    for (const QString &folder : folders)
+        ok = QDir().mkpath(folder) && ok;
+    return ok;
+}

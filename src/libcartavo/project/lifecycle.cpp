@@ -1,0 +1,406 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lifecycle.h"
+
+#include "archive.h"
+
+#include "model/json.h"
+#include "model/utils.h"
+#include "publish/reduction.h"
+#include "settings/trans.h"
+#include "templates/catalogue.h"
+#include "visualisation/colortheme.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kIconFolder = QStringLiteral("mapicons/");
+const QString kMediaFolder = QStringLiteral("mapmedia/");
+const QString kOldIconFolder = QStringLiteral("icons/");
+const QString kEngineFile = QStringLiteral("ctv5core.js");
+const QString kStagedArchive = QStringLiteral("cartavohtmlproject.cv5");
+constexpr int kCompressionLevel = 3;
+
+// LoadUserMap keeps the document's values when the file holds no JSON at all; for an opened
+// project that would be a blank map that the next save writes over the user's work.
+bool holdsJson(const QString &userMapFile)
+{
+    QFile file(userMapFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    const qsizetype body =
+        bytes.size() - TcvProject::kUserMapPrefix.size() - TcvProject::kUserMapSuffix.size();
+    return body > 0 && ParseJson(bytes.mid(TcvProject::kUserMapPrefix.size(), body)).has_value();
+}
+
+// Reads a user map file that must hold one.
+TcvResult loadUserMap(TcvProject &project, const QString &userMapFile)
+{
+    if (!holdsJson(userMapFile))
+        return TcvResult::readError(QStringLiteral("\"%1\" holds no user map").arg(userMapFile));
+    return project.LoadUserMap(userMapFile);
+}
+
+// Reads the region list of the page folder's map data file.
+TcvResult loadRegions(TcvProject &project, const QString &pageFolder)
+{
+    try {
+        project.Regions->LoadFromMapData(MapDataFileName(pageFolder, project.MapId, false));
+    } catch (const TcvReadError &error) {
+        return TcvResult::readError(error.message());
+    }
+    return TcvResult::ok();
+}
+
+void emptyPageFolder(const QString &pageFolder)
+{
+    QDir().mkpath(pageFolder);
+    ClearFolder(pageFolder);
+}
+
+// Older projects kept their icons in "icons/"; they move into "mapicons/" and the markers
+// and icon legend entries follow them.
+bool migrateOldIcons(TcvUserMap &userMap, const QString &pageFolder)
+{
+    const QString old = pageFolder + kOldIconFolder;
+    if (!QFileInfo(old).isDir())
+        return true;
+    if (!CopyFolder(old, pageFolder + kIconFolder))
+        return false;
+    ClearFolder(old);
+    QDir(pageFolder).rmdir(kOldIconFolder);
+    // Only a leading "icons/": "mapicons/x.svg" holds the same text and stays as it is.
+    const auto move = [](QString &path) {
+        if (path.startsWith(kOldIconFolder))
+            path = kIconFolder + path.mid(kOldIconFolder.size());
+    };
+    for (const auto &marker : userMap.map.marker)
+        move(marker->icon.path);
+    for (const auto &legend : userMap.map.maplegend) {
+        for (const auto &entry : legend->items) {
+            if (entry->type == lkIcon)
+                move(entry->image);
+        }
+    }
+    return true;
+}
+
+// The failure after the page folder was emptied leaves it empty again.
+TcvProjectOutcome pageFailure(const QString &pageFolder, TcvProjectError error,
+                              const QString &message)
+{
+    ClearFolder(pageFolder);
+    return TcvProjectOutcome::failure(error, message);
+}
+
+QString cannotCopy(const QString &source)
+{
+    return QStringLiteral("Cannot copy \"%1\" into the page folder").arg(source);
+}
+
+// Copies the program's engine and icon library into the page folder, as New and Open do.
+QString copyProgramFiles(const TcvProjectFolders &folders, const TcvProgress &progress)
+{
+    const QString page = folders.pageFolder();
+    const QString engine = folders.systemFolder() + kEngineFile;
+    if (!copyFileOver(engine, page + kEngineFile))
+        return cannotCopy(engine);
+    progress.report(10);
+    if (!CopyFolder(folders.iconLibraryFolder(), page + kIconFolder))
+        return cannotCopy(folders.iconLibraryFolder());
+    progress.report(100);
+    return QString();
+}
+
+// Copies the page folder into the save staging folder, leaving out "mapicons/" and
+// "mapmedia/", which take only the files in use.
+bool stagePageFolder(const QString &pageFolder, const QString &saveFolder)
+{
+    const QFileInfoList entries =
+        QDir(pageFolder)
+            .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (entry.isSymLink())
+            continue;
+        if (entry.isDir()) {
+            if (name + QLatin1Char('/') == kIconFolder || name + QLatin1Char('/') == kMediaFolder)
+                continue;
+            if (!CopyFolder(entry.filePath(), saveFolder + name))
+                return false;
+        } else if (!copyFileOver(entry.filePath(), saveFolder + name)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The last steps of New and Open: the user map file, the page variants, "mapmedia/" and
+// the region list, which an opened project brings along (regionError) and a new one copies.
+TcvProjectOutcome finishProject(std::unique_ptr<TcvProject> project,
+                                const TcvProjectFolders &folders, TcvProjectError regionError,
+                                const TcvProgress &progress)
+{
+    const QString page = folders.pageFolder();
+    QDir().mkpath(page + kMediaFolder);
+    TcvResult result = WriteUserMapFile(*project, folders);
+    if (result)
+        result = writePageVariants(*project, folders);
+    if (!result)
+        return pageFailure(page, TcvProjectError::CopyFailed, result.message());
+    result = loadRegions(*project, page);
+    if (!result)
+        return pageFailure(page, regionError, result.message());
+    progress.report(100);
+
+    TcvProjectOutcome outcome;
+    outcome.project = std::move(project);
+    return outcome;
+}
+
+} // namespace
+
+QString projectErrorText(TcvProjectError error, const QString &detail)
+{
+    switch (error) {
+    case TcvProjectError::None:
+        return QString();
+    case TcvProjectError::ProjectMissing:
+        return Trans::Message(3);
+    case TcvProjectError::InvalidProject:
+        return QStringLiteral("This is not a valid project file or corrupted!");
+    case TcvProjectError::SaveFailed:
+        return Trans::Message(5);
+    case TcvProjectError::UpdateFailed:
+        return Trans::Message(11);
+    case TcvProjectError::CopyFailed:
+    case TcvProjectError::Cancelled:
+        break;
+    }
+    return detail;
+}
+
+TcvProjectOutcome TcvProjectOutcome::failure(TcvProjectError error, QString message)
+{
+    TcvProjectOutcome outcome;
+    outcome.error = error;
+    outcome.message = std::move(message);
+    return outcome;
+}
+
+int FindUserMapId(const QString &folder)
+{
+    const QString prefix = QStringLiteral("ctv5usermap_");
+    const QString suffix = QStringLiteral(".js");
+    const QStringList names = QDir(folder).entryList({prefix + QLatin1Char('*') + suffix},
+                                                     QDir::Files | QDir::CaseSensitive, QDir::Name);
+    for (const QString &name : names) {
+        const QString number = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
+        bool ok = false;
+        const int id = number.toInt(&ok, 10);
+        // Only the plain decimal form names the file that UserMapFileName gives back.
+        if (ok && QString::number(id) == number)
+            return id;
+    }
+    return 0;
+}
+
+QString projectFileName(const QString &chosenName)
+{
+    const QFileInfo info(chosenName);
+    const QString folder = chosenName.left(chosenName.size() - info.fileName().size());
+    return folder + info.completeBaseName() + QStringLiteral(".cv5");
+}
+
+TcvResult WriteUserMapFile(const TcvProject &project, const TcvProjectFolders &folders)
+{
+    return project.SaveUserMap(UserMapFileName(folders.pageFolder(), project.UserMapId, false));
+}
+
+TcvResult writePageVariants(const TcvProject &project, const TcvProjectFolders &folders)
+{
+    for (const QString &page : TcvProjectFolders::kPageVariants) {
+        const TcvResult result =
+            project.FillPageTemplate(folders.systemFolder() + page, folders.pageFolder() + page);
+        if (!result)
+            return result;
+    }
+    return TcvResult::ok();
+}
+
+TcvProjectOutcome NewProjectFromTemplate(const TcvProjectFolders &folders, int mapId, int theme,
+                                         bool compactJson, const TcvProgress &progress)
+{
+    const QString templates = folders.templateFolder();
+    const QString startingMap = UserMapFileName(templates, mapId, true);
+    for (const QString &file : {MapFileName(templates, mapId, true),
+                                MapDataFileName(templates, mapId, true), startingMap}) {
+        if (!QFileInfo(file).isFile())
+            return TcvProjectOutcome::failure(
+                TcvProjectError::CopyFailed,
+                QStringLiteral("Map template %1 is not installed: \"%2\" is missing")
+                    .arg(QString::number(mapId), file));
+    }
+
+    const QString page = folders.pageFolder();
+    emptyPageFolder(page);
+    progress.report(0);
+    if (!UpdateMapFiles(templates, mapId, page))
+        return pageFailure(page, TcvProjectError::CopyFailed, cannotCopy(templates));
+    const QString copyError = copyProgramFiles(folders, progress.part(5, 90));
+    if (!copyError.isEmpty())
+        return pageFailure(page, TcvProjectError::CopyFailed, copyError);
+
+    auto project = std::make_unique<TcvProject>();
+    project->CompactJSON = compactJson;
+    const TcvResult result = loadUserMap(*project, startingMap);
+    if (!result)
+        return pageFailure(page, TcvProjectError::CopyFailed, result.message());
+    project->UserMapId = NewUserMapId();
+    project->UserMap->id = project->UserMapId;
+    project->MapId = mapId;
+    ApplyColorTheme(*project->UserMap, theme);
+    return finishProject(std::move(project), folders, TcvProjectError::CopyFailed, progress);
+}
+
+TcvProjectOutcome OpenProject(const TcvProjectFolders &folders, const QString &path,
+                              bool compactJson, const TcvProgress &progress)
+{
+    // Checked before anything is emptied, so the open project stays as it was.
+    if (!QFileInfo(path).isFile())
+        return TcvProjectOutcome::failure(TcvProjectError::ProjectMissing,
+                                          QStringLiteral("\"%1\" does not exist").arg(path));
+
+    const QString page = folders.pageFolder();
+    emptyPageFolder(page);
+    TcvResult result = ExtractProjectArchive(path, page, progress.part(0, 80));
+    if (!result)
+        return pageFailure(page,
+                           progress.cancelled() ? TcvProjectError::Cancelled
+                                                : TcvProjectError::InvalidProject,
+                           result.message());
+
+    const int userMapId = FindUserMapId(page);
+    const QString copyError = copyProgramFiles(folders, progress.part(80, 95));
+    if (!copyError.isEmpty())
+        return pageFailure(page, TcvProjectError::CopyFailed, copyError);
+
+    auto project = std::make_unique<TcvProject>();
+    project->CompactJSON = compactJson;
+    result = loadUserMap(*project, UserMapFileName(page, userMapId, false));
+    if (!result)
+        return pageFailure(page, TcvProjectError::InvalidProject, result.message());
+    project->UserMapId = userMapId;
+    project->FileName = QFileInfo(path).absoluteFilePath();
+    project->MapId = project->UserMap->map.id;
+
+    if (!migrateOldIcons(*project->UserMap, page))
+        return pageFailure(page, TcvProjectError::CopyFailed, cannotCopy(page + kOldIconFolder));
+    return finishProject(std::move(project), folders, TcvProjectError::InvalidProject, progress);
+}
+
+TcvSaveJob saveJob(const TcvProject &project, const TcvProjectFolders &folders,
+                   const QString &chosenName)
+{
+    return {projectFileName(chosenName), filesInUse(*project.UserMap, folders.pageFolder())};
+}
+
+TcvProjectOutcome writeProjectFile(const TcvProjectFolders &folders, const TcvSaveJob &job,
+                                   const TcvProgress &progress)
+{
+    const QString save = folders.saveFolder();
+    const QString staging = folders.archiveFolder();
+    const auto failure = [&](const QString &message) {
+        ClearFolder(save);
+        ClearFolder(staging);
+        return TcvProjectOutcome::failure(progress.cancelled() ? TcvProjectError::Cancelled
+                                                               : TcvProjectError::SaveFailed,
+                                          message);
+    };
+    const QString target = job.fileName;
+    if (QFileInfo(target).isDir())
+        return failure(QStringLiteral("\"%1\" is a folder").arg(target));
+
+    QDir().mkpath(save);
+    QDir().mkpath(staging);
+    ClearFolder(save);
+    ClearFolder(staging);
+    progress.report(0);
+    if (!stagePageFolder(folders.pageFolder(), save) ||
+        !copyFilesInUse(job.filesInUse, folders.pageFolder(), save))
+        return failure(QStringLiteral("Cannot copy the page folder to \"%1\"").arg(save));
+    progress.report(10);
+
+    const QString archive = staging + kStagedArchive;
+    const TcvResult packed =
+        CreateProjectArchive(save, archive, kCompressionLevel, progress.part(10, 95));
+    if (!packed)
+        return failure(packed.message());
+
+    // The existing project file stays as ".bak" until the new one is in place.
+    const QString backup = target + QStringLiteral(".bak");
+    const bool replacing = QFileInfo::exists(target);
+    if (replacing) {
+        QFile::remove(backup);
+        if (!QFile::rename(target, backup))
+            return failure(QStringLiteral("Cannot rename \"%1\"").arg(target));
+    }
+    if (!QFile::copy(archive, target)) {
+        QFile::remove(target);
+        if (replacing)
+            QFile::rename(backup, target);
+        return failure(QStringLiteral("Cannot write \"%1\"").arg(target));
+    }
+    if (replacing)
+        QFile::remove(backup);
+    ClearFolder(staging);
+    ClearFolder(save);
+    progress.report(100);
+
+    TcvProjectOutcome outcome;
+    outcome.fileName = target;
+    return outcome;
+}
+
+TcvProjectOutcome SaveProject(TcvProject &project, const TcvProjectFolders &folders,
+                              const QString &chosenName, const TcvProgress &progress)
+{
+    const TcvResult written = WriteUserMapFile(project, folders);
+    if (!written)
+        return TcvProjectOutcome::failure(TcvProjectError::SaveFailed, written.message());
+    TcvProjectOutcome outcome =
+        writeProjectFile(folders, saveJob(project, folders, chosenName), progress);
+    if (outcome) {
+        project.FileName = QFileInfo(outcome.fileName).absoluteFilePath();
+        project.Modified = false;
+    }
+    return outcome;
+}
+
+TcvResult renewUserMapId(TcvProject &project, const TcvProjectFolders &folders)
+{
+    const int oldId = project.UserMapId;
+    const int oldDocumentId = project.UserMap->id;
+    int newId = NewUserMapId();
+    if (newId == oldId)
+        newId = (newId + 1) % 86400000;
+    project.UserMapId = newId;
+    project.UserMap->id = newId;
+    // The new file first: when it cannot be written the project keeps its old id and file.
+    const TcvResult written = WriteUserMapFile(project, folders);
+    if (!written) {
+        project.UserMapId = oldId;
+        project.UserMap->id = oldDocumentId;
+        return written;
+    }
+    QFile::remove(UserMapFileName(folders.pageFolder(), oldId, false));
+    return writePageVariants(project, folders);
+}
+
+bool updateMapInProject(const TcvProject &project, const TcvProjectFolders &folders)
+{
+    return UpdateMapFiles(folders.templateFolder(), project.MapId, folders.pageFolder());
+}
