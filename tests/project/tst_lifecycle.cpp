@@ -199,7 +199,7 @@ void TestLifecycle::newProject()
     QCOMPARE(project.UserMap->id, project.UserMapId);
     QVERIFY(project.UserMapId >= 0 && project.UserMapId < 86400000);
     QVERIFY(project.FileName.isEmpty());
-    QVERIFY(!project.Modified);
+    QVERIFY(!project.isModified());
     QCOMPARE(project.CompactJSON, compact);
     QCOMPARE(project.UserMap->title, QStringLiteral("United States"));
     QVERIFY(project.Regions->Count() > 40);
@@ -258,7 +258,7 @@ void TestLifecycle::saveAndOpen()
     QVERIFY(project);
     project->UserMap->title = QStringLiteral("Saved");
     project->UserMap->map.marker.GetOrAdd(3)->name = QStringLiteral("Marker 3");
-    project->Modified = true;
+    project->setModified(true);
 
     // A name ending in ".txt" saves as ".cv5".
     const QString chosen = mDir->filePath(QStringLiteral("maps/first.txt"));
@@ -273,7 +273,7 @@ void TestLifecycle::saveAndOpen()
     QVERIFY2(saved, qPrintable(saved.message));
     QCOMPARE(saved.fileName, file);
     QCOMPARE(project->FileName, file);
-    QVERIFY(!project->Modified);
+    QVERIFY(!project->isModified());
     QVERIFY(std::is_sorted(steps.begin(), steps.end()));
     QCOMPARE(steps.last(), 100);
     QCOMPARE(QDir(mDir->filePath(QStringLiteral("maps"))).entryList(QDir::Files),
@@ -312,7 +312,7 @@ void TestLifecycle::saveFailureKeepsProjectFile()
 
     // The archive cannot be packed where a file stands in for the staging folder.
     project->UserMap->title = QStringLiteral("Changed");
-    project->Modified = true;
+    project->setModified(true);
     QDir(mFolders->archiveFolder()).removeRecursively();
     writeFile(mFolders->archiveFolder().chopped(1), "in the way");
     const TcvProjectOutcome failed = SaveProject(*project, *mFolders, file);
@@ -320,7 +320,7 @@ void TestLifecycle::saveFailureKeepsProjectFile()
     QCOMPARE(failed.text(), QStringLiteral("Unable to save project!"));
     QCOMPARE(readAll(file), before);
     QVERIFY(!QFileInfo::exists(file + QStringLiteral(".bak")));
-    QVERIFY(project->Modified);
+    QVERIFY(project->isModified());
     QCOMPARE(project->FileName, file);
 
     // A folder that does not exist: nothing written, the project keeps its file name.

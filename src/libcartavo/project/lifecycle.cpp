@@ -375,7 +375,7 @@ TcvProjectOutcome SaveProject(TcvProject &project, const TcvProjectFolders &fold
         writeProjectFile(folders, saveJob(project, folders, chosenName), progress);
     if (outcome) {
         project.FileName = QFileInfo(outcome.fileName).absoluteFilePath();
-        project.Modified = false;
+        project.setModified(false);
     }
     return outcome;
 }
