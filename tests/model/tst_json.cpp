@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 class TestJson : public QObject
 {
     Q_OBJECT
@@ -13,6 +15,8 @@ private slots:
     void compactLayout();
     void stringEscapesOnUtf8();
     void numbersKeepNoTrailingZeros();
+    void numberText_data();
+    void numberText();
     void parseSkipsBomAndIgnoresTrailingText();
     void parseRejects_data();
     void parseRejects();
@@ -66,6 +70,33 @@ void TestJson::numbersKeepNoTrailingZeros()
     root["c"] = 2.50;
     root["d"] = 1e21;
     QCOMPARE(WriteJson(root), std::string(R"({"a":1,"b":0.5,"c":2.5,"d":1e+21})"));
+}
+
+void TestJson::numberText_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("small plain") << 0.00005 << QStringLiteral("0.00005");
+    QTest::newRow("negative small") << -0.000075 << QStringLiteral("-0.000075");
+    QTest::newRow("smallest plain") << 0.00001 << QStringLiteral("0.00001");
+    QTest::newRow("many digits") << 0.0000123456789012345
+                                 << QStringLiteral("0.0000123456789012345");
+    QTest::newRow("rounds up to 0.00001") << 9.999999999999999e-06 << QStringLiteral("0.00001");
+    QTest::newRow("rounds up to 0.0001") << 9.9999999999999986e-05 << QStringLiteral("0.0001");
+    QTest::newRow("0.0001") << 0.0001 << QStringLiteral("0.0001");
+    QTest::newRow("below 0.00001") << 0.000009 << QStringLiteral("9e-06");
+    QTest::newRow("tiny") << -1.5e-300 << QStringLiteral("-1.5e-300");
+    QTest::newRow("negative zero") << -0.0 << QStringLiteral("0");
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << QStringLiteral("0");
+}
+
+void TestJson::numberText()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(NumberText(value), text);
+    // The file writer uses the same text.
+    QCOMPARE(QString::fromStdString(WriteJson(Json(value))), text);
 }
 
 void TestJson::parseSkipsBomAndIgnoresTrailingText()

@@ -258,8 +258,18 @@ std::string NumberTextUtf8(double value)
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
     std::string s(buf, res.ptr);
-    // general format with a precision keeps no trailing zeros except in the exponent form.
-    return s;
+    // The general format keeps no trailing zeros. It takes an exponent from 1e-5 down, where
+    // the file format wants the plain decimal for everything from 0.00001 up.
+    const size_t exponent = s.find("e-05");
+    if (exponent == std::string::npos)
+        return s;
+    const bool negative = s.front() == '-';
+    std::string digits;
+    for (size_t i = negative ? 1 : 0; i < exponent; ++i) {
+        if (s[i] != '.')
+            digits.push_back(s[i]);
+    }
+    return (negative ? "-0.0000" : "0.0000") + digits;
 }
 
 QString NumberText(double value)

@@ -33,7 +33,8 @@ std::string WriteJson(const Json &value, JsonLayout layout = JsonLayout::Compact
 int JsonEscapeSequence(unsigned character, char (&buffer)[6]);
 
 // Number text: at most 15 significant digits, "." as decimal separator, no trailing zeros and
-// no decimal point for whole values, whatever the locale.
+// no decimal point for whole values, whatever the locale. Only magnitudes below 0.00001 and
+// whole values beyond 15 digits take an exponent.
 QString NumberText(double value);
 std::string NumberTextUtf8(double value);
 
