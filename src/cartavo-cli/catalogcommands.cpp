@@ -90,7 +90,7 @@ int theme(const QStringList &args)
     const TcvResult result = project.LoadUserMap(args[1]);
     if (!result) {
         err(result.message());
-        return result.kind() == TcvResult::FileError ? Failure : ReadFailure;
+        return exitCode(result);
     }
     // Numbers outside the twelve themes leave the map as it was.
     ApplyColorTheme(*project.UserMap, number);

@@ -3,6 +3,8 @@
 // the process exit code.
 #pragma once
 
+#include "model/result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -14,6 +16,8 @@ enum ExitCode { Ok = 0, Failure = 1, ReadFailure = 2, DataFileFailure = 3, Usage
 void out(const QByteArray &bytes);
 void outLine(const QString &text);
 void err(const QString &text);
+// Failure when a file cannot be opened, ReadFailure when its content is wrong.
+int exitCode(const TcvResult &result);
 
 int usermapFormat(const QStringList &args);
 int usermapElement(const QStringList &args);

@@ -4,8 +4,6 @@
 #include "bridge/statements.h"
 #include "model/project.h"
 
-#include <QFile>
-
 #include <cstdio>
 #include <optional>
 
@@ -27,6 +25,13 @@ void err(const QString &text)
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
 }
 
+int exitCode(const TcvResult &result)
+{
+    if (result)
+        return Ok;
+    return result.kind() == TcvResult::FileError ? Failure : ReadFailure;
+}
+
 namespace {
 
 using namespace PageStatements;
@@ -38,7 +43,7 @@ std::optional<int> loadProject(TcvProject &project, const QString &path)
     if (result)
         return std::nullopt;
     err(result.message());
-    return result.kind() == TcvResult::FileError ? Failure : ReadFailure;
+    return exitCode(result);
 }
 
 bool parseId(const QString &text, int &id)
@@ -329,16 +334,11 @@ int mapdataRegions(const QStringList &args)
         err(QStringLiteral("Usage: cartavo-cli mapdata regions FILE"));
         return Usage;
     }
-    if (!QFile::exists(args[0])) {
-        err(QStringLiteral("Cannot open file \"%1\"").arg(args[0]));
-        return Failure;
-    }
     TcvRegionList regions;
-    try {
-        regions.LoadFromMapData(args[0]);
-    } catch (const TcvReadError &error) {
-        err(QStringLiteral("%1: %2").arg(args[0], error.message()));
-        return ReadFailure;
+    const TcvResult result = regions.LoadFromMapData(args[0]);
+    if (!result) {
+        err(result.message());
+        return exitCode(result);
     }
     for (const auto &region : regions)
         outLine(QStringLiteral("%1\t%2").arg(region->id).arg(region->name));

@@ -47,6 +47,8 @@ private slots:
     void statements_data();
     void statements();
     void mapDataRegions();
+    void mapDataFailures_data();
+    void mapDataFailures();
 
 private:
     QTemporaryDir mDir;
@@ -74,8 +76,18 @@ void TestCli::formatFailures_data()
     QTest::newRow("list id not a number") << QByteArray("ctv5.initUserMap({\"map\":{\"maplegend\":{\"1\":{\"items\":{\"a\":{}}}}}});")
                                           << 2 << "map.maplegend.1.items";
     QTest::newRow("root not an object") << QByteArray("ctv5.initUserMap(\"text\");") << 2 << "";
-    QTest::newRow("truncated") << QByteArray("ctv5.initUserMap({\"title\":\"x") << 0 << "";
-    QTest::newRow("empty file") << QByteArray() << 0 << "";
+    QTest::newRow("truncated") << QByteArray("ctv5.initUserMap({\"title\":\"x") << 2
+                               << "ctv5usermap_1.js: not a user map file";
+    QTest::newRow("empty file") << QByteArray() << 2 << "ctv5usermap_1.js: not a user map file";
+    // What browsers draw is read, not refused: the rest of the map stays.
+    QTest::newRow("lone surrogate")
+        << QByteArray("ctv5.initUserMap({\"id\":5,\"title\":\"a\\ud83d\"});") << 0
+        << "ctv5.initUserMap({\"id\":5,\"title\":\"a\uFFFD\",";
+    QTest::newRow("number out of range")
+        << QByteArray("ctv5.initUserMap({\"id\":1e400,\"title\":\"t\"});") << 0
+        << "ctv5.initUserMap({\"id\":2147483647,\"title\":\"t\",";
+    QTest::newRow("invalid UTF-8") << QByteArray("ctv5.initUserMap({\"id\":5,\"title\":\"\xFF\"});")
+                                   << 0 << "ctv5.initUserMap({\"id\":5,\"title\":\"\uFFFD\",";
 }
 
 void TestCli::formatFailures()
@@ -91,8 +103,7 @@ void TestCli::formatFailures()
     const Run run = cli({QStringLiteral("usermap"), QStringLiteral("format"), path});
     QCOMPARE(run.code, code);
     if (code == 0) {
-        // Unreadable text leaves the new document at its defaults.
-        QVERIFY(run.out.startsWith("ctv5.initUserMap({\"id\":0,\"title\":\"\","));
+        QVERIFY2(run.out.startsWith(message.toUtf8()), run.out.left(80).constData());
     } else {
         QVERIFY(run.out.isEmpty());
         QVERIFY(QString::fromUtf8(run.err).contains(message));
@@ -195,7 +206,40 @@ void TestCli::mapDataRegions()
     const Run run = cli({QStringLiteral("mapdata"), QStringLiteral("regions"), QStringLiteral(SAMPLEDATA "ctv5mapdata_900.js")});
     QCOMPARE(run.code, 0);
     QCOMPARE(run.out, QByteArray("6\tCalifornia\n41\tOregon\n53\tWashington\n32\tNevada\n16\tIdaho\n"));
-    QCOMPARE(cli({QStringLiteral("mapdata"), QStringLiteral("regions"), mDir.filePath(QStringLiteral("x.js"))}).code, 1);
+}
+
+void TestCli::mapDataFailures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // written to name unless null
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << "x.js" << QByteArray() << 1 << "x.js";
+    QTest::newRow("folder") << "" << QByteArray() << 1 << mDir.path();
+    QTest::newRow("empty file") << "empty.js" << QByteArray("") << 2
+                                << "empty.js: not a map data file";
+    QTest::newRow("garbage") << "garbage.js" << QByteArray("ctv5.loadMapData({});") << 2
+                             << "garbage.js: not a map data file";
+    QTest::newRow("bad region id") << "bad.js" << QByteArray("{\"geometry\":{\"1\":{},\"B\":{}}};")
+                                   << 2 << "bad.js: Member \"geometry\"";
+}
+
+void TestCli::mapDataFailures()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    const QString path = name.isEmpty() ? mDir.path() : mDir.filePath(name);
+    if (!content.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    const Run run = cli({QStringLiteral("mapdata"), QStringLiteral("regions"), path});
+    QCOMPARE(run.code, code);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -21,6 +21,8 @@ private slots:
     void parseRejects_data();
     void parseRejects();
     void parseAcceptsEscapedApostrophe();
+    void parseReadsWhatBrowsersRead_data();
+    void parseReadsWhatBrowsersRead();
     void parseKeepsMemberOrder();
 };
 
@@ -112,7 +114,7 @@ void TestJson::parseRejects_data()
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("truncated") << QByteArray("{\"a\":{\"b\":1");
     QTest::newRow("garbage") << QByteArray("ctv5");
-    QTest::newRow("invalid UTF-8") << QByteArray("{\"a\":\"\xC3\x28\"}");
+    QTest::newRow("only a byte-order mark") << QByteArray("\xEF\xBB\xBF");
 }
 
 void TestJson::parseRejects()
@@ -126,6 +128,43 @@ void TestJson::parseAcceptsEscapedApostrophe()
     const auto value = ParseJson(QByteArray(R"({"a":"it\'s \\' \"q\""})"));
     QVERIFY(value.has_value());
     QCOMPARE(value->at("a").get<std::string>(), std::string("it's \\' \"q\""));
+}
+
+void TestJson::parseReadsWhatBrowsersRead_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("written");
+    const QByteArray fffd = "\xEF\xBF\xBD";
+    QTest::newRow("lone high surrogate")
+        << QByteArray(R"({"a":"x\ud83dy"})") << "{\"a\":\"x" + fffd + "y\"}";
+    QTest::newRow("lone low surrogate")
+        << QByteArray(R"({"a":"\uDE00"})") << "{\"a\":\"" + fffd + "\"}";
+    QTest::newRow("high before a letter")
+        << QByteArray(R"({"a":"\uD83D\u0041"})") << "{\"a\":\"" + fffd + "A\"}";
+    QTest::newRow("surrogate pair stays") << QByteArray(R"({"a":"\ud83d\ude00","b":"\ud83d"})")
+                                          << "{\"a\":\"\xF0\x9F\x98\x80\",\"b\":\"" + fffd + "\"}";
+    QTest::newRow("escaped backslash before u") << QByteArray(R"({"a":"\\ud83d","b":"\ud83d"})")
+                                                << R"({"a":"\\ud83d","b":")" + fffd + "\"}";
+    QTest::newRow("invalid UTF-8")
+        << QByteArray("{\"a\":\"\xC3\x28\"}") << "{\"a\":\"" + fffd + "(\"}";
+    QTest::newRow("invalid UTF-8 and a surrogate")
+        << QByteArray("{\"a\":\"\xFF\\udbff\"}") << "{\"a\":\"" + fffd + fffd + "\"}";
+    QTest::newRow("number too large")
+        << QByteArray(R"({"a":1e400,"b":-123.5e9999,"c":"1e400"})")
+        << QByteArray(R"({"a":1.79769313486232e+308,"b":-1.79769313486232e+308,"c":"1e400"})");
+    QTest::newRow("number too small") << QByteArray(R"({"a":1e-400,"b":1e400})")
+                                      << QByteArray(R"({"a":0,"b":1.79769313486232e+308})");
+    QTest::newRow("long mantissa too large") << QByteArray(R"([0.000123e310,12345e305])")
+                                             << QByteArray(R"([1.23e+306,1.79769313486232e+308])");
+}
+
+void TestJson::parseReadsWhatBrowsersRead()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, written);
+    const auto value = ParseJson(text);
+    QVERIFY(value.has_value());
+    QCOMPARE(QByteArray::fromStdString(WriteJson(*value)), written);
 }
 
 void TestJson::parseKeepsMemberOrder()

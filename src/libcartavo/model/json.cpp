@@ -1,34 +1,119 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "json.h"
 
+#include <QString>
+
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <vector>
 
 namespace {
 
-// The reader also accepts \' inside strings (older files escape apostrophes), which strict
-// JSON does not; rewrite it to a plain apostrophe before parsing.
-QByteArray acceptEscapedApostrophes(const QByteArray &text)
+bool isHexDigit(char c)
 {
-    if (!text.contains("\\'"))
-        return text;
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The code unit of a \uXXXX escape starting at text[at], or -1.
+int escapedCodeUnit(QByteArrayView text, qsizetype at)
+{
+    if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u')
+        return -1;
+    int unit = 0;
+    for (qsizetype i = at + 2; i < at + 6; ++i) {
+        if (!isHexDigit(text[i]))
+            return -1;
+        unit = unit * 16 + QByteArrayView("0123456789abcdef").indexOf(char(text[i] | 0x20));
+    }
+    return unit;
+}
+
+bool isHighSurrogate(int unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool isLowSurrogate(int unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// Whether a number token is too large for a double (rather than too small).
+bool overflows(QByteArrayView token)
+{
+    const qsizetype e = std::max(token.indexOf('e'), token.indexOf('E'));
+    QByteArrayView mantissa = e < 0 ? token : token.first(e);
+    long long exponent = 0;
+    if (e >= 0) {
+        QByteArrayView digits = token.sliced(e + 1);
+        const bool negative = digits.startsWith('-');
+        if (negative || digits.startsWith('+'))
+            digits = digits.sliced(1);
+        for (const char c : digits)
+            exponent = std::min(exponent * 10 + (c - '0'), 1000000000LL);
+        if (negative)
+            exponent = -exponent;
+    }
+    // The place of the first significant digit relative to the decimal point.
+    const qsizetype point = mantissa.indexOf('.');
+    const qsizetype integerDigits = point < 0 ? mantissa.size() : point;
+    for (qsizetype i = 0; i < mantissa.size(); ++i) {
+        const char c = mantissa[i];
+        if (c >= '1' && c <= '9')
+            return exponent + (i < integerDigits ? integerDigits - i : point - i + 1) > 0;
+    }
+    return false;
+}
+
+// Rewrites into strict JSON what a browser reads from the same file but a strict reader
+// refuses: invalid UTF-8 (U+FFFD), an escaped apostrophe (older files write \'), a lone
+// surrogate escape (U+FFFD) and a number beyond the range of a double (the largest finite
+// value). Everything else is copied as it is.
+QByteArray browserReadable(QByteArrayView input)
+{
+    const QByteArray text = QString::fromUtf8(input).toUtf8();
     QByteArray out;
     out.reserve(text.size());
     bool inString = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text.at(i);
+    for (qsizetype i = 0; i < text.size();) {
+        const char c = text[i];
         if (inString && c == '\\' && i + 1 < text.size()) {
-            const char next = text.at(i + 1);
-            if (next != '\'')
-                out.append(c);
-            out.append(next);
+            const int unit = escapedCodeUnit(text, i);
+            if (text[i + 1] == '\'') {
+                out += '\'';
+                i += 2;
+            } else if (isHighSurrogate(unit) && isLowSurrogate(escapedCodeUnit(text, i + 6))) {
+                out.append(QByteArrayView(text).sliced(i, 12));
+                i += 12;
+            } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
+                out += "\\uFFFD";
+                i += 6;
+            } else {
+                out.append(QByteArrayView(text).sliced(i, 2));
+                i += 2;
+            }
+        } else if (!inString && (c == '-' || (c >= '0' && c <= '9'))) {
+            qsizetype end = i + 1;
+            while (end < text.size() &&
+                   (std::isdigit(uchar(text[end])) || text[end] == '.' || text[end] == 'e' ||
+                    text[end] == 'E' || text[end] == '+' || text[end] == '-'))
+                ++end;
+            const QByteArrayView token = QByteArrayView(text).sliced(i, end - i);
+            double value = 0;
+            const auto [ptr, error] = std::from_chars(token.begin(), token.end(), value);
+            if (error == std::errc::result_out_of_range && ptr == token.end() && overflows(token))
+                out += c == '-' ? "-1.7976931348623157e308" : "1.7976931348623157e308";
+            else
+                out.append(token);
+            i = end;
+        } else {
+            if (c == '"')
+                inString = !inString;
+            out += c;
             ++i;
-            continue;
         }
-        if (c == '"')
-            inString = !inString;
-        out.append(c);
     }
     return out;
 }
@@ -189,19 +274,33 @@ private:
     std::string mKey;
 };
 
-} // namespace
-
-std::optional<Json> ParseJson(const QByteArray &utf8)
+// One value is read and whatever follows it is ignored.
+std::optional<Json> parseStrict(QByteArrayView text)
 {
-    const QByteArray text = acceptEscapedApostrophes(utf8);
     Json root;
     OrderedTreeBuilder builder(root);
-    // Not strict: one value is read and whatever follows it is ignored. A BOM is skipped.
-    const bool ok = Json::sax_parse(text.constData(), text.constData() + text.size(), &builder,
+    const bool ok = Json::sax_parse(text.begin(), text.end(), &builder,
                                     nlohmann::detail::input_format_t::json, false);
     if (!ok)
         return std::nullopt;
     return root;
+}
+
+} // namespace
+
+std::optional<Json> ParseJson(const QByteArray &utf8)
+{
+    QByteArrayView text(utf8);
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    if (std::optional<Json> value = parseStrict(text))
+        return value;
+    // Files written by other programs (or by hand) can hold what browsers accept; read it
+    // the same way rather than losing the whole document.
+    const QByteArray readable = browserReadable(text);
+    if (readable == text.toByteArray())
+        return std::nullopt;
+    return parseStrict(readable);
 }
 
 std::string WriteJson(const Json &value, JsonLayout layout)

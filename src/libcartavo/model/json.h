@@ -19,8 +19,10 @@ using Json = nlohmann::ordered_json;
 enum class JsonLayout { Compact, Indented };
 
 // Parses one JSON value from UTF-8 text. A byte-order mark and white space before the value
-// are skipped and whatever follows the value is ignored. Returns nothing when the text does
-// not start with a valid value.
+// are skipped and whatever follows the value is ignored. Reads what browsers read from the
+// same file: invalid UTF-8 and lone surrogate escapes become U+FFFD, numbers beyond the
+// range of a double the largest finite value, \' an apostrophe. Returns nothing when the
+// text does not start with a value.
 std::optional<Json> ParseJson(const QByteArray &utf8);
 
 // The compact form has no white space between tokens; the indented form puts every member

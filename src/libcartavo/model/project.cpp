@@ -58,7 +58,7 @@ TcvResult TcvProject::LoadUserMap(const QString &path)
         bodyLength > 0 ? bytes.mid(kUserMapPrefix.size(), bodyLength) : QByteArray();
     const std::optional<Json> root = ParseJson(body);
     if (!root)
-        return TcvResult::ok();
+        return TcvResult::formatError(QStringLiteral("%1: not a user map file").arg(path));
     try {
         UserMap->LoadFromJSON(&*root);
     } catch (const TcvReadError &error) {

@@ -24,7 +24,9 @@ public:
     QByteArray UserMapFileContent() const;
     TcvResult SaveUserMap(const QString &path) const;
     // Merges the file into UserMap. Text that does not parse as JSON keeps the document as
-    // it was; a member of the wrong type stops the read with a ReadError.
+    // it was and gives a FormatError ("FILE: not a user map file"), so that a caller can
+    // refuse it rather than show an empty map; a member of the wrong type stops the read
+    // with a ReadError.
     TcvResult LoadUserMap(const QString &path);
 
     TcvResult FillPageTemplate(const QString &templatePath, const QString &outputPath) const;
