@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/project.h"
 #include "templates/catalogue.h"
 #include "templates/iconpage.h"
 #include "templates/reflists.h"
@@ -43,6 +44,8 @@ class TestTemplates : public QObject
 private slots:
     void templateFolder();
     void templateFolderReloadClears();
+    void chooserReadsAsTheProjectDoes_data();
+    void chooserReadsAsTheProjectDoes();
     void expandRanges_data();
     void expandRanges();
     void categoryFile();
@@ -108,6 +111,40 @@ void TestTemplates::templateFolderReloadClears()
     QCOMPARE(list.Items(0)->id, 3);
     list.LoadFromFolder(dir.filePath(QStringLiteral("nothing")));
     QCOMPARE(list.Count(), 0);
+}
+
+void TestTemplates::chooserReadsAsTheProjectDoes_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("title"); // empty: neither lists nor opens it
+    QTest::newRow("plain") << QByteArray("ctv5.initUserMap({\"title\":\"Plain\"});") << "Plain";
+    QTest::newRow("byte-order mark")
+        << QByteArray("\xEF\xBB\xBF" "ctv5.initUserMap({\"title\":\"Marked\"});") << "Marked";
+    QTest::newRow("line break at the end")
+        << QByteArray("ctv5.initUserMap({\"title\":\"Broken\"});\r\n") << "Broken";
+    QTest::newRow("too short") << QByteArray("\xEF\xBB\xBF" "ctv5.initUserMap(") << "";
+}
+
+void TestTemplates::chooserReadsAsTheProjectDoes()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, title);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("maps/4/ctv5usermap_4.js"));
+    writeFile(path, content);
+    TcvTemplateList list;
+    list.LoadFromFolder(dir.filePath(QStringLiteral("maps")));
+    TcvProject project;
+    const TcvResult loaded = project.LoadUserMap(path);
+    if (title.isEmpty()) {
+        QCOMPARE(list.Count(), 0);
+        QCOMPARE(loaded.kind(), TcvResult::FormatError);
+        return;
+    }
+    QCOMPARE(list.Count(), 1);
+    QCOMPARE(list.Items(0)->title, title);
+    QVERIFY(loaded);
+    QCOMPARE(project.UserMap->title, title);
 }
 
 void TestTemplates::expandRanges_data()

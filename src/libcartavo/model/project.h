@@ -28,6 +28,9 @@ public:
     // refuse it rather than show an empty map; a member of the wrong type stops the read
     // with a ReadError.
     TcvResult LoadUserMap(const QString &path);
+    // The JSON text of a user map file's bytes: without a leading byte-order mark, the prefix
+    // and the suffix are cut off by their length, not compared.
+    static QByteArray UserMapFileBody(const QByteArray &fileBytes);
 
     TcvResult FillPageTemplate(const QString &templatePath, const QString &outputPath) const;
     TcvResult FillSharePageTemplate(const QString &templatePath, const QString &outputPath,

@@ -69,14 +69,7 @@ void TcvTemplateList::LoadFromFolder(const QString &folder)
                    QStringLiteral(".js"));
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        QByteArray bytes = file.readAll();
-        // An editor may have saved the file with a byte-order mark before the prefix.
-        if (bytes.startsWith("\xEF\xBB\xBF"))
-            bytes.remove(0, 3);
-        const qsizetype prefix = TcvProject::kUserMapPrefix.size();
-        if (bytes.size() < prefix + 2)
-            continue;
-        const auto json = ParseJson(bytes.mid(prefix, bytes.size() - prefix - 2));
+        const auto json = ParseJson(TcvProject::UserMapFileBody(file.readAll()));
         if (!json || !json->is_object())
             continue;
         const auto title = json->find("title");
