@@ -38,7 +38,7 @@ int templates(const QStringList &args)
     }
 
     TcvTemplateCategoryList categories;
-    categories.LoadFromFile(program.filePath(QStringLiteral("category.js")));
+    categories.LoadFromFile(program.filePath(QStringLiteral("category.js")), templateList.MaxId());
     for (const auto &category : categories) {
         outLine(QStringLiteral("category\t%1\t%2\t%3")
                     .arg(category->id)

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -301,6 +302,16 @@ std::optional<Json> ParseJson(const QByteArray &utf8)
     if (readable == text.toByteArray())
         return std::nullopt;
     return parseStrict(readable);
+}
+
+std::optional<int> JsonWholeNumber(const Json &value)
+{
+    if (!value.is_number())
+        return std::nullopt;
+    const double whole = std::trunc(value.get<double>());
+    if (!(whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max()))
+        return std::nullopt;
+    return static_cast<int>(whole);
 }
 
 std::string WriteJson(const Json &value, JsonLayout layout)

@@ -40,6 +40,10 @@ int JsonEscapeSequence(unsigned character, char (&buffer)[6]);
 QString NumberText(double value);
 std::string NumberTextUtf8(double value);
 
+// A number as a 32-bit integer, its fraction dropped; nothing for other values and for
+// numbers out of range.
+std::optional<int> JsonWholeNumber(const Json &value);
+
 inline QString JsonString(const Json &value)
 {
     return QString::fromStdString(value.get_ref<const std::string &>());
