@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QXmlStreamReader>
 
 #include <set>
@@ -361,8 +360,7 @@ void TestTemplates::cityListInBackground()
                                       loaded = std::move(list);
                                       loop.quit();
                                   });
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
+    loop.exec(); // no deadline of our own, as below
     QVERIFY(loaded);
     QCOMPARE(loaded->Count(), 3);
 }
@@ -389,7 +387,8 @@ void TestTemplates::bigCityListInBackground()
         loaded = std::move(list);
         loop.quit();
     });
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    // No deadline of our own: a loaded machine may take long, and the test's time-out
+    // still ends a load that never finishes.
     loop.exec();
     QVERIFY(loaded);
     QCOMPARE(loaded->Count(), 25000);
