@@ -123,7 +123,9 @@ void TestCli::elements_data()
     QTest::newRow("region") << QStringList{"geometry", "-1"} << 0 << R"("-1":{"title":"Minus one","fill":"#A1B2C1",)";
     QTest::newRow("marker") << QStringList{"marker", "12"} << 0 << R"("12":{"categoryid":2,"lat":"53.5072","lng":"-2.1276","name":"Marker \"2\" \/ é",)";
     QTest::newRow("map label") << QStringList{"maplabel", "4"} << 0 << R"("4":{"categoryid":3,"lat":"-33.8688",)";
-    QTest::newRow("path") << QStringList{"mappath", "1"} << 0 << R"("1":{"categoryid":1,"name":"Path 1","points":"[[1.5,2],[3,4]] "raw"","style":{"stroke":"#C0392B","strokeWidth":"3.5",)";
+    QTest::newRow("path")
+        << QStringList{"mappath", "1"} << 0
+        << R"("1":{"categoryid":1,"name":"Path 1","points":"[[1.5,2],[3,4]] \"raw\"","style":{"stroke":"#C0392B","strokeWidth":"3.5",)";
     QTest::newRow("curve") << QStringList{"mapcurve", "5"} << 0 << R"("5":{"categoryid":5,"name":"Path 5",)";
     QTest::newRow("polygon") << QStringList{"mappoly", "2"} << 0 << R"("2":{"categoryid":2,"name":"Poly 2","points":"10,20 30,40 50,2","fill":"#27AE60","fillOpacity":"0.35",)";
     QTest::newRow("rectangle") << QStringList{"maprect", "3"} << 0 << R"("3":{"categoryid":3,"name":"Poly 3",)";

@@ -46,7 +46,7 @@ QString TcvGeometryItem::ToJSONText() const
     form.integer("group", group)
         .number("heatvalue", heatvalue)
         .number("bubblevalue", bubblevalue)
-        .raw("pievalue", pievalue)
+        .escaped("pievalue", pievalue)
         .boolean("hideAbbreviation", hideAbbreviation)
         .boolean("disableHeatMap", disableHeatMap)
         .boolean("hidden", hidden);
