@@ -68,6 +68,8 @@ int datafileShow(const QStringList &args)
     const std::optional<TcvGrid> grid = ReadDataFile(file.readAll());
     if (!grid) {
         err(Trans::Message(73));
+        err(QStringLiteral("%1: not UTF-16 text; save it as Unicode text (UTF-16 LE)")
+                .arg(args[0]));
         return DataFileFailure;
     }
     for (const QStringList &row : *grid)
