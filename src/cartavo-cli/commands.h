@@ -23,6 +23,9 @@ int usermapFormat(const QStringList &args);
 int usermapElement(const QStringList &args);
 int usermapStatement(const QStringList &args);
 int usermapSummary(const QStringList &args);
+// For the usage text: the FUNCTION and KIND arguments, with what each takes.
+QStringList usermapStatementFunctions();
+QStringList usermapElementKinds();
 int mapdataRegions(const QStringList &args);
 
 int templates(const QStringList &args);

@@ -132,16 +132,41 @@ StatementResult elementStatement(const List &list, const QString &arg, Build bui
     return {build(userMapId, *item), QString(), Ok};
 }
 
+const QList<ElementKind> kStatementKinds = {
+    ElementKind::Marker,  ElementKind::MapLabel, ElementKind::MapPath,  ElementKind::MapPoly,
+    ElementKind::MapRect, ElementKind::MapCurve, ElementKind::MapLegend};
+
+const QStringList kZoomKeys = {QStringLiteral("homeControl"), QStringLiteral("zoomControl"),
+                               QStringLiteral("draggable"), QStringLiteral("mouseWheel")};
+const QStringList kTools = {
+    QStringLiteral("edit"),     QStringLiteral("marker"),    QStringLiteral("maplabel"),
+    QStringLiteral("mappath"),  QStringLiteral("mappoly"),   QStringLiteral("maprect"),
+    QStringLiteral("mapcurve"), QStringLiteral("maplegend"), QStringLiteral("normal")};
+
 std::optional<ElementKind> kindOfFunction(const QString &function, const QString &prefix)
 {
-    static const QList<ElementKind> kinds = {
-        ElementKind::Marker,  ElementKind::MapLabel, ElementKind::MapPath,  ElementKind::MapPoly,
-        ElementKind::MapRect, ElementKind::MapCurve, ElementKind::MapLegend};
-    for (ElementKind kind : kinds) {
+    for (ElementKind kind : kStatementKinds) {
         if (function == prefix + kindFunctionSuffix(kind))
             return kind;
     }
     return std::nullopt;
+}
+
+// The functions whose statement the document alone gives, with their statements.
+QList<std::pair<QString, QString>> documentStatements(const TcvMap &map, int u)
+{
+    return {
+        {QStringLiteral("setHeatMap"), setHeatMap(u, map.heatmap)},
+        {QStringLiteral("setBubbleMap"), setBubbleMap(u, map.bubblemap)},
+        {QStringLiteral("setPieChart"), setPieChart(u, map.piechart)},
+        {QStringLiteral("setCategoryLegend"), setCategoryLegend(u, map.categorylegend)},
+        {QStringLiteral("setMapTitle"), setMapTitle(u, map.maptitle)},
+        {QStringLiteral("setGroupHighlight"), setGroupHighlight(u, map.grouphighlight.enable)},
+        {QStringLiteral("setFadeOut"), setFadeOut(u, map.fadeout.enable)},
+        {QStringLiteral("getLatLng"), getLatLng(u)},
+        {QStringLiteral("getMaxZoom"), getMaxZoom(u)},
+        {QStringLiteral("getMinZoom"), getMinZoom(u)},
+    };
 }
 
 StatementResult buildStatement(const TcvMap &map, int u, const QString &function,
@@ -178,41 +203,22 @@ StatementResult buildStatement(const TcvMap &map, int u, const QString &function
     }
 
     if (function == QStringLiteral("setZoomSetting")) {
-        static const QStringList keys = {QStringLiteral("homeControl"),
-                                         QStringLiteral("zoomControl"), QStringLiteral("draggable"),
-                                         QStringLiteral("mouseWheel")};
         const QStringList parts = arg.split(QLatin1Char('='));
-        if (parts.size() != 2 || !keys.contains(parts[0]) ||
+        if (parts.size() != 2 || !kZoomKeys.contains(parts[0]) ||
             (parts[1] != QStringLiteral("true") && parts[1] != QStringLiteral("false")))
             return fail(Usage, QStringLiteral("Expected KEY=true|false with KEY one of %1")
-                                   .arg(keys.join(QStringLiteral(", "))));
+                                   .arg(kZoomKeys.join(QStringLiteral(", "))));
         return {setZoomSetting(u, parts[0], parts[1] == QStringLiteral("true")), QString(), Ok};
     }
     if (function == QStringLiteral("setMode")) {
-        static const QStringList tools = {
-            QStringLiteral("edit"),     QStringLiteral("marker"),    QStringLiteral("maplabel"),
-            QStringLiteral("mappath"),  QStringLiteral("mappoly"),   QStringLiteral("maprect"),
-            QStringLiteral("mapcurve"), QStringLiteral("maplegend"), QStringLiteral("normal")};
-        if (!tools.contains(arg))
+        if (!kTools.contains(arg))
             return fail(
                 Usage,
-                QStringLiteral("Expected a tool name: %1").arg(tools.join(QStringLiteral(", "))));
+                QStringLiteral("Expected a tool name: %1").arg(kTools.join(QStringLiteral(", "))));
         return {setMode(u, arg), QString(), Ok};
     }
 
-    const QList<std::pair<QString, QString>> fromDocument = {
-        {QStringLiteral("setHeatMap"), setHeatMap(u, map.heatmap)},
-        {QStringLiteral("setBubbleMap"), setBubbleMap(u, map.bubblemap)},
-        {QStringLiteral("setPieChart"), setPieChart(u, map.piechart)},
-        {QStringLiteral("setCategoryLegend"), setCategoryLegend(u, map.categorylegend)},
-        {QStringLiteral("setMapTitle"), setMapTitle(u, map.maptitle)},
-        {QStringLiteral("setGroupHighlight"), setGroupHighlight(u, map.grouphighlight.enable)},
-        {QStringLiteral("setFadeOut"), setFadeOut(u, map.fadeout.enable)},
-        {QStringLiteral("getLatLng"), getLatLng(u)},
-        {QStringLiteral("getMaxZoom"), getMaxZoom(u)},
-        {QStringLiteral("getMinZoom"), getMinZoom(u)},
-    };
-    for (const auto &[name, text] : fromDocument) {
+    for (const auto &[name, text] : documentStatements(map, u)) {
         if (name == function)
             return {text, QString(), Ok};
     }
@@ -343,6 +349,33 @@ int mapdataRegions(const QStringList &args)
     for (const auto &region : regions)
         outLine(QStringLiteral("%1\t%2").arg(region->id).arg(region->name));
     return Ok;
+}
+
+QStringList usermapStatementFunctions()
+{
+    QStringList functions = {QStringLiteral("setGeometries [ID]")};
+    for (ElementKind kind : kStatementKinds)
+        functions.append(QStringLiteral("set%1 ID").arg(kindFunctionSuffix(kind)));
+    for (ElementKind kind : kStatementKinds)
+        functions.append(QStringLiteral("del%1 ID").arg(kindFunctionSuffix(kind)));
+    for (ElementKind kind : kStatementKinds) {
+        if (!selectElement(kind, 0, 0).isEmpty())
+            functions.append(QStringLiteral("select%1 ID").arg(kindFunctionSuffix(kind)));
+    }
+    functions.append(
+        QStringLiteral("setZoomSetting %1=true|false").arg(kZoomKeys.join(QLatin1Char('|'))));
+    functions.append(QStringLiteral("setMode %1").arg(kTools.join(QLatin1Char('|'))));
+    for (const auto &[name, text] : documentStatements(TcvMap(), 0))
+        functions.append(name);
+    return functions;
+}
+
+QStringList usermapElementKinds()
+{
+    QStringList kinds;
+    for (const QString &kind : kElementKinds)
+        kinds.append(kind + QStringLiteral(" ID"));
+    return kinds + kSettingKinds;
 }
 
 } // namespace Cli

@@ -47,6 +47,8 @@ private slots:
     void statements_data();
     void statements();
     void mapDataRegions();
+    void helpAndVersion();
+    void everyListedFunctionIsKnown();
     void mapDataFailures_data();
     void mapDataFailures();
 
@@ -208,6 +210,58 @@ void TestCli::mapDataRegions()
     const Run run = cli({QStringLiteral("mapdata"), QStringLiteral("regions"), QStringLiteral(SAMPLEDATA "ctv5mapdata_900.js")});
     QCOMPARE(run.code, 0);
     QCOMPARE(run.out, QByteArray("6\tCalifornia\n41\tOregon\n53\tWashington\n32\tNevada\n16\tIdaho\n"));
+}
+
+void TestCli::helpAndVersion()
+{
+    const Run help = cli({QStringLiteral("--help")});
+    QCOMPARE(help.code, 0);
+    QVERIFY(help.err.isEmpty());
+    for (const char *part :
+         {"cartavo-cli usermap statement FILE FUNCTION [ARG]", "setGeometries [ID]",
+          "delMarkers ID", "selectMapCurves ID", "setMode edit|marker", "getMinZoom",
+          "maplegend ID", "categorylegend", "colour theme from 1 to 12"})
+        QVERIFY2(help.out.contains(part), part);
+
+    const Run version = cli({QStringLiteral("--version")});
+    QCOMPARE(version.code, 0);
+    QVERIFY(version.out.startsWith("cartavo-cli "));
+    QVERIFY(QChar::fromLatin1(version.out.at(12)).isDigit());
+
+    // Wrong arguments show the same text as an error.
+    for (const QStringList &args : {QStringList(), QStringList{QStringLiteral("usermap")}}) {
+        const Run wrong = cli(args);
+        QCOMPARE(wrong.code, 64);
+        QVERIFY(wrong.out.isEmpty());
+        QCOMPARE(wrong.err, help.out);
+    }
+}
+
+void TestCli::everyListedFunctionIsKnown()
+{
+    const QString help = QString::fromUtf8(cli({QStringLiteral("--help")}).out);
+    const QString section = help.section(QStringLiteral("FUNCTION of usermap statement:\n"), 1)
+                                .section(QStringLiteral("\nN of theme"), 0, 0);
+    const QStringList functions = section.simplified().split(QStringLiteral(", "));
+    QVERIFY(functions.size() > 20);
+    for (const QString &function : functions) {
+        const QString name = function.section(QLatin1Char(' '), 0, 0);
+        QString arg = function.section(QLatin1Char(' '), 1);
+        if (arg == QStringLiteral("ID"))
+            arg = QStringLiteral("1");
+        else if (arg.contains(QLatin1Char('|')))
+            arg = arg.section(QLatin1Char('|'), 0, 0) +
+                  (arg.contains(QLatin1Char('=')) ? QStringLiteral("=true") : QString());
+        else
+            arg.clear();
+        QStringList args = {QStringLiteral("usermap"), QStringLiteral("statement"), kFull, name};
+        if (!arg.isEmpty())
+            args.append(arg);
+        const Run run = cli(args);
+        // 1: the sample has no element with that id.
+        QVERIFY2(run.code == 0 || run.code == 1,
+                 qPrintable(function + QStringLiteral(": ") + QString::fromUtf8(run.err)));
+    }
 }
 
 void TestCli::mapDataFailures_data()
