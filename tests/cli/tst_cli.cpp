@@ -47,6 +47,7 @@ private slots:
     void statements_data();
     void statements();
     void mapDataRegions();
+    void sampleMapNamesAShippedTemplate();
     void helpAndVersion();
     void everyListedFunctionIsKnown();
     void mapDataFailures_data();
@@ -207,9 +208,28 @@ void TestCli::statements()
 
 void TestCli::mapDataRegions()
 {
-    const Run run = cli({QStringLiteral("mapdata"), QStringLiteral("regions"), QStringLiteral(SAMPLEDATA "ctv5mapdata_900.js")});
+    const Run run = cli({QStringLiteral("mapdata"), QStringLiteral("regions"),
+                         QStringLiteral(PROGRAMDIR "maps/201/ctv5mapdata_201.js")});
     QCOMPARE(run.code, 0);
-    QCOMPARE(run.out, QByteArray("6\tCalifornia\n41\tOregon\n53\tWashington\n32\tNevada\n16\tIdaho\n"));
+    QVERIFY(run.out.startsWith("1\tAlabama\n2\tAlaska\n4\tArizona\n"));
+    QCOMPARE(run.out.count('\n'), 56);
+}
+
+void TestCli::sampleMapNamesAShippedTemplate()
+{
+    const Run run = cli({QStringLiteral("usermap"), QStringLiteral("summary"),
+                         QStringLiteral(SAMPLEDATA "ctv5usermap_41234567.js")});
+    QCOMPARE(run.code, 0);
+    QVERIFY2(run.out.startsWith("Map \"Pacific Northwest\" (user map 41234567, template 201)"),
+             run.out.constData());
+    QVERIFY(QFile::exists(QStringLiteral(PROGRAMDIR "maps/201/ctv5map_201.js")));
+    // Its regions are regions of that template.
+    const QByteArray regions = cli({QStringLiteral("mapdata"), QStringLiteral("regions"),
+                                    QStringLiteral(PROGRAMDIR "maps/201/ctv5mapdata_201.js")})
+                                   .out;
+    for (const char *region :
+         {"6\tCalifornia\n", "41\tOregon\n", "53\tWashington\n", "32\tNevada\n"})
+        QVERIFY2(regions.contains(region), region);
 }
 
 void TestCli::helpAndVersion()
