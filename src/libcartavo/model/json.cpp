@@ -207,26 +207,23 @@ void writeValue(std::string &out, const Json &v, JsonLayout layout, int level)
     }
 }
 
-// Builds the document tree like nlohmann's own DOM parser, but appends object members
-// without the ordered map's linear duplicate check, which made large lists quadratic.
+// Builds the document tree like nlohmann's own DOM parser, but faster on large lists: the
+// ordered map checks every key it appends against the ones before (quadratic), and it copies
+// its members whole when it grows (their keys are const, so they cannot move). Members are
+// gathered in a frame of their own per open container, with movable keys, and moved into
+// their object once it is complete.
 class OrderedTreeBuilder : public nlohmann::json_sax<Json>
 {
 public:
-    explicit OrderedTreeBuilder(Json &root) : mRoot(root) {}
-
-    bool null() override { return add(nullptr); }
-    bool boolean(bool value) override { return add(value); }
-    bool number_integer(number_integer_t value) override { return add(value); }
-    bool number_unsigned(number_unsigned_t value) override { return add(value); }
-    bool number_float(number_float_t value, const string_t &) override { return add(value); }
-    bool string(string_t &value) override { return add(std::move(value)); }
+    bool null() override { return add(nullptr, mKey); }
+    bool boolean(bool value) override { return add(value, mKey); }
+    bool number_integer(number_integer_t value) override { return add(value, mKey); }
+    bool number_unsigned(number_unsigned_t value) override { return add(value, mKey); }
+    bool number_float(number_float_t value, const string_t &) override { return add(value, mKey); }
+    bool string(string_t &value) override { return add(std::move(value), mKey); }
     bool binary(binary_t &) override { return false; }
 
-    bool start_object(std::size_t) override
-    {
-        mStack.push_back(add(Json::object()));
-        return true;
-    }
+    bool start_object(std::size_t) override { return open(true); }
     bool key(string_t &value) override
     {
         mKey = std::move(value);
@@ -234,57 +231,79 @@ public:
     }
     bool end_object() override
     {
-        mStack.pop_back();
-        return true;
+        Frame &frame = mFrames[--mDepth];
+        Json object = Json::object();
+        auto &members = object.get_ref<Json::object_t &>();
+        members.reserve(frame.members.size());
+        for (auto &[key, value] : frame.members)
+            members.emplace_back(std::move(key), std::move(value));
+        frame.members.clear(); // keeps its capacity for the next object at this depth
+        return add(std::move(object), frame.key);
     }
-    bool start_array(std::size_t) override
-    {
-        mStack.push_back(add(Json::array()));
-        return true;
-    }
+    bool start_array(std::size_t) override { return open(false); }
     bool end_array() override
     {
-        mStack.pop_back();
-        return true;
+        Frame &frame = mFrames[--mDepth];
+        Json array(std::move(frame.items));
+        frame.items.clear();
+        return add(std::move(array), frame.key);
     }
     bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) override
     {
         return false;
     }
 
+    Json takeRoot() { return std::move(mRoot); }
+
 private:
-    template<class Value>
-    Json *add(Value &&value)
+    struct Frame
     {
-        if (mStack.empty()) {
-            mRoot = Json(std::forward<Value>(value));
-            return &mRoot;
-        }
-        Json &parent = *mStack.back();
-        if (parent.is_array()) {
-            parent.get_ref<Json::array_t &>().emplace_back(std::forward<Value>(value));
-            return &parent.get_ref<Json::array_t &>().back();
-        }
-        auto &members = parent.get_ref<Json::object_t &>();
-        members.emplace_back(std::move(mKey), Json(std::forward<Value>(value)));
-        return &members.back().second;
+        bool object = false;
+        std::string key; // of the container in its parent object
+        std::vector<std::pair<std::string, Json>> members;
+        Json::array_t items;
+    };
+
+    bool open(bool object)
+    {
+        if (mFrames.size() <= mDepth)
+            mFrames.emplace_back();
+        Frame &frame = mFrames[mDepth++];
+        frame.object = object;
+        frame.key = std::move(mKey);
+        return true;
     }
 
-    Json &mRoot;
-    std::vector<Json *> mStack;
+    template<class Value>
+    bool add(Value &&value, std::string &memberKey)
+    {
+        if (mDepth == 0) {
+            mRoot = Json(std::forward<Value>(value));
+            return true;
+        }
+        Frame &frame = mFrames[mDepth - 1];
+        if (frame.object)
+            frame.members.emplace_back(std::move(memberKey), Json(std::forward<Value>(value)));
+        else
+            frame.items.emplace_back(std::forward<Value>(value));
+        return true;
+    }
+
+    Json mRoot;
+    std::vector<Frame> mFrames; // the open containers, outermost first
+    size_t mDepth = 0;
     std::string mKey;
 };
 
 // One value is read and whatever follows it is ignored.
 std::optional<Json> parseStrict(QByteArrayView text)
 {
-    Json root;
-    OrderedTreeBuilder builder(root);
+    OrderedTreeBuilder builder;
     const bool ok = Json::sax_parse(text.begin(), text.end(), &builder,
                                     nlohmann::detail::input_format_t::json, false);
     if (!ok)
         return std::nullopt;
-    return root;
+    return builder.takeRoot();
 }
 
 } // namespace
