@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing a large user map file: 3,000 regions and 10,000 markers.
-// Reports the throughput in MB/s of the file for each operation.
+// Reports the throughput in MB/s of the file for each operation; usermap_vs_python.py sets
+// the same files against Python's json module.
 #include "model/project.h"
 
 #include <QTemporaryDir>
@@ -38,8 +39,11 @@ struct Fixture
     Fixture()
     {
         fillLargeDocument(*project.UserMap);
-        compactPath = dir.filePath(QStringLiteral("compact.js"));
-        indentedPath = dir.filePath(QStringLiteral("indented.js"));
+        // usermap_vs_python.py reads the same files: it names a folder that outlives us.
+        const QString kept = qEnvironmentVariable("CTV5_BENCH_FILES");
+        const QString folder = kept.isEmpty() ? dir.path() : kept;
+        compactPath = folder + QStringLiteral("/compact.js");
+        indentedPath = folder + QStringLiteral("/indented.js");
         project.CompactJSON = true;
         project.SaveUserMap(compactPath);
         compactSize = project.UserMapFileContent().size();

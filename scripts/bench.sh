@@ -9,6 +9,9 @@ for bench in "$build_dir"/bench/bench_*; do
         "$bench"
     fi
 done
+if [ -x "$build_dir/bench/bench_usermap" ]; then
+    python3 "$top/bench/usermap_vs_python.py" "$build_dir"
+fi
 if [ -f "$top/bench/engine/package.json" ] || [ -f "$top/bench/engine/run.mjs" ]; then
     (cd "$top/bench/engine" && if [ -f package.json ]; then npm run --silent bench; else node run.mjs; fi)
 fi

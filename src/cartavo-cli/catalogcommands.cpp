@@ -38,7 +38,7 @@ int templates(const QStringList &args)
     }
 
     TcvTemplateCategoryList categories;
-    categories.LoadFromFile(program.filePath(QStringLiteral("category.js")));
+    categories.LoadFromFile(program.filePath(QStringLiteral("category.js")), templateList.MaxId());
     for (const auto &category : categories) {
         outLine(QStringLiteral("category\t%1\t%2\t%3")
                     .arg(category->id)
@@ -68,6 +68,8 @@ int datafileShow(const QStringList &args)
     const std::optional<TcvGrid> grid = ReadDataFile(file.readAll());
     if (!grid) {
         err(Trans::Message(73));
+        err(QStringLiteral("%1: not UTF-16 text; save it as Unicode text (UTF-16 LE)")
+                .arg(args[0]));
         return DataFileFailure;
     }
     for (const QStringList &row : *grid)
@@ -90,7 +92,7 @@ int theme(const QStringList &args)
     const TcvResult result = project.LoadUserMap(args[1]);
     if (!result) {
         err(result.message());
-        return result.kind() == TcvResult::FileError ? Failure : ReadFailure;
+        return exitCode(result);
     }
     // Numbers outside the twelve themes leave the map as it was.
     ApplyColorTheme(*project.UserMap, number);

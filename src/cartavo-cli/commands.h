@@ -3,6 +3,8 @@
 // the process exit code.
 #pragma once
 
+#include "model/result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -22,11 +24,16 @@ enum ExitCode {
 void out(const QByteArray &bytes);
 void outLine(const QString &text);
 void err(const QString &text);
+// Failure when a file cannot be opened, ReadFailure when its content is wrong.
+int exitCode(const TcvResult &result);
 
 int usermapFormat(const QStringList &args);
 int usermapElement(const QStringList &args);
 int usermapStatement(const QStringList &args);
 int usermapSummary(const QStringList &args);
+// For the usage text: the FUNCTION and KIND arguments, with what each takes.
+QStringList usermapStatementFunctions();
+QStringList usermapElementKinds();
 int mapdataRegions(const QStringList &args);
 
 int templates(const QStringList &args);

@@ -2,6 +2,8 @@
 // cartavo-cli: scripting and batch work on projects and data, without windows.
 #include "commands.h"
 
+#include "visualisation/colortheme.h"
+
 #include <QCoreApplication>
 
 #include <functional>
@@ -41,13 +43,38 @@ const QList<Command> &commands()
     return list;
 }
 
-int usage()
+// Items joined with ", " in lines that fit a terminal, each line indented.
+QString wrapped(const QStringList &items, const QString &indent)
+{
+    QString text;
+    QString line = indent;
+    for (int i = 0; i < items.size(); ++i) {
+        const QString item = items[i] + (i + 1 < items.size() ? QStringLiteral(",") : QString());
+        if (line.size() > indent.size() && line.size() + 1 + item.size() > 80) {
+            text += line + QLatin1Char('\n');
+            line = indent;
+        }
+        line += (line.size() > indent.size() ? QStringLiteral(" ") : QString()) + item;
+    }
+    return text + line + QLatin1Char('\n');
+}
+
+QString usageText()
 {
     QString text = QStringLiteral("Usage: cartavo-cli COMMAND ...\nCommands:\n");
     for (const Command &command : commands())
         text += QStringLiteral("  cartavo-cli ") + command.synopsis + QLatin1Char('\n');
-    Cli::err(text.trimmed());
-    return Cli::Usage;
+    text += QStringLiteral("  cartavo-cli --help | --version\n\n");
+    text += QStringLiteral("KIND of usermap element:\n") +
+            wrapped(Cli::usermapElementKinds(), QStringLiteral("  "));
+    text += QStringLiteral("FUNCTION of usermap statement:\n") +
+            wrapped(Cli::usermapStatementFunctions(), QStringLiteral("  "));
+    text += QStringLiteral("N of theme: a colour theme from 1 to %1\n\n").arg(kColorThemeCount);
+    text += QStringLiteral(
+        "Exit codes: 0 success, 1 a file that cannot be opened or an element that does not\n"
+        "exist, 2 a file that is not what it should be (text that does not parse, a member of\n"
+        "the wrong JSON type), 3 a data file that is not UTF-16 text, 64 wrong arguments.\n");
+    return text;
 }
 
 } // namespace
@@ -55,10 +82,21 @@ int usage()
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(CARTAVO_VERSION));
     const QStringList args = app.arguments().mid(1);
+    if (args == QStringList{QStringLiteral("--help")} ||
+        args == QStringList{QStringLiteral("-h")}) {
+        Cli::out(usageText().toUtf8());
+        return Cli::Ok;
+    }
+    if (args == QStringList{QStringLiteral("--version")}) {
+        Cli::outLine(QStringLiteral("cartavo-cli ") + QCoreApplication::applicationVersion());
+        return Cli::Ok;
+    }
     for (const Command &command : commands()) {
         if (args.mid(0, command.words.size()) == command.words)
             return command.run(args.mid(command.words.size()));
     }
-    return usage();
+    Cli::err(usageText().trimmed());
+    return Cli::Usage;
 }

@@ -4,8 +4,6 @@
 #include "bridge/statements.h"
 #include "model/project.h"
 
-#include <QFile>
-
 #include <cstdio>
 #include <optional>
 
@@ -27,6 +25,13 @@ void err(const QString &text)
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
 }
 
+int exitCode(const TcvResult &result)
+{
+    if (result)
+        return Ok;
+    return result.kind() == TcvResult::FileError ? Failure : ReadFailure;
+}
+
 namespace {
 
 using namespace PageStatements;
@@ -38,7 +43,7 @@ std::optional<int> loadProject(TcvProject &project, const QString &path)
     if (result)
         return std::nullopt;
     err(result.message());
-    return result.kind() == TcvResult::FileError ? Failure : ReadFailure;
+    return exitCode(result);
 }
 
 bool parseId(const QString &text, int &id)
@@ -116,6 +121,13 @@ StatementResult elementStatement(const List &list, const QString &arg, Build bui
     return {build(*item), QString(), Ok};
 }
 
+const QStringList kZoomKeys = {QStringLiteral("homeControl"), QStringLiteral("zoomControl"),
+                               QStringLiteral("draggable"), QStringLiteral("mouseWheel")};
+const QStringList kTools = {
+    QStringLiteral("edit"),     QStringLiteral("marker"),    QStringLiteral("maplabel"),
+    QStringLiteral("mappath"),  QStringLiteral("mappoly"),   QStringLiteral("maprect"),
+    QStringLiteral("mapcurve"), QStringLiteral("maplegend"), QStringLiteral("normal")};
+
 // The kind whose function is prefix + its suffix (setMarkers, delMapPaths, ...).
 std::optional<ElementKind> kindOfFunction(const QString &function, const QString &prefix)
 {
@@ -124,6 +136,23 @@ std::optional<ElementKind> kindOfFunction(const QString &function, const QString
             return kind;
     }
     return std::nullopt;
+}
+
+// The functions whose statement the document alone gives, with their statements.
+QList<std::pair<QString, QString>> documentStatements(const TcvMap &map, int u)
+{
+    return {
+        {QStringLiteral("setHeatMap"), setHeatMap(u, map.heatmap)},
+        {QStringLiteral("setBubbleMap"), setBubbleMap(u, map.bubblemap)},
+        {QStringLiteral("setPieChart"), setPieChart(u, map.piechart)},
+        {QStringLiteral("setCategoryLegend"), setCategoryLegend(u, map.categorylegend)},
+        {QStringLiteral("setMapTitle"), setMapTitle(u, map.maptitle)},
+        {QStringLiteral("setGroupHighlight"), setGroupHighlight(u, map.grouphighlight.enable)},
+        {QStringLiteral("setFadeOut"), setFadeOut(u, map.fadeout.enable)},
+        {QStringLiteral("getLatLng"), getLatLng(u)},
+        {QStringLiteral("getMaxZoom"), getMaxZoom(u)},
+        {QStringLiteral("getMinZoom"), getMinZoom(u)},
+    };
 }
 
 StatementResult buildStatement(const TcvMap &map, int u, const QString &function,
@@ -153,42 +182,22 @@ StatementResult buildStatement(const TcvMap &map, int u, const QString &function
     }
 
     if (function == QStringLiteral("setZoomSetting")) {
-        static const QStringList keys = {QStringLiteral("homeControl"),
-                                         QStringLiteral("zoomControl"), QStringLiteral("draggable"),
-                                         QStringLiteral("mouseWheel")};
         const QStringList parts = arg.split(QLatin1Char('='));
-        if (parts.size() != 2 || !keys.contains(parts[0]) ||
+        if (parts.size() != 2 || !kZoomKeys.contains(parts[0]) ||
             (parts[1] != QStringLiteral("true") && parts[1] != QStringLiteral("false")))
             return fail(Usage, QStringLiteral("Expected KEY=true|false with KEY one of %1")
-                                   .arg(keys.join(QStringLiteral(", "))));
+                                   .arg(kZoomKeys.join(QStringLiteral(", "))));
         return {setZoomSetting(u, parts[0], parts[1] == QStringLiteral("true")), QString(), Ok};
     }
     if (function == QStringLiteral("setMode")) {
-        // The pointer, one tool per element kind, and the preview's "normal".
-        QStringList tools = {QStringLiteral("edit")};
-        for (ElementKind kind : allElementKinds())
-            tools.append(elementKindInfo(kind).word);
-        tools.append(QStringLiteral("normal"));
-        if (!tools.contains(arg))
+        if (!kTools.contains(arg))
             return fail(
                 Usage,
-                QStringLiteral("Expected a tool name: %1").arg(tools.join(QStringLiteral(", "))));
+                QStringLiteral("Expected a tool name: %1").arg(kTools.join(QStringLiteral(", "))));
         return {setMode(u, arg), QString(), Ok};
     }
 
-    const QList<std::pair<QString, QString>> fromDocument = {
-        {QStringLiteral("setHeatMap"), setHeatMap(u, map.heatmap)},
-        {QStringLiteral("setBubbleMap"), setBubbleMap(u, map.bubblemap)},
-        {QStringLiteral("setPieChart"), setPieChart(u, map.piechart)},
-        {QStringLiteral("setCategoryLegend"), setCategoryLegend(u, map.categorylegend)},
-        {QStringLiteral("setMapTitle"), setMapTitle(u, map.maptitle)},
-        {QStringLiteral("setGroupHighlight"), setGroupHighlight(u, map.grouphighlight.enable)},
-        {QStringLiteral("setFadeOut"), setFadeOut(u, map.fadeout.enable)},
-        {QStringLiteral("getLatLng"), getLatLng(u)},
-        {QStringLiteral("getMaxZoom"), getMaxZoom(u)},
-        {QStringLiteral("getMinZoom"), getMinZoom(u)},
-    };
-    for (const auto &[name, text] : fromDocument) {
+    for (const auto &[name, text] : documentStatements(map, u)) {
         if (name == function)
             return {text, QString(), Ok};
     }
@@ -311,20 +320,42 @@ int mapdataRegions(const QStringList &args)
         err(QStringLiteral("Usage: cartavo-cli mapdata regions FILE"));
         return Usage;
     }
-    if (!QFile::exists(args[0])) {
-        err(QStringLiteral("Cannot open file \"%1\"").arg(args[0]));
-        return Failure;
-    }
     TcvRegionList regions;
-    try {
-        regions.LoadFromMapData(args[0]);
-    } catch (const TcvReadError &error) {
-        err(QStringLiteral("%1: %2").arg(args[0], error.message()));
-        return ReadFailure;
+    const TcvResult result = regions.LoadFromMapData(args[0]);
+    if (!result) {
+        err(result.message());
+        return exitCode(result);
     }
     for (const auto &region : regions)
         outLine(QStringLiteral("%1\t%2").arg(region->id).arg(region->name));
     return Ok;
+}
+
+QStringList usermapStatementFunctions()
+{
+    QStringList functions = {QStringLiteral("setGeometries [ID]")};
+    for (ElementKind kind : allElementKinds())
+        functions.append(QStringLiteral("set%1 ID").arg(elementKindInfo(kind).functionSuffix));
+    for (ElementKind kind : allElementKinds())
+        functions.append(QStringLiteral("del%1 ID").arg(elementKindInfo(kind).functionSuffix));
+    for (ElementKind kind : allElementKinds()) {
+        if (!selectElement(kind, 0, 0).isEmpty())
+            functions.append(QStringLiteral("select%1 ID").arg(elementKindInfo(kind).functionSuffix));
+    }
+    functions.append(
+        QStringLiteral("setZoomSetting %1=true|false").arg(kZoomKeys.join(QLatin1Char('|'))));
+    functions.append(QStringLiteral("setMode %1").arg(kTools.join(QLatin1Char('|'))));
+    for (const auto &[name, text] : documentStatements(TcvMap(), 0))
+        functions.append(name);
+    return functions;
+}
+
+QStringList usermapElementKinds()
+{
+    QStringList kinds;
+    for (const QString &kind : kElementKinds)
+        kinds.append(kind + QStringLiteral(" ID"));
+    return kinds + kSettingKinds;
 }
 
 } // namespace Cli

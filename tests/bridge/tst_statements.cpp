@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bridge/statements.h"
+#include "model/json.h"
 
 #include <QTest>
+
+#include <vector>
 
 using namespace PageStatements;
 
@@ -15,6 +18,8 @@ private slots:
     void deleteAndSelect();
     void switchesAndModes();
     void documentMembers();
+    void textFieldsStayInside_data();
+    void textFieldsStayInside();
 };
 
 void TestStatements::allRegions()
@@ -101,6 +106,111 @@ void TestStatements::documentMembers()
              QStringLiteral("ctv5.setCategoryLegend({\"usermap\":3,") + map.categorylegend.ToJSONText() + QStringLiteral("});"));
     QCOMPARE(setMapTitle(3, map.maptitle),
              QStringLiteral(R"(ctv5.setMapTitle({"usermap":3,"maptitle":{"text":"","style":{"fontSize":"16px","fontColor":"#000000","fontFamily":"Arial","fontStyle":"normal","fontWeight":"bold","shadowColor":"#FFFFFF","shadowOpacity":0.7},"anchor":2}});)"));
+}
+
+void TestStatements::textFieldsStayInside_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    const QStringList fields = {"region link_target", "region pievalue", "marker icon type",
+                                "marker link_target", "path points",     "path strokeDasharray",
+                                "polygon points",     "pie colorset"};
+    // Taken from a project or a data file, none may end the statement early.
+    for (const QString &hostile :
+         {QStringLiteral("_blank\"}}});alert(1);//"), QStringLiteral("\\u0022});alert(1);//"),
+          QStringLiteral("a\u2028b\nc</script>")}) {
+        for (const QString &field : fields)
+            QTest::newRow(qPrintable(field + QStringLiteral(": ") + hostile)) << field << hostile;
+    }
+    // Values of the shapes these fields take keep their exact bytes.
+    QTest::newRow("target name") << "region link_target"
+                                 << "_blank";
+    QTest::newRow("frame name") << "marker link_target"
+                                << "main-frame_2";
+    QTest::newRow("pie values") << "region pievalue"
+                                << "1,2.5,-3,0";
+    QTest::newRow("icon type") << "marker icon type"
+                               << "local";
+    QTest::newRow("point list") << "path points"
+                                << "47.606209,-122.332071;45.5,-122.7";
+    QTest::newRow("points with blanks") << "polygon points"
+                                        << "43.1,-122.3 42.8,-121.9";
+    QTest::newRow("dash list") << "path strokeDasharray"
+                               << "4,2";
+    QTest::newRow("no dashes") << "path strokeDasharray"
+                               << "none";
+    QTest::newRow("colour list") << "pie colorset"
+                                 << "#B75348,#F18741,#eeb711";
+}
+
+void TestStatements::textFieldsStayInside()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QString statement;
+    std::vector<std::string> path; // of the field in the statement's object
+    if (field.startsWith(QStringLiteral("region"))) {
+        TcvGeometryItem region;
+        region.id = 4;
+        region.link = QStringLiteral("https://example.org/");
+        (field.endsWith(QStringLiteral("link_target")) ? region.link_target : region.pievalue) =
+            value;
+        statement = setGeometries(1, region);
+        path = {"geometry", "4", field.section(QLatin1Char(' '), 1).toStdString()};
+    } else if (field.startsWith(QStringLiteral("marker"))) {
+        TcvMarkerItem marker;
+        marker.id = 4;
+        marker.link = QStringLiteral("https://example.org/");
+        if (field.endsWith(QStringLiteral("type"))) {
+            marker.icon.type = value;
+            path = {"marker", "4", "icon", "type"};
+        } else {
+            marker.link_target = value;
+            path = {"marker", "4", "link_target"};
+        }
+        statement = setMarkers(1, marker);
+    } else if (field.startsWith(QStringLiteral("path"))) {
+        TcvMapPathItem line;
+        line.id = 4;
+        if (field.endsWith(QStringLiteral("points"))) {
+            line.points = value;
+            path = {"mappath", "4", "points"};
+        } else {
+            line.style.strokeDasharray = value;
+            path = {"mappath", "4", "style", "strokeDasharray"};
+        }
+        statement = setMapPaths(1, line);
+    } else if (field.startsWith(QStringLiteral("polygon"))) {
+        TcvMapPolyItem polygon;
+        polygon.id = 4;
+        polygon.points = value;
+        statement = setMapPolys(1, polygon);
+        path = {"mappoly", "4", "points"};
+    } else {
+        TcvPieChart pie;
+        pie.colorset = value;
+        statement = setPieChart(1, pie);
+        path = {"piechart", "colorset"};
+    }
+
+    // The argument is one JSON object that ends where the statement ends, and it holds the
+    // value exactly.
+    const qsizetype open = statement.indexOf(QLatin1Char('('));
+    QVERIFY(statement.endsWith(QStringLiteral("});")));
+    const QString argument = statement.mid(open + 1, statement.size() - open - 3);
+    // In brackets, anything after the object would not parse.
+    const std::optional<Json> parsed = ParseJson('[' + argument.toUtf8() + ']');
+    QVERIFY2(parsed && parsed->size() == 1 && parsed->at(0).is_object(), qPrintable(statement));
+    const Json *member = &parsed->at(0);
+    for (const std::string &key : path) {
+        QVERIFY2(member->contains(key), key.c_str());
+        member = &member->at(key);
+    }
+    QCOMPARE(JsonString(*member), value);
+    if (JsonEscape(value) == value) {
+        const QString key = QString::fromStdString(path.back());
+        QVERIFY(statement.contains(QStringLiteral("\"%1\":\"%2\"").arg(key, value)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStatements)

@@ -54,6 +54,11 @@ private slots:
     void projectNewAndInfo();
     void projectFailures_data();
     void projectFailures();
+    void sampleMapNamesAShippedTemplate();
+    void helpAndVersion();
+    void everyListedFunctionIsKnown();
+    void mapDataFailures_data();
+    void mapDataFailures();
 
 private:
     QTemporaryDir mDir;
@@ -81,8 +86,18 @@ void TestCli::formatFailures_data()
     QTest::newRow("list id not a number") << QByteArray("ctv5.initUserMap({\"map\":{\"maplegend\":{\"1\":{\"items\":{\"a\":{}}}}}});")
                                           << 2 << "map.maplegend.1.items";
     QTest::newRow("root not an object") << QByteArray("ctv5.initUserMap(\"text\");") << 2 << "";
-    QTest::newRow("truncated") << QByteArray("ctv5.initUserMap({\"title\":\"x") << 0 << "";
-    QTest::newRow("empty file") << QByteArray() << 0 << "";
+    QTest::newRow("truncated") << QByteArray("ctv5.initUserMap({\"title\":\"x") << 2
+                               << "ctv5usermap_1.js: not a user map file";
+    QTest::newRow("empty file") << QByteArray() << 2 << "ctv5usermap_1.js: not a user map file";
+    // What browsers draw is read, not refused: the rest of the map stays.
+    QTest::newRow("lone surrogate")
+        << QByteArray("ctv5.initUserMap({\"id\":5,\"title\":\"a\\ud83d\"});") << 0
+        << "ctv5.initUserMap({\"id\":5,\"title\":\"a\uFFFD\",";
+    QTest::newRow("number out of range")
+        << QByteArray("ctv5.initUserMap({\"id\":1e400,\"title\":\"t\"});") << 0
+        << "ctv5.initUserMap({\"id\":2147483647,\"title\":\"t\",";
+    QTest::newRow("invalid UTF-8") << QByteArray("ctv5.initUserMap({\"id\":5,\"title\":\"\xFF\"});")
+                                   << 0 << "ctv5.initUserMap({\"id\":5,\"title\":\"\uFFFD\",";
 }
 
 void TestCli::formatFailures()
@@ -98,8 +113,7 @@ void TestCli::formatFailures()
     const Run run = cli({QStringLiteral("usermap"), QStringLiteral("format"), path});
     QCOMPARE(run.code, code);
     if (code == 0) {
-        // Unreadable text leaves the new document at its defaults.
-        QVERIFY(run.out.startsWith("ctv5.initUserMap({\"id\":0,\"title\":\"\","));
+        QVERIFY2(run.out.startsWith(message.toUtf8()), run.out.left(80).constData());
     } else {
         QVERIFY(run.out.isEmpty());
         QVERIFY(QString::fromUtf8(run.err).contains(message));
@@ -119,7 +133,9 @@ void TestCli::elements_data()
     QTest::newRow("region") << QStringList{"geometry", "-1"} << 0 << R"("-1":{"title":"Minus one","fill":"#A1B2C1",)";
     QTest::newRow("marker") << QStringList{"marker", "12"} << 0 << R"("12":{"categoryid":2,"lat":"53.5072","lng":"-2.1276","name":"Marker \"2\" \/ é",)";
     QTest::newRow("map label") << QStringList{"maplabel", "4"} << 0 << R"("4":{"categoryid":3,"lat":"-33.8688",)";
-    QTest::newRow("path") << QStringList{"mappath", "1"} << 0 << R"("1":{"categoryid":1,"name":"Path 1","points":"[[1.5,2],[3,4]] "raw"","style":{"stroke":"#C0392B","strokeWidth":"3.5",)";
+    QTest::newRow("path")
+        << QStringList{"mappath", "1"} << 0
+        << R"("1":{"categoryid":1,"name":"Path 1","points":"[[1.5,2],[3,4]] \"raw\"","style":{"stroke":"#C0392B","strokeWidth":"3.5",)";
     QTest::newRow("curve") << QStringList{"mapcurve", "5"} << 0 << R"("5":{"categoryid":5,"name":"Path 5",)";
     QTest::newRow("polygon") << QStringList{"mappoly", "2"} << 0 << R"("2":{"categoryid":2,"name":"Poly 2","points":"10,20 30,40 50,2","fill":"#27AE60","fillOpacity":"0.35",)";
     QTest::newRow("rectangle") << QStringList{"maprect", "3"} << 0 << R"("3":{"categoryid":3,"name":"Poly 3",)";
@@ -199,10 +215,114 @@ void TestCli::statements()
 
 void TestCli::mapDataRegions()
 {
-    const Run run = cli({QStringLiteral("mapdata"), QStringLiteral("regions"), QStringLiteral(SAMPLEDATA "ctv5mapdata_900.js")});
+    const Run run = cli({QStringLiteral("mapdata"), QStringLiteral("regions"),
+                         QStringLiteral(PROGRAMDIR "maps/201/ctv5mapdata_201.js")});
     QCOMPARE(run.code, 0);
-    QCOMPARE(run.out, QByteArray("6\tCalifornia\n41\tOregon\n53\tWashington\n32\tNevada\n16\tIdaho\n"));
-    QCOMPARE(cli({QStringLiteral("mapdata"), QStringLiteral("regions"), mDir.filePath(QStringLiteral("x.js"))}).code, 1);
+    QVERIFY(run.out.startsWith("1\tAlabama\n2\tAlaska\n4\tArizona\n"));
+    QCOMPARE(run.out.count('\n'), 56);
+}
+
+void TestCli::sampleMapNamesAShippedTemplate()
+{
+    const Run run = cli({QStringLiteral("usermap"), QStringLiteral("summary"),
+                         QStringLiteral(SAMPLEDATA "ctv5usermap_41234567.js")});
+    QCOMPARE(run.code, 0);
+    QVERIFY2(run.out.startsWith("Map \"Pacific Northwest\" (user map 41234567, template 201)"),
+             run.out.constData());
+    QVERIFY(QFile::exists(QStringLiteral(PROGRAMDIR "maps/201/ctv5map_201.js")));
+    // Its regions are regions of that template.
+    const QByteArray regions = cli({QStringLiteral("mapdata"), QStringLiteral("regions"),
+                                    QStringLiteral(PROGRAMDIR "maps/201/ctv5mapdata_201.js")})
+                                   .out;
+    for (const char *region :
+         {"6\tCalifornia\n", "41\tOregon\n", "53\tWashington\n", "32\tNevada\n"})
+        QVERIFY2(regions.contains(region), region);
+}
+
+void TestCli::helpAndVersion()
+{
+    const Run help = cli({QStringLiteral("--help")});
+    QCOMPARE(help.code, 0);
+    QVERIFY(help.err.isEmpty());
+    for (const char *part :
+         {"cartavo-cli usermap statement FILE FUNCTION [ARG]", "setGeometries [ID]",
+          "delMarkers ID", "selectMapCurves ID", "setMode edit|marker", "getMinZoom",
+          "maplegend ID", "categorylegend", "colour theme from 1 to 12"})
+        QVERIFY2(help.out.contains(part), part);
+
+    const Run version = cli({QStringLiteral("--version")});
+    QCOMPARE(version.code, 0);
+    QVERIFY(version.out.startsWith("cartavo-cli "));
+    QVERIFY(QChar::fromLatin1(version.out.at(12)).isDigit());
+
+    // Wrong arguments show the same text as an error.
+    for (const QStringList &args : {QStringList(), QStringList{QStringLiteral("usermap")}}) {
+        const Run wrong = cli(args);
+        QCOMPARE(wrong.code, 64);
+        QVERIFY(wrong.out.isEmpty());
+        QCOMPARE(wrong.err, help.out);
+    }
+}
+
+void TestCli::everyListedFunctionIsKnown()
+{
+    const QString help = QString::fromUtf8(cli({QStringLiteral("--help")}).out);
+    const QString section = help.section(QStringLiteral("FUNCTION of usermap statement:\n"), 1)
+                                .section(QStringLiteral("\nN of theme"), 0, 0);
+    const QStringList functions = section.simplified().split(QStringLiteral(", "));
+    QVERIFY(functions.size() > 20);
+    for (const QString &function : functions) {
+        const QString name = function.section(QLatin1Char(' '), 0, 0);
+        QString arg = function.section(QLatin1Char(' '), 1);
+        if (arg == QStringLiteral("ID"))
+            arg = QStringLiteral("1");
+        else if (arg.contains(QLatin1Char('|')))
+            arg = arg.section(QLatin1Char('|'), 0, 0) +
+                  (arg.contains(QLatin1Char('=')) ? QStringLiteral("=true") : QString());
+        else
+            arg.clear();
+        QStringList args = {QStringLiteral("usermap"), QStringLiteral("statement"), kFull, name};
+        if (!arg.isEmpty())
+            args.append(arg);
+        const Run run = cli(args);
+        // 1: the sample has no element with that id.
+        QVERIFY2(run.code == 0 || run.code == 1,
+                 qPrintable(function + QStringLiteral(": ") + QString::fromUtf8(run.err)));
+    }
+}
+
+void TestCli::mapDataFailures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // written to name unless null
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << "x.js" << QByteArray() << 1 << "x.js";
+    QTest::newRow("folder") << "" << QByteArray() << 1 << mDir.path();
+    QTest::newRow("empty file") << "empty.js" << QByteArray("") << 2
+                                << "empty.js: not a map data file";
+    QTest::newRow("garbage") << "garbage.js" << QByteArray("ctv5.loadMapData({});") << 2
+                             << "garbage.js: not a map data file";
+    QTest::newRow("bad region id") << "bad.js" << QByteArray("{\"geometry\":{\"1\":{},\"B\":{}}};")
+                                   << 2 << "bad.js: Member \"geometry\"";
+}
+
+void TestCli::mapDataFailures()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    const QString path = name.isEmpty() ? mDir.path() : mDir.filePath(name);
+    if (!content.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    const Run run = cli({QStringLiteral("mapdata"), QStringLiteral("regions"), path});
+    QCOMPARE(run.code, code);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
 }
 
 void TestCli::projectNewAndInfo()

@@ -308,13 +308,16 @@ void TestDataFile::cliShow()
                         "York\t#00FF00\nUS-TX\tx\"y\t\n"));
 
     for (const char *name : {"import/bigendian.txt", "import/nobom.txt"}) {
-        cli.start(QStringLiteral(CLI_PATH), {QStringLiteral("datafile"), QStringLiteral("show"),
-                                             QStringLiteral(TESTDATA) + QString::fromLatin1(name)});
+        const QString path = QStringLiteral(TESTDATA) + QString::fromLatin1(name);
+        cli.start(QStringLiteral(CLI_PATH),
+                  {QStringLiteral("datafile"), QStringLiteral("show"), path});
         QVERIFY(cli.waitForFinished());
         QCOMPARE(cli.exitCode(), 3);
         QCOMPARE(cli.readAllStandardOutput(), QByteArray());
+        // The program's message, then which file and what to do about it.
         QCOMPARE(cli.readAllStandardError(),
-                 QByteArray("Fail to update! This is not a valid unicode text format file\n"));
+                 "Fail to update! This is not a valid unicode text format file\n" + path.toUtf8() +
+                     ": not UTF-16 text; save it as Unicode text (UTF-16 LE)\n");
     }
 
     cli.start(QStringLiteral(CLI_PATH), {QStringLiteral("datafile"), QStringLiteral("show"),

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 class TestJson : public QObject
 {
     Q_OBJECT
@@ -13,10 +15,14 @@ private slots:
     void compactLayout();
     void stringEscapesOnUtf8();
     void numbersKeepNoTrailingZeros();
+    void numberText_data();
+    void numberText();
     void parseSkipsBomAndIgnoresTrailingText();
     void parseRejects_data();
     void parseRejects();
     void parseAcceptsEscapedApostrophe();
+    void parseReadsWhatBrowsersRead_data();
+    void parseReadsWhatBrowsersRead();
     void parseKeepsMemberOrder();
 };
 
@@ -68,6 +74,33 @@ void TestJson::numbersKeepNoTrailingZeros()
     QCOMPARE(WriteJson(root), std::string(R"({"a":1,"b":0.5,"c":2.5,"d":1e+21})"));
 }
 
+void TestJson::numberText_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("small plain") << 0.00005 << QStringLiteral("0.00005");
+    QTest::newRow("negative small") << -0.000075 << QStringLiteral("-0.000075");
+    QTest::newRow("smallest plain") << 0.00001 << QStringLiteral("0.00001");
+    QTest::newRow("many digits") << 0.0000123456789012345
+                                 << QStringLiteral("0.0000123456789012345");
+    QTest::newRow("rounds up to 0.00001") << 9.999999999999999e-06 << QStringLiteral("0.00001");
+    QTest::newRow("rounds up to 0.0001") << 9.9999999999999986e-05 << QStringLiteral("0.0001");
+    QTest::newRow("0.0001") << 0.0001 << QStringLiteral("0.0001");
+    QTest::newRow("below 0.00001") << 0.000009 << QStringLiteral("9e-06");
+    QTest::newRow("tiny") << -1.5e-300 << QStringLiteral("-1.5e-300");
+    QTest::newRow("negative zero") << -0.0 << QStringLiteral("0");
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << QStringLiteral("0");
+}
+
+void TestJson::numberText()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(NumberText(value), text);
+    // The file writer uses the same text.
+    QCOMPARE(QString::fromStdString(WriteJson(Json(value))), text);
+}
+
 void TestJson::parseSkipsBomAndIgnoresTrailingText()
 {
     const auto value = ParseJson(QByteArray("\xEF\xBB\xBF  {\"a\":1});\r\nrubbish"));
@@ -81,7 +114,7 @@ void TestJson::parseRejects_data()
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("truncated") << QByteArray("{\"a\":{\"b\":1");
     QTest::newRow("garbage") << QByteArray("ctv5");
-    QTest::newRow("invalid UTF-8") << QByteArray("{\"a\":\"\xC3\x28\"}");
+    QTest::newRow("only a byte-order mark") << QByteArray("\xEF\xBB\xBF");
 }
 
 void TestJson::parseRejects()
@@ -95,6 +128,43 @@ void TestJson::parseAcceptsEscapedApostrophe()
     const auto value = ParseJson(QByteArray(R"({"a":"it\'s \\' \"q\""})"));
     QVERIFY(value.has_value());
     QCOMPARE(value->at("a").get<std::string>(), std::string("it's \\' \"q\""));
+}
+
+void TestJson::parseReadsWhatBrowsersRead_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("written");
+    const QByteArray fffd = "\xEF\xBF\xBD";
+    QTest::newRow("lone high surrogate")
+        << QByteArray(R"({"a":"x\ud83dy"})") << "{\"a\":\"x" + fffd + "y\"}";
+    QTest::newRow("lone low surrogate")
+        << QByteArray(R"({"a":"\uDE00"})") << "{\"a\":\"" + fffd + "\"}";
+    QTest::newRow("high before a letter")
+        << QByteArray(R"({"a":"\uD83D\u0041"})") << "{\"a\":\"" + fffd + "A\"}";
+    QTest::newRow("surrogate pair stays") << QByteArray(R"({"a":"\ud83d\ude00","b":"\ud83d"})")
+                                          << "{\"a\":\"\xF0\x9F\x98\x80\",\"b\":\"" + fffd + "\"}";
+    QTest::newRow("escaped backslash before u") << QByteArray(R"({"a":"\\ud83d","b":"\ud83d"})")
+                                                << R"({"a":"\\ud83d","b":")" + fffd + "\"}";
+    QTest::newRow("invalid UTF-8")
+        << QByteArray("{\"a\":\"\xC3\x28\"}") << "{\"a\":\"" + fffd + "(\"}";
+    QTest::newRow("invalid UTF-8 and a surrogate")
+        << QByteArray("{\"a\":\"\xFF\\udbff\"}") << "{\"a\":\"" + fffd + fffd + "\"}";
+    QTest::newRow("number too large")
+        << QByteArray(R"({"a":1e400,"b":-123.5e9999,"c":"1e400"})")
+        << QByteArray(R"({"a":1.79769313486232e+308,"b":-1.79769313486232e+308,"c":"1e400"})");
+    QTest::newRow("number too small") << QByteArray(R"({"a":1e-400,"b":1e400})")
+                                      << QByteArray(R"({"a":0,"b":1.79769313486232e+308})");
+    QTest::newRow("long mantissa too large") << QByteArray(R"([0.000123e310,12345e305])")
+                                             << QByteArray(R"([1.23e+306,1.79769313486232e+308])");
+}
+
+void TestJson::parseReadsWhatBrowsersRead()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, written);
+    const auto value = ParseJson(text);
+    QVERIFY(value.has_value());
+    QCOMPARE(QByteArray::fromStdString(WriteJson(*value)), written);
 }
 
 void TestJson::parseKeepsMemberOrder()

@@ -199,8 +199,10 @@ void TestModel::regionWriteConditions()
     region->link_target = QStringLiteral("_blank\"");
     region->infobox = QStringLiteral("<b>x</b>");
     region->heatvalue = 2.5;
-    QCOMPARE(region->ToJSONText(), QStringLiteral(
-        R"("12":{"title":"A\/B \"C\"","fill":"#000000","fill_mouseover":"#000000","link":"http:\/\/x.org\/a","link_target":"_blank"","infobox":"<b>x<\/b>","group":0,"heatvalue":2.5,"bubblevalue":8,"pievalue":"1,2","hideAbbreviation":false,"disableHeatMap":false,"hidden":false})"));
+    QCOMPARE(
+        region->ToJSONText(),
+        QStringLiteral(
+            R"("12":{"title":"A\/B \"C\"","fill":"#000000","fill_mouseover":"#000000","link":"http:\/\/x.org\/a","link_target":"_blank\"","infobox":"<b>x<\/b>","group":0,"heatvalue":2.5,"bubblevalue":8,"pievalue":"1,2","hideAbbreviation":false,"disableHeatMap":false,"hidden":false})"));
     QCOMPARE(objectForm(regions), QStringLiteral(
         R"({"geometry":{"12":{"title":"A\/B \"C\"","fill":"#000000","fill_mouseover":"#000000","link":"http:\/\/x.org\/a","link_target":"_blank\"","infobox":"<b>x<\/b>","group":0,"heatvalue":2.5,"bubblevalue":8,"pievalue":"1,2","hideAbbreviation":false,"disableHeatMap":false,"hidden":false}}})"));
 }
@@ -535,9 +537,11 @@ void TestModel::markerTextForm()
     marker.label.position = -1;
     marker.link = QStringLiteral("http://a.b/");
     marker.link_target = QStringLiteral("_top");
-    QCOMPARE(marker.ToJSONText(), QStringLiteral(
-        R"("7":{"categoryid":0,"lat":"22.3","lng":"114.1","name":"A \"b\"\/c","icon":{"type":"lo"cal","path":"","width":"20.5px","height":"16px","anchorx":"-8px","anchory":"-8px"},)"
-        R"("label":{"text":"","position":"","offsetX":"0px","offsetY":"0px","style":{"fontSize":"12px","fontColor":"#000000","fontFamily":"Arial","fontStyle":"normal","fontWeight":"normal","shadowColor":"#FFFFFF","shadowOpacity":0.7}},"link":"http:\/\/a.b\/","link_target":"_top"})"));
+    QCOMPARE(
+        marker.ToJSONText(),
+        QStringLiteral(
+            R"("7":{"categoryid":0,"lat":"22.3","lng":"114.1","name":"A \"b\"\/c","icon":{"type":"lo\"cal","path":"","width":"20.5px","height":"16px","anchorx":"-8px","anchory":"-8px"},)"
+            R"("label":{"text":"","position":"","offsetX":"0px","offsetY":"0px","style":{"fontSize":"12px","fontColor":"#000000","fontFamily":"Arial","fontStyle":"normal","fontWeight":"normal","shadowColor":"#FFFFFF","shadowOpacity":0.7}},"link":"http:\/\/a.b\/","link_target":"_top"})"));
     QVERIFY(objectForm(marker).contains(QStringLiteral(R"("lat":22.3,"lng":114.1)")));
 }
 
@@ -548,8 +552,10 @@ void TestModel::shapeTextForms()
     path.points = QStringLiteral("1.5,2 \"3\"/4");
     path.style.strokeWidth = 3;
     path.style.arrowEndType = 7;
-    QCOMPARE(path.ToJSONText(), QStringLiteral(
-        R"("2":{"categoryid":0,"name":"","points":"1.5,2 "3"/4","style":{"stroke":"#000000","strokeWidth":"3","strokeOpacity":"1","strokeDasharray":"none","arrowStartType":0,"arrowEndType":7}})"));
+    QCOMPARE(
+        path.ToJSONText(),
+        QStringLiteral(
+            R"("2":{"categoryid":0,"name":"","points":"1.5,2 \"3\"\/4","style":{"stroke":"#000000","strokeWidth":"3","strokeOpacity":"1","strokeDasharray":"none","arrowStartType":0,"arrowEndType":7}})"));
     QVERIFY(objectForm(path).contains(QStringLiteral(R"("strokeWidth":3,)")));
 
     TcvMapPolyList polygons;
@@ -583,7 +589,7 @@ void TestModel::visualisationTextForms()
     pie.colorset = QStringLiteral("#1/,\"");
     const QString pieText = pie.ToJSONText();
     QVERIFY(pieText.startsWith(QStringLiteral(
-        R"("piechart":{"enable":false,"series":8,"radius":12,"colorset":"#1/,"","opacity":0.9,"stroke":"#333333","strokeHover":"#FFFFFF","strokeWidth":0.5,"strokeOpacity":1,"showdetails":true,"contentformat":"<strong>__TITLE__<\/strong>: <br\/><br\/>\r\nItem1: )")));
+        R"("piechart":{"enable":false,"series":8,"radius":12,"colorset":"#1\/,\"","opacity":0.9,"stroke":"#333333","strokeHover":"#FFFFFF","strokeWidth":0.5,"strokeOpacity":1,"showdetails":true,"contentformat":"<strong>__TITLE__<\/strong>: <br\/><br\/>\r\nItem1: )")));
     QVERIFY(pieText.endsWith(QStringLiteral(R"x(\r\nItem8: __PERCENT8__% (__DATA8__)"})x")));
 }
 

@@ -120,7 +120,10 @@ void TestProject::unparsableContentKeepsDocument()
     TcvProject project;
     project.UserMap->title = QStringLiteral("before");
     const QByteArray before = project.UserMapFileContent();
-    QVERIFY(project.LoadUserMap(path));
+    // Reported, so that nobody saves the defaults over a file they could not read.
+    const TcvResult result = project.LoadUserMap(path);
+    QCOMPARE(result.kind(), TcvResult::FormatError);
+    QCOMPARE(result.message(), path + QStringLiteral(": not a user map file"));
     QCOMPARE(project.UserMapFileContent(), before);
 }
 
@@ -205,18 +208,25 @@ void TestProject::regionsFromMapData()
     const QString path = mDir.filePath(QStringLiteral("ctv5mapdata_1.js"));
     writeAll(path, "\xEF\xBB\xBF {\"geometry\":{\"5\":{\"name\":\"Five\"},\"3\":{},\"9\":{\"name\":\"Nine\"}},\"other\":1};\nvar x;");
     TcvRegionList regions;
-    regions.LoadFromMapData(path);
+    QVERIFY(regions.LoadFromMapData(path));
     QCOMPARE(regions.Count(), 3);
     QCOMPARE(regions.Items(0)->id, 5);
     QCOMPARE(regions.Items(1)->id, 3);
     QCOMPARE(regions.Items(1)->name, QString());
     QCOMPARE(regions.Items(2)->name, QStringLiteral("Nine"));
 
-    regions.LoadFromMapData(mDir.filePath(QStringLiteral("missing.js")));
+    QCOMPARE(regions.LoadFromMapData(mDir.filePath(QStringLiteral("missing.js"))).kind(),
+             TcvResult::FileError);
+    QCOMPARE(regions.LoadFromMapData(mDir.path()).kind(), TcvResult::FileError);
     QCOMPARE(regions.Count(), 3);
-    writeAll(path, "ctv5.loadMapData({});");
-    regions.LoadFromMapData(path);
-    QCOMPARE(regions.Count(), 3);
+    for (const QByteArray &content :
+         {QByteArray("ctv5.loadMapData({});"), QByteArray(), QByteArray("[1]")}) {
+        writeAll(path, content);
+        const TcvResult result = regions.LoadFromMapData(path);
+        QCOMPARE(result.kind(), TcvResult::FormatError);
+        QCOMPARE(result.message(), path + QStringLiteral(": not a map data file"));
+        QCOMPARE(regions.Count(), 3);
+    }
 }
 
 void TestProject::regionsFromBadMapData()
@@ -224,7 +234,9 @@ void TestProject::regionsFromBadMapData()
     const QString path = mDir.filePath(QStringLiteral("ctv5mapdata_2.js"));
     writeAll(path, "{\"geometry\":{\"1\":{\"name\":\"One\"},\"B\":{\"name\":\"Bad\"},\"2\":{}}}");
     TcvRegionList regions;
-    QVERIFY_THROWS_EXCEPTION(TcvReadError, regions.LoadFromMapData(path));
+    const TcvResult result = regions.LoadFromMapData(path);
+    QCOMPARE(result.kind(), TcvResult::ReadError);
+    QVERIFY(result.message().startsWith(path + QStringLiteral(": Member \"geometry\"")));
     QCOMPARE(regions.Count(), 1);
 }
 

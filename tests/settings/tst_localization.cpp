@@ -2,6 +2,8 @@
 #include "settings/localization.h"
 #include "settings/trans.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -22,6 +24,8 @@ private slots:
     void emptyTextRemovesAndLaterReplaces();
     void plainTextIsNoTranslation();
     void fileWithoutLocalizationChangesNothing();
+    void deepFiles_data();
+    void deepFiles();
     void keysForWindow();
     void startLanguage_data();
     void startLanguage();
@@ -142,6 +146,46 @@ void TestLocalization::fileWithoutLocalizationChangesNothing()
     QVERIFY(!localization.LoadLanguageFile(QStringLiteral(TESTDATA "settings/broken.xml")));
     QCOMPARE(localization.Translation(), before);
     QCOMPARE(localization.LanguageName(), QStringLiteral("Deutsch"));
+}
+
+void TestLocalization::deepFiles_data()
+{
+    QTest::addColumn<int>("depth"); // elements below the root
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("deep but a language file") << 100 << true;
+    QTest::newRow("one level too deep") << 101 << false;
+    QTest::newRow("100,000 levels") << 100000 << false;
+}
+
+void TestLocalization::deepFiles()
+{
+    QFETCH(int, depth);
+    QFETCH(bool, loads);
+    QByteArray xml = "<Localization Language=\"Deep\">";
+    for (int i = 0; i < depth; ++i)
+        xml += "<a>";
+    xml += "<![CDATA[bottom]]>";
+    for (int i = 0; i < depth; ++i)
+        xml += "</a>";
+    xml += "<b><![CDATA[after]]></b></Localization>";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Language.xml"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(xml);
+    file.close();
+
+    TdsLocalization localization;
+    QCOMPARE(localization.LoadLanguageFile(path), loads);
+    if (!loads) {
+        QVERIFY(localization.Translation().isEmpty());
+        return;
+    }
+    QStringList key(depth, QStringLiteral("a"));
+    QCOMPARE(localization.Text(key.join(QLatin1Char('.'))),
+             std::optional<QString>(QStringLiteral("bottom")));
+    QCOMPARE(localization.Text(QStringLiteral("b")),
+             std::optional<QString>(QStringLiteral("after")));
 }
 
 void TestLocalization::keysForWindow()

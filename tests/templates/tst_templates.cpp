@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/project.h"
 #include "templates/catalogue.h"
 #include "templates/iconpage.h"
 #include "templates/reflists.h"
@@ -9,7 +10,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QXmlStreamReader>
 
 #include <set>
@@ -43,9 +43,12 @@ class TestTemplates : public QObject
 private slots:
     void templateFolder();
     void templateFolderReloadClears();
+    void chooserReadsAsTheProjectDoes_data();
+    void chooserReadsAsTheProjectDoes();
     void expandRanges_data();
     void expandRanges();
     void categoryFile();
+    void idsOutOfRangeAreSkipped();
     void categoryFileMissingKeepsList();
     void installedList();
     void installedListWritesExactBytes_data();
@@ -110,33 +113,77 @@ void TestTemplates::templateFolderReloadClears()
     QCOMPARE(list.Count(), 0);
 }
 
+void TestTemplates::chooserReadsAsTheProjectDoes_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("title"); // empty: neither lists nor opens it
+    QTest::newRow("plain") << QByteArray("ctv5.initUserMap({\"title\":\"Plain\"});") << "Plain";
+    QTest::newRow("byte-order mark")
+        << QByteArray("\xEF\xBB\xBF" "ctv5.initUserMap({\"title\":\"Marked\"});") << "Marked";
+    QTest::newRow("line break at the end")
+        << QByteArray("ctv5.initUserMap({\"title\":\"Broken\"});\r\n") << "Broken";
+    QTest::newRow("too short") << QByteArray("\xEF\xBB\xBF" "ctv5.initUserMap(") << "";
+}
+
+void TestTemplates::chooserReadsAsTheProjectDoes()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, title);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("maps/4/ctv5usermap_4.js"));
+    writeFile(path, content);
+    TcvTemplateList list;
+    list.LoadFromFolder(dir.filePath(QStringLiteral("maps")));
+    TcvProject project;
+    const TcvResult loaded = project.LoadUserMap(path);
+    if (title.isEmpty()) {
+        QCOMPARE(list.Count(), 0);
+        QCOMPARE(loaded.kind(), TcvResult::FormatError);
+        return;
+    }
+    QCOMPARE(list.Count(), 1);
+    QCOMPARE(list.Items(0)->title, title);
+    QVERIFY(loaded);
+    QCOMPARE(project.UserMap->title, title);
+}
+
 void TestTemplates::expandRanges_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("largestId");
     QTest::newRow("ranges and singles")
-        << QStringLiteral("1,5-8,12") << QStringLiteral("1,5,6,7,8,12");
-    QTest::newRow("one-element range") << QStringLiteral("3-3") << QStringLiteral("3");
-    QTest::newRow("backwards range") << QStringLiteral("9-2") << QString();
-    QTest::newRow("backwards among others") << QStringLiteral("1,9-2,3") << QStringLiteral("1,,3");
-    QTest::newRow("blanks separate") << QStringLiteral("1, 2 3") << QStringLiteral("1,2,3");
-    QTest::newRow("quotes group") << QStringLiteral("\"4-5\",6") << QStringLiteral("4,5,6");
-    QTest::newRow("not a range") << QStringLiteral("a-2,7") << QStringLiteral(",7");
-    QTest::newRow("empty") << QString() << QString();
-    QTest::newRow("no hyphen stays") << QStringLiteral("x") << QStringLiteral("x");
+        << QStringLiteral("1,5-8,12") << QStringLiteral("1,5,6,7,8,12") << 100;
+    QTest::newRow("one-element range") << QStringLiteral("3-3") << QStringLiteral("3") << 100;
+    QTest::newRow("backwards range") << QStringLiteral("9-2") << QString() << 100;
+    QTest::newRow("backwards among others")
+        << QStringLiteral("1,9-2,3") << QStringLiteral("1,,3") << 100;
+    QTest::newRow("blanks separate") << QStringLiteral("1, 2 3") << QStringLiteral("1,2,3") << 100;
+    QTest::newRow("quotes group") << QStringLiteral("\"4-5\",6") << QStringLiteral("4,5,6") << 100;
+    QTest::newRow("not a range") << QStringLiteral("a-2,7") << QStringLiteral(",7") << 100;
+    QTest::newRow("empty") << QString() << QString() << 100;
+    QTest::newRow("no hyphen stays") << QStringLiteral("x") << QStringLiteral("x") << 100;
+    // Ids beyond the largest template cannot match one.
+    QTest::newRow("huge range") << QStringLiteral("1-2147483647") << QStringLiteral("1,2,3") << 3;
+    QTest::newRow("range past the largest")
+        << QStringLiteral("2-9,7") << QStringLiteral("2,3,7") << 3;
+    QTest::newRow("range beyond the largest") << QStringLiteral("5-9") << QString() << 3;
+    QTest::newRow("no templates") << QStringLiteral("1-2147483647,4") << QStringLiteral(",4") << 0;
+    QTest::newRow("ends beyond 32 bits") << QStringLiteral("1-99999999999") << QString() << 3;
 }
 
 void TestTemplates::expandRanges()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(ExpandTemplateRanges(text), expected);
+    QFETCH(int, largestId);
+    QCOMPARE(ExpandTemplateRanges(text, largestId), expected);
 }
 
 void TestTemplates::categoryFile()
 {
     TcvTemplateCategoryList list;
-    list.LoadFromFile(kProgram + QStringLiteral("category.js"));
+    list.LoadFromFile(kProgram + QStringLiteral("category.js"), 100);
     QCOMPARE(list.Count(), 4);
     // A repeated id updates the first category in its place.
     QCOMPARE(list.Items(0)->id, 1);
@@ -148,14 +195,34 @@ void TestTemplates::categoryFile()
     QCOMPARE(list.IndexOfId(4), 3);
 }
 
+void TestTemplates::idsOutOfRangeAreSkipped()
+{
+    QTemporaryDir dir;
+    const QString categories = dir.filePath(QStringLiteral("category.js"));
+    writeFile(categories, R"({"category":[{"id":1e300,"name":"Huge"},{"id":-3e9,"name":"Small"},)"
+                          R"({"id":2.9,"name":"Two","templates":"1-2147483647"}]})");
+    TcvTemplateCategoryList list;
+    list.LoadFromFile(categories, 4);
+    QCOMPARE(list.Count(), 1);
+    QCOMPARE(list.Items(0)->id, 2);
+    QCOMPARE(list.Items(0)->templates, QStringLiteral("1,2,3,4"));
+
+    const QString icons = dir.filePath(QStringLiteral("iconcategory.js"));
+    writeFile(icons, R"({"category":[{"id":1e300,"name":"Huge"},{"id":7,"name":"Seven"}]})");
+    TcvIconCategoryList iconList;
+    QVERIFY(iconList.LoadFromFile(icons));
+    QCOMPARE(iconList.Count(), 1);
+    QCOMPARE(iconList.Items(0)->id, 7);
+}
+
 void TestTemplates::categoryFileMissingKeepsList()
 {
     QTemporaryDir dir;
     TcvTemplateCategoryList list;
-    list.LoadFromFile(kProgram + QStringLiteral("category.js"));
-    list.LoadFromFile(dir.filePath(QStringLiteral("missing.js")));
+    list.LoadFromFile(kProgram + QStringLiteral("category.js"), 100);
+    list.LoadFromFile(dir.filePath(QStringLiteral("missing.js")), 100);
     writeFile(dir.filePath(QStringLiteral("array.js")), "[1,2]");
-    list.LoadFromFile(dir.filePath(QStringLiteral("array.js")));
+    list.LoadFromFile(dir.filePath(QStringLiteral("array.js")), 100);
     QCOMPARE(list.Count(), 4);
 }
 
@@ -293,8 +360,7 @@ void TestTemplates::cityListInBackground()
                                       loaded = std::move(list);
                                       loop.quit();
                                   });
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
+    loop.exec(); // no deadline of our own, as below
     QVERIFY(loaded);
     QCOMPARE(loaded->Count(), 3);
 }
@@ -321,7 +387,8 @@ void TestTemplates::bigCityListInBackground()
         loaded = std::move(list);
         loop.quit();
     });
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    // No deadline of our own: a loaded machine may take long, and the test's time-out
+    // still ends a load that never finishes.
     loop.exec();
     QVERIFY(loaded);
     QCOMPARE(loaded->Count(), 25000);
@@ -529,7 +596,8 @@ void TestTemplates::cliTemplates()
                                 "category\t1\tWorld again\t7,12\n"
                                 "category\t2\tSingle\t3\n"
                                 "category\t3\tBackwards\t\n"
-                                "category\t4\tMixed\t20,21,22,,40\n"
+                                // Ranges stop at the largest template, 12.
+                                "category\t4\tMixed\t,,40\n"
                                 "installed\t12,7\n";
     QCOMPARE(cli.readAllStandardOutput(), expected);
 

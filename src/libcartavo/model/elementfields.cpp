@@ -7,7 +7,7 @@ void AppendLinkAndInfobox(TextForm &form, const QString &link, const QString &li
     if (!link.isEmpty()) {
         form.escaped("link", link);
         if (!linkTarget.isEmpty())
-            form.raw("link_target", linkTarget);
+            form.escaped("link_target", linkTarget);
     }
     if (!infobox.isEmpty())
         form.escaped("infobox", infobox);

@@ -393,8 +393,13 @@ public:
     TextForm &number(const char *key, double value);       // unquoted number text
     TextForm &quotedNumber(const char *key, double value); // number text in quotes
     TextForm &boolean(const char *key, bool value);
+    // Every text that comes from a file, an import or the page is escaped. Link targets,
+    // point, number, colour and dash lists and icon types are escaped too: in the shapes
+    // they take no character changes, and any other value cannot end the statement early
+    // (a target of _blank"}}});alert(1);// would run in the editor's page).
     TextForm &escaped(const char *key, const QString &value); // JsonEscape'd, in quotes
-    TextForm &raw(const char *key, const QString &value);     // in quotes, not escaped
+    // Only for text the program builds itself (colours, pixels, names from its tables).
+    TextForm &raw(const char *key, const QString &value); // in quotes, not escaped
     TextForm &colour(const char *key, TColor value);
     TextForm &pixels(const char *key, int value);
     TextForm &realPixels(const char *key, double value);

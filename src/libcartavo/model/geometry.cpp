@@ -46,23 +46,20 @@ QString TcvGeometryItem::ToJSONText() const
     form.integer("group", group)
         .number("heatvalue", heatvalue)
         .number("bubblevalue", bubblevalue)
-        .raw("pievalue", pievalue)
+        .escaped("pievalue", pievalue)
         .boolean("hideAbbreviation", hideAbbreviation)
         .boolean("disableHeatMap", disableHeatMap)
         .boolean("hidden", hidden);
     return form.member(id);
 }
 
-void TcvRegionList::LoadFromMapData(const QString &path)
+namespace {
+
+// Throws TcvReadError for a malformed region entry.
+void readRegions(TcvRegionList &regions, const Json &root)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const std::optional<Json> root = ParseJson(file.readAll());
-    if (!root || !root->is_object())
-        return;
-    const auto geometry = root->find("geometry");
-    if (geometry == root->end())
+    const auto geometry = root.find("geometry");
+    if (geometry == root.end())
         return;
     if (!geometry->is_object())
         throw TcvReadError(QStringLiteral("geometry"), QStringLiteral("an object was expected"));
@@ -72,7 +69,7 @@ void TcvRegionList::LoadFromMapData(const QString &path)
         if (!it->is_object())
             throw TcvReadError(QStringLiteral("geometry.") + key,
                                QStringLiteral("an object was expected"));
-        TcvRegionItem *region = GetOrAdd(id);
+        TcvRegionItem *region = regions.GetOrAdd(id);
         const auto name = it->find("name");
         if (name == it->end()) {
             region->name.clear();
@@ -83,4 +80,23 @@ void TcvRegionList::LoadFromMapData(const QString &path)
                                QStringLiteral("the value is not a string"));
         }
     }
+}
+
+} // namespace
+
+TcvResult TcvRegionList::LoadFromMapData(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return TcvResult::fileError(
+            QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()));
+    const std::optional<Json> root = ParseJson(file.readAll());
+    if (!root || !root->is_object())
+        return TcvResult::formatError(QStringLiteral("%1: not a map data file").arg(path));
+    try {
+        readRegions(*this, *root);
+    } catch (const TcvReadError &error) {
+        return TcvResult::readError(QStringLiteral("%1: %2").arg(path, error.message()));
+    }
+    return TcvResult::ok();
 }

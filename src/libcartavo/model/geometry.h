@@ -3,6 +3,7 @@
 #pragma once
 
 #include "elementfields.h"
+#include "result.h"
 #include "textstyle.h"
 
 extern const QStringList kLineJoinNames; // miter, round, bevel
@@ -104,7 +105,8 @@ public:
 class TcvRegionList : public TcvItemList<TcvRegionItem>
 {
 public:
-    // Reads the regions of a map data file. A missing or unparsable file leaves the list
-    // unchanged; a malformed region entry throws TcvReadError after the regions before it.
-    void LoadFromMapData(const QString &path);
+    // Merges the regions of a map data file. A file that cannot be read (a FileError) or
+    // does not hold a JSON object (a FormatError) leaves the list unchanged; a malformed
+    // region entry gives a ReadError after the regions before it.
+    TcvResult LoadFromMapData(const QString &path);
 };

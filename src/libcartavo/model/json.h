@@ -19,8 +19,10 @@ using Json = nlohmann::ordered_json;
 enum class JsonLayout { Compact, Indented };
 
 // Parses one JSON value from UTF-8 text. A byte-order mark and white space before the value
-// are skipped and whatever follows the value is ignored. Returns nothing when the text does
-// not start with a valid value.
+// are skipped and whatever follows the value is ignored. Reads what browsers read from the
+// same file: invalid UTF-8 and lone surrogate escapes become U+FFFD, numbers beyond the
+// range of a double the largest finite value, \' an apostrophe. Returns nothing when the
+// text does not start with a value.
 std::optional<Json> ParseJson(const QByteArray &utf8);
 
 // The compact form has no white space between tokens; the indented form puts every member
@@ -33,9 +35,14 @@ std::string WriteJson(const Json &value, JsonLayout layout = JsonLayout::Compact
 int JsonEscapeSequence(unsigned character, char (&buffer)[6]);
 
 // Number text: at most 15 significant digits, "." as decimal separator, no trailing zeros and
-// no decimal point for whole values, whatever the locale.
+// no decimal point for whole values, whatever the locale. Only magnitudes below 0.00001 and
+// whole values beyond 15 digits take an exponent.
 QString NumberText(double value);
 std::string NumberTextUtf8(double value);
+
+// A number as a 32-bit integer, its fraction dropped; nothing for other values and for
+// numbers out of range.
+std::optional<int> JsonWholeNumber(const Json &value);
 
 inline QString JsonString(const Json &value)
 {

@@ -8,7 +8,7 @@ const QStringList kLabelPositionNames = {QStringLiteral("top"), QStringLiteral("
 QString TcvMarkerIcon::ToJSONText() const
 {
     return TextForm()
-        .raw("type", type)
+        .escaped("type", type)
         .escaped("path", path)
         .realPixels("width", width)
         .realPixels("height", height)

@@ -23,7 +23,7 @@ void AppendStroke(TextForm &form, TColor stroke, double width, double opacity,
     form.colour("stroke", stroke)
         .quotedNumber("strokeWidth", width)
         .quotedNumber("strokeOpacity", opacity)
-        .raw("strokeDasharray", dashArray);
+        .escaped("strokeDasharray", dashArray);
 }
 
 QString TcvMapPolyStyle::ToJSONText() const
@@ -46,7 +46,7 @@ QString TcvMapPathItem::ToJSONText() const
     TextForm form;
     form.integer("categoryid", categoryid)
         .escaped("name", name)
-        .raw("points", points)
+        .escaped("points", points)
         .object("style", style.ToJSONText());
     AppendLinkAndInfobox(form, link, link_target, infobox);
     return form.member(id);
@@ -57,7 +57,7 @@ QString TcvMapPolyItem::ToJSONText() const
     TextForm form;
     form.integer("categoryid", categoryid)
         .escaped("name", name)
-        .raw("points", points)
+        .escaped("points", points)
         .colour("fill", fill)
         .quotedNumber("fillOpacity", fillOpacity)
         .colour("fillHighlight", fillHighlight)

@@ -51,20 +51,24 @@ TcvResult TcvProject::LoadUserMap(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return TcvResult::fileError(
             QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    // The prefix and the suffix are skipped by length, not compared.
-    const qsizetype bodyLength = bytes.size() - kUserMapPrefix.size() - kUserMapSuffix.size();
-    const QByteArray body =
-        bodyLength > 0 ? bytes.mid(kUserMapPrefix.size(), bodyLength) : QByteArray();
-    const std::optional<Json> root = ParseJson(body);
+    const std::optional<Json> root = ParseJson(UserMapFileBody(file.readAll()));
     if (!root)
-        return TcvResult::ok();
+        return TcvResult::formatError(QStringLiteral("%1: not a user map file").arg(path));
     try {
         UserMap->LoadFromJSON(&*root);
     } catch (const TcvReadError &error) {
         return TcvResult::readError(QStringLiteral("%1: %2").arg(path, error.message()));
     }
     return TcvResult::ok();
+}
+
+QByteArray TcvProject::UserMapFileBody(const QByteArray &fileBytes)
+{
+    // Text editors may save the file with a byte-order mark before the prefix.
+    const qsizetype start = fileBytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const qsizetype bodyLength =
+        fileBytes.size() - start - kUserMapPrefix.size() - kUserMapSuffix.size();
+    return bodyLength > 0 ? fileBytes.mid(start + kUserMapPrefix.size(), bodyLength) : QByteArray();
 }
 
 QString TcvProject::HtmlEscape(const QString &text)

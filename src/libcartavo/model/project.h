@@ -27,8 +27,13 @@ public:
     QByteArray UserMapFileContent() const;
     TcvResult SaveUserMap(const QString &path) const;
     // Merges the file into UserMap. Text that does not parse as JSON keeps the document as
-    // it was; a member of the wrong type stops the read with a ReadError.
+    // it was and gives a FormatError ("FILE: not a user map file"), so that a caller can
+    // refuse it rather than show an empty map; a member of the wrong type stops the read
+    // with a ReadError.
     TcvResult LoadUserMap(const QString &path);
+    // The JSON text of a user map file's bytes: without a leading byte-order mark, the prefix
+    // and the suffix are cut off by their length, not compared.
+    static QByteArray UserMapFileBody(const QByteArray &fileBytes);
 
     TcvResult FillPageTemplate(const QString &templatePath, const QString &outputPath) const;
     TcvResult FillSharePageTemplate(const QString &templatePath, const QString &outputPath,

@@ -9,11 +9,16 @@
 class TcvResult
 {
 public:
-    enum Kind { Success, FileError, ReadError };
+    // FormatError: the file is not of the expected kind at all (its text does not parse).
+    enum Kind { Success, FileError, ReadError, FormatError };
 
     static TcvResult ok() { return TcvResult(Success, QString()); }
     static TcvResult fileError(QString message) { return TcvResult(FileError, std::move(message)); }
     static TcvResult readError(QString message) { return TcvResult(ReadError, std::move(message)); }
+    static TcvResult formatError(QString message)
+    {
+        return TcvResult(FormatError, std::move(message));
+    }
 
     bool isOk() const { return mKind == Success; }
     explicit operator bool() const { return isOk(); }

@@ -38,7 +38,7 @@ QString TcvPieChart::ToJSONText() const
         .boolean("enable", enable)
         .integer("series", series)
         .integer("radius", radius)
-        .raw("colorset", colorset)
+        .escaped("colorset", colorset)
         .number("opacity", opacity)
         .colour("stroke", stroke)
         .colour("strokeHover", strokeHover)

@@ -47,12 +47,10 @@ TcvResult loadUserMap(TcvProject &project, const QString &userMapFile)
 // Reads the region list of the page folder's map data file.
 TcvResult loadRegions(TcvProject &project, const QString &pageFolder)
 {
-    try {
+    // A project without its map data file still opens, with an empty region list.
+    const TcvResult result =
         project.Regions->LoadFromMapData(MapDataFileName(pageFolder, project.MapId, false));
-    } catch (const TcvReadError &error) {
-        return TcvResult::readError(error.message());
-    }
-    return TcvResult::ok();
+    return result.kind() == TcvResult::FileError ? TcvResult::ok() : result;
 }
 
 void emptyPageFolder(const QString &pageFolder)

@@ -17,26 +17,48 @@ bool isPlainFolderName(const QString &id)
            !id.contains(QLatin1Char('/')) && !id.contains(QLatin1Char('\\'));
 }
 
-// Reads one element of a language file (the reader is on its start tag) and everything
-// below it, adding a text for every CDATA section.
-void walkElement(QXmlStreamReader &reader, const QString &prefix, const QString &parentName,
-                 QList<std::pair<QString, QString>> &found)
+// Language files nest a handful of levels; anything far deeper is not one.
+constexpr int kMaxLanguageFileDepth = 100;
+
+// Reads the elements below the root of a language file (the reader is on the root's start
+// tag), adding a text for every CDATA section under the key path of the elements around it.
+// One path grows and shrinks with the nesting, so deep files cost no copies per level.
+void walkLanguageFile(QXmlStreamReader &reader, QList<std::pair<QString, QString>> &found)
 {
     static const QStringList kItemTables = {QStringLiteral("Messages"), QStringLiteral("Filters"),
                                             QStringLiteral("Paths"), QStringLiteral("Strings")};
-    QString name = reader.name().toString();
-    const QString id = reader.attributes().value(QStringLiteral("Id")).toString();
-    if (name == QStringLiteral("Item") && !id.isEmpty() && kItemTables.contains(parentName))
-        name = QStringLiteral("ItemId") + id;
-
+    struct Open
+    {
+        qsizetype pathLength; // of the path before this element's name
+        QString name;
+    };
+    QList<Open> open;
+    QString path;
     while (!reader.atEnd()) {
         reader.readNext();
-        if (reader.isEndElement())
-            return;
-        if (reader.isStartElement())
-            walkElement(reader, prefix + name + QLatin1Char('.'), name, found);
-        else if (reader.isCDATA())
-            found.append({prefix + name, reader.text().toString()});
+        if (reader.isStartElement()) {
+            if (open.size() >= kMaxLanguageFileDepth) {
+                reader.raiseError(QStringLiteral("Elements nested too deeply"));
+                return;
+            }
+            QString name = reader.name().toString();
+            const QString id = reader.attributes().value(QStringLiteral("Id")).toString();
+            const QString parent =
+                open.isEmpty() ? QStringLiteral("Localization") : open.last().name;
+            if (name == QStringLiteral("Item") && !id.isEmpty() && kItemTables.contains(parent))
+                name = QStringLiteral("ItemId") + id;
+            open.append({path.size(), name});
+            if (open.size() > 1)
+                path += QLatin1Char('.');
+            path += name;
+        } else if (reader.isEndElement()) {
+            if (open.isEmpty())
+                return; // the root's end
+            path.truncate(open.last().pathLength);
+            open.removeLast();
+        } else if (reader.isCDATA() && !open.isEmpty()) {
+            found.append({path, reader.text().toString()});
+        }
     }
 }
 
@@ -95,11 +117,9 @@ bool TdsLocalization::LoadLanguageFile(const QString &fileName)
     const QString language = reader.attributes().value(QStringLiteral("Language")).toString();
 
     QList<std::pair<QString, QString>> found;
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.isStartElement())
-            walkElement(reader, QString(), QStringLiteral("Localization"), found);
-    }
+    walkLanguageFile(reader, found);
+    while (!reader.atEnd() && !reader.hasError())
+        reader.readNext(); // a broken end still makes the file unreadable
     if (reader.hasError())
         return false;
 

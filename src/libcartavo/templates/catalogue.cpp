@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 std::optional<Json> readJsonFile(const QString &fileName)
@@ -69,14 +71,7 @@ void TcvTemplateList::LoadFromFolder(const QString &folder)
                    QStringLiteral(".js"));
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        QByteArray bytes = file.readAll();
-        // An editor may have saved the file with a byte-order mark before the prefix.
-        if (bytes.startsWith("\xEF\xBB\xBF"))
-            bytes.remove(0, 3);
-        const qsizetype prefix = TcvProject::kUserMapPrefix.size();
-        if (bytes.size() < prefix + 2)
-            continue;
-        const auto json = ParseJson(bytes.mid(prefix, bytes.size() - prefix - 2));
+        const auto json = ParseJson(TcvProject::UserMapFileBody(file.readAll()));
         if (!json || !json->is_object())
             continue;
         const auto title = json->find("title");
@@ -112,7 +107,7 @@ bool UpdateMapFiles(const QString &mapsFolder, int mapId, const QString &pageFol
     return map && data;
 }
 
-QString ExpandTemplateRanges(const QString &text)
+QString ExpandTemplateRanges(const QString &text, int largestId)
 {
     QStringList expanded;
     for (const QString &element : splitElements(text)) {
@@ -125,9 +120,10 @@ QString ExpandTemplateRanges(const QString &text)
         int last = 0;
         QStringList range;
         // A range whose ends are not numbers expands to nothing, like a backwards range.
+        // Ids beyond the largest template cannot match one, so a range stops there.
         if (toInteger(element.left(hyphen), first) && toInteger(element.mid(hyphen + 1), last) &&
             last >= first) {
-            for (qint64 n = first; n <= last; ++n)
+            for (qint64 n = first; n <= std::min(last, largestId); ++n)
                 range.append(QString::number(n));
         }
         expanded.append(range.join(QLatin1Char(',')));
@@ -135,7 +131,7 @@ QString ExpandTemplateRanges(const QString &text)
     return expanded.join(QLatin1Char(','));
 }
 
-void TcvTemplateCategoryList::LoadFromFile(const QString &fileName)
+void TcvTemplateCategoryList::LoadFromFile(const QString &fileName, int largestTemplateId)
 {
     const auto json = readJsonFile(fileName);
     if (!json || !json->is_object())
@@ -147,15 +143,16 @@ void TcvTemplateCategoryList::LoadFromFile(const QString &fileName)
         if (!element.is_object())
             continue;
         const auto id = element.find("id");
-        if (id == element.end() || !id->is_number())
+        const std::optional<int> number = id == element.end() ? std::nullopt : JsonWholeNumber(*id);
+        if (!number)
             continue;
-        TcvTemplateCategory *category = GetOrAdd(static_cast<int>(id->get<double>()));
+        TcvTemplateCategory *category = GetOrAdd(*number);
         const auto name = element.find("name");
         if (name != element.end() && name->is_string())
             category->name = JsonString(*name);
         const auto templates = element.find("templates");
         if (templates != element.end() && templates->is_string())
-            category->templates = ExpandTemplateRanges(JsonString(*templates));
+            category->templates = ExpandTemplateRanges(JsonString(*templates), largestTemplateId);
     }
 }
 

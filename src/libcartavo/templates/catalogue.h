@@ -39,8 +39,9 @@ class TcvTemplateCategoryList : public TcvItemList<TcvTemplateCategory>
 {
 public:
     // Merges the categories of category.js; a missing file or one without a JSON object
-    // leaves the list as it was.
-    void LoadFromFile(const QString &fileName);
+    // leaves the list as it was. Ranges stop at the largest template id (of the template
+    // list, loaded first); a category whose id is not a 32-bit integer is skipped.
+    void LoadFromFile(const QString &fileName, int largestTemplateId);
     TcvTemplateCategory *FindById(int id) const { return Find(id); }
     int IndexOfId(int id) const { return IndexOf(id); }
 };
@@ -51,7 +52,8 @@ public:
 bool UpdateMapFiles(const QString &mapsFolder, int mapId, const QString &pageFolder);
 
 // "1,5-8,12" gives "1,5,6,7,8,12"; a range whose end is below its start gives an empty element.
-QString ExpandTemplateRanges(const QString &text);
+// A range stops at largestId.
+QString ExpandTemplateRanges(const QString &text, int largestId);
 
 class TcvInstalledItem
 {

@@ -109,9 +109,10 @@ bool TcvIconCategoryList::LoadFromFile(const QString &fileName)
         return false;
     for (const Json &element : *categories) {
         const auto id = element.is_object() ? element.find("id") : element.end();
-        if (id == element.end() || !id->is_number())
+        const std::optional<int> number = id == element.end() ? std::nullopt : JsonWholeNumber(*id);
+        if (!number)
             continue;
-        TcvIconCategory *category = GetOrAdd(static_cast<int>(id->get<double>()));
+        TcvIconCategory *category = GetOrAdd(*number);
         category->name = text(element, "name");
         category->icons = text(element, "icons");
     }

@@ -1,1 +1,0 @@
-{"geometry":{"6":{"name":"California"},"41":{"name":"Oregon"},"53":{"name":"Washington"},"32":{"name":"Nevada"},"16":{"name":"Idaho"}}};
