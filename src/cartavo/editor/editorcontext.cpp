@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editorcontext.h"
+
+#include "model/utils.h"
+
+EditorContext::EditorContext(const QString &programFolder, const QString &workingFolder)
+    : folders(IncludeTrailingBackslash(programFolder), IncludeTrailingBackslash(workingFolder))
+    , settings(folders.programFolder())
+    , mSettingsFile(TcvAppSetting::DefaultFileName(folders.programFolder()))
+{
+    folders.createWorkingFolders();
+}
+
+void EditorContext::loadSettings()
+{
+    settings.LoadFromFile(mSettingsFile);
+}
+
+void EditorContext::saveSettings() const
+{
+    settings.SaveToFile(mSettingsFile);
+}
+
+void EditorContext::loadCatalogue()
+{
+    templates.LoadFromFolder(folders.templateFolder());
+    categories.Clear();
+    categories.LoadFromFile(folders.programFolder() + QStringLiteral("category.js"),
+                            templates.MaxId());
+    installed.Clear();
+    installed.LoadFromFile(folders.programFolder() + QStringLiteral("installedmap.js"));
+}

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the editor's windows share for the whole run: the folders, the settings, the template
+// catalogue and the new-element templates. Made once at start, before the main window.
+#pragma once
+
+#include "document/elementtemplates.h"
+
+#include "project/folders.h"
+
+#include "settings/appsetting.h"
+#include "templates/catalogue.h"
+
+#include <QString>
+
+class EditorContext
+{
+public:
+    // programFolder holds maps/, mapicons/, languages/ and files/system/; workingFolder is the
+    // user's Cartavo_HTML5 folder with the page folder inside.
+    EditorContext(const QString &programFolder, const QString &workingFolder);
+
+    QString programFolder() const { return folders.programFolder(); }
+    QString pageFolder() const { return folders.pageFolder(); }
+    QString settingsFile() const { return mSettingsFile; }
+    void setSettingsFile(const QString &fileName) { mSettingsFile = fileName; }
+
+    void loadSettings();
+    void saveSettings() const;
+    // The template list from maps/, categories and installed templates.
+    void loadCatalogue();
+
+    TcvProjectFolders folders;
+    TcvAppSetting settings;
+    TcvTemplateList templates;
+    TcvTemplateCategoryList categories;
+    TcvInstalledList installed;
+    ElementTemplates elementTemplates;
+
+private:
+    QString mSettingsFile;
+};

@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "elementaccordion.h"
+
+#include "document/mapdocument.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kIdRole = Qt::UserRole;
+
+const char *const kBlockTitles[] = {"Map Properties", "Regions",    "Markers",
+                                    "Map Labels",     "Map Paths",  "Polygons",
+                                    "Rectangles",     "Map Curves", "Map Legends"};
+
+// listMarker, listMapLabel, ... from the kind's function suffix without its plural "s".
+QString listName(ElementKind kind)
+{
+    QString suffix = elementKindInfo(kind).functionSuffix;
+    suffix.chop(1);
+    return QStringLiteral("list") + suffix;
+}
+
+template<class List>
+QString entryName(const List &list, int id)
+{
+    const auto *item = list.Find(id);
+    return item ? item->name : QString();
+}
+
+QListWidgetItem *makeEntry(const QString &text, int id)
+{
+    auto *entry = new QListWidgetItem(text);
+    entry->setData(kIdRole, id);
+    return entry;
+}
+
+} // namespace
+
+ElementAccordion::ElementAccordion(QWidget *parent)
+    : QToolBox(parent)
+    , mMapProperties(new QWidget(this))
+{
+    setObjectName(QStringLiteral("pnlRight"));
+    mMapProperties->setObjectName(QStringLiteral("pnlBlock0"));
+    addItem(mMapProperties, blockTitle(MapProperties));
+    addItem(makeRegionBlock(), blockTitle(Regions));
+    for (ElementKind kind : allElementKinds())
+        addItem(makeElementBlock(kind), blockTitle(Markers + static_cast<int>(kind)));
+}
+
+QString ElementAccordion::blockTitle(int block)
+{
+    return QString::fromLatin1(kBlockTitles[block]);
+}
+
+QWidget *ElementAccordion::makeRegionBlock()
+{
+    auto *block = new QWidget(this);
+    block->setObjectName(QStringLiteral("pnlBlock1"));
+    mRegionSearch = new QLineEdit(block);
+    mRegionSearch->setObjectName(QStringLiteral("cboRegion"));
+    mRegionSearch->setPlaceholderText(QStringLiteral("Search regions"));
+    mRegionSearch->setClearButtonEnabled(true);
+    mRegionCount = new QLabel(QStringLiteral("0"), block);
+    mRegionCount->setObjectName(QStringLiteral("lbRegionNum"));
+    auto *countText = new QLabel(QStringLiteral("Region(s)"), block);
+    mRegionList = new QListWidget(block);
+    mRegionList->setObjectName(QStringLiteral("listRegion"));
+
+    auto *countRow = new QHBoxLayout;
+    countRow->addWidget(mRegionCount);
+    countRow->addWidget(countText);
+    countRow->addStretch();
+    auto *layout = new QVBoxLayout(block);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(mRegionSearch);
+    layout->addLayout(countRow);
+    layout->addWidget(mRegionList, 1);
+
+    connect(mRegionSearch, &QLineEdit::textChanged, this, &ElementAccordion::filterRegions);
+    connect(mRegionList, &QListWidget::itemClicked, this, &ElementAccordion::onRegionChosen);
+    connect(mRegionList, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem *entry) { onRegionChosen(entry); });
+    return block;
+}
+
+QWidget *ElementAccordion::makeElementBlock(ElementKind kind)
+{
+    auto *block = new QWidget(this);
+    block->setObjectName(QStringLiteral("pnlBlock%1").arg(Markers + static_cast<int>(kind)));
+    auto *list = new QListWidget(block);
+    list->setObjectName(listName(kind));
+    mElementLists[static_cast<int>(kind)] = list;
+    auto *layout = new QVBoxLayout(block);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(list);
+    connect(list, &QListWidget::currentItemChanged, this,
+            [this, kind](QListWidgetItem *entry) { onEntryChosen(kind, entry); });
+    return block;
+}
+
+QListWidget *ElementAccordion::elementList(ElementKind kind) const
+{
+    return mElementLists[static_cast<int>(kind)];
+}
+
+void ElementAccordion::openBlock(int block)
+{
+    if (block >= 0 && block < count())
+        setCurrentIndex(block);
+}
+
+void ElementAccordion::setDocument(MapDocument *document)
+{
+    if (mDocument)
+        mDocument->disconnect(this);
+    mDocument = document;
+    if (document) {
+        connect(document, &MapDocument::elementAdded, this, &ElementAccordion::onElementAdded);
+        connect(document, &MapDocument::elementRemoved, this, &ElementAccordion::onElementRemoved);
+        connect(document, &MapDocument::elementChanged, this, &ElementAccordion::onElementChanged);
+        connect(document, &MapDocument::userMapReplaced, this, &ElementAccordion::fillAll);
+        connect(document, &MapDocument::selectionChanged, this, &ElementAccordion::showSelection);
+    }
+    QSignalBlocker blockSearch(mRegionSearch);
+    mRegionSearch->clear();
+    fillRegions();
+    fillAll();
+}
+
+void ElementAccordion::fillRegions()
+{
+    QSignalBlocker blocker(mRegionList);
+    mRegionList->clear();
+    if (mDocument) {
+        for (const auto &region : mDocument->regions())
+            mRegionList->addItem(makeEntry(region->name, region->id));
+    }
+    // The count is of the regions the map has settings for, as the map caption says.
+    mRegionCount->setText(
+        QString::number(mDocument ? mDocument->userMap().map.geometry.Count() : 0));
+}
+
+void ElementAccordion::fillAll()
+{
+    for (ElementKind kind : allElementKinds())
+        fillElements(kind);
+    if (mDocument)
+        mRegionCount->setText(QString::number(mDocument->userMap().map.geometry.Count()));
+    showSelection();
+}
+
+void ElementAccordion::fillElements(ElementKind kind)
+{
+    QListWidget *list = elementList(kind);
+    QSignalBlocker blocker(list);
+    list->clear();
+    if (!mDocument)
+        return;
+    visitElementList(mDocument->userMap(), kind, [list](const auto &items) {
+        for (const auto &item : items)
+            list->addItem(makeEntry(item->name, item->id));
+    });
+}
+
+void ElementAccordion::filterRegions(const QString &text)
+{
+    const QString wanted = text.trimmed();
+    for (int row = 0; row < mRegionList->count(); ++row) {
+        QListWidgetItem *entry = mRegionList->item(row);
+        entry->setHidden(!wanted.isEmpty() && !entry->text().contains(wanted, Qt::CaseInsensitive));
+    }
+}
+
+void ElementAccordion::showSelection()
+{
+    const Selection selection = mDocument ? mDocument->selection() : Selection::none();
+    auto selectIn = [](QListWidget *list, const QList<int> &ids) {
+        QSignalBlocker blocker(list);
+        list->setCurrentItem(nullptr);
+        list->clearSelection();
+        for (int row = 0; row < list->count(); ++row) {
+            if (ids.contains(list->item(row)->data(kIdRole).toInt())) {
+                list->setCurrentRow(row);
+                list->scrollToItem(list->item(row));
+                break;
+            }
+        }
+    };
+    selectIn(mRegionList, selection.isRegion() ? selection.ids : QList<int>());
+    for (ElementKind kind : allElementKinds())
+        selectIn(elementList(kind), selection.isElement(kind) ? selection.ids : QList<int>());
+}
+
+void ElementAccordion::onElementAdded(ElementKind kind, int id, int index)
+{
+    const QString name = visitElementList(mDocument->userMap(), kind,
+                                          [id](const auto &list) { return entryName(list, id); });
+    QSignalBlocker blocker(elementList(kind));
+    elementList(kind)->insertItem(index, makeEntry(name, id));
+}
+
+void ElementAccordion::onElementRemoved(ElementKind kind, int, int index)
+{
+    QSignalBlocker blocker(elementList(kind));
+    delete elementList(kind)->takeItem(index);
+}
+
+void ElementAccordion::onElementChanged(ElementKind kind, int id)
+{
+    QListWidget *list = elementList(kind);
+    const QString name = visitElementList(mDocument->userMap(), kind,
+                                          [id](const auto &items) { return entryName(items, id); });
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->data(kIdRole).toInt() == id)
+            list->item(row)->setText(name);
+    }
+}
+
+void ElementAccordion::onEntryChosen(ElementKind kind, QListWidgetItem *entry)
+{
+    if (mDocument && entry)
+        mDocument->setSelection(Selection::element(kind, entry->data(kIdRole).toInt()));
+}
+
+void ElementAccordion::onRegionChosen(QListWidgetItem *entry)
+{
+    if (mDocument && entry)
+        mDocument->setSelection(Selection::region(entry->data(kIdRole).toInt()));
+}

@@ -1,0 +1,756 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "mainwindow.h"
+
+#include "editorcontext.h"
+#include "elementaccordion.h"
+#include "icons.h"
+
+#include "bridge/pagebridge.h"
+#include "bridge/statements.h"
+#include "bridge/webpagehost.h"
+#include "document/commands/usermapcommands.h"
+#include "document/mapdocument.h"
+#include "project/lifecycle.h"
+#include "settings/trans.h"
+#include "templates/selecttemplate.h"
+#include "templates/wizard.h"
+#include "visualisation/colortheme.h"
+#include "visualisation/colorthemedialog.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QUndoStack>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+namespace {
+
+const QString kNotAProject = QStringLiteral("This is not a valid project file or corrupted!");
+
+QString productCaption()
+{
+    return QStringLiteral("%1 - %2 ( %3 v%4 )")
+        .arg(QStringLiteral("Cartavo"), QStringLiteral("Interactive HTML5 Map Designer"),
+             QStringLiteral("HTML5 Edition"), QStringLiteral(CARTAVO_VERSION));
+}
+
+QString projectFilter()
+{
+    return QStringLiteral("Project Files (*.cv5)");
+}
+
+QString existingFolderOr(const QString &folder)
+{
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(EditorContext &context, PageHost *pageHost, QWidget *parent)
+    : QMainWindow(parent)
+    , mContext(context)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowIcon(Icons::application());
+    Trans::InitTexts();
+
+    createActions();
+    createMenus();
+    createToolBar();
+
+    if (pageHost) {
+        mHost = pageHost;
+    } else {
+        mCrm = new BrowserView(this);
+        mCrm->setObjectName(QStringLiteral("crm"));
+        mHost = new WebPageHost(mCrm, this);
+    }
+    mBridge = new PageBridge(mHost, &mContext.elementTemplates, this);
+    mModes = new ModeController(mHost, mBridge, this);
+
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(createRibbon());
+    auto *splitter = new QSplitter(Qt::Horizontal, central);
+    splitter->setObjectName(QStringLiteral("splitMain"));
+    splitter->addWidget(createMapArea());
+    mAccordion = new ElementAccordion(splitter);
+    mAccordion->setMinimumWidth(240);
+    splitter->addWidget(mAccordion);
+    splitter->setStretchFactor(0, 1);
+    splitter->setSizes({900, 280});
+    column->addWidget(splitter, 1);
+    setCentralWidget(central);
+    createStatusBar();
+
+    mConsoleLog = new QPlainTextEdit(this);
+    mConsoleLog->setObjectName(QStringLiteral("TntMemo1"));
+    mConsoleLog->setReadOnly(true);
+    mConsoleLog->setMaximumBlockCount(2000);
+    mConsoleLog->hide();
+
+    connect(mBridge, &PageBridge::consoleLogged, mConsoleLog, &QPlainTextEdit::appendPlainText);
+    connect(mBridge, &PageBridge::blockRequested, mAccordion, &ElementAccordion::openBlock);
+    connect(mBridge, &PageBridge::refusal, this, &TfrmMain::showMessage);
+    connect(mBridge, &PageBridge::linkOpenRequested, this,
+            [](const QUrl &url) { QDesktopServices::openUrl(url); });
+    connect(mBridge, &PageBridge::markerIconUsed, this,
+            [this](const QString &icon) { mContext.settings.RecentlyUsedIcon.Add(icon); });
+    connect(mModes, &ModeController::modeChanged, this, &TfrmMain::UpdateCommandStates);
+
+    auto connectAction = [this](const char *name, void (TfrmMain::*handler)()) {
+        connect(action(QLatin1String(name)), &QAction::triggered, this, handler);
+    };
+    connectAction("acFileNew", &TfrmMain::acFileNewExecute);
+    connectAction("acFileOpen", &TfrmMain::acFileOpenExecute);
+    connectAction("acFileSave", &TfrmMain::acFileSaveExecute);
+    connectAction("acFileSaveAs", &TfrmMain::acFileSaveAsExecute);
+    connectAction("acFileClose", &TfrmMain::acFileCloseExecute);
+    connectAction("acFileExit", &TfrmMain::acFileExitExecute);
+    connectAction("acFileUpdateMap", &TfrmMain::acFileUpdateMapExecute);
+    connectAction("acFileShowWizard", &TfrmMain::ShowStartWizard);
+    connectAction("acFileInstallMapPackage", &TfrmMain::acFileInstallMapPackageExecute);
+    connectAction("acViewRefresh", &TfrmMain::UpdateCommandStates);
+    connect(action(QStringLiteral("acViewRefresh")), &QAction::triggered, mModes,
+            &ModeController::reloadWorkingPage);
+    connectAction("acViewPreviewInBrowser", &TfrmMain::acViewPreviewInBrowserExecute);
+    connectAction("acEditColorTheme", &TfrmMain::acEditColorThemeExecute);
+    connectAction("acHelpAbout", &TfrmMain::acHelpAboutExecute);
+    connect(action(QStringLiteral("acEditMapProperties")), &QAction::triggered, this,
+            [this] { mAccordion->openBlock(ElementAccordion::MapProperties); });
+    // The page answers these queries with a console message (see PageBridge).
+    const std::pair<const char *, QString (*)(int)> queries[] = {
+        {"acEditZoomSetDefault", &PageStatements::getLatLng},
+        {"acEditZoomSetMax", &PageStatements::getMaxZoom},
+        {"acEditZoomSetMin", &PageStatements::getMinZoom}};
+    for (const auto &[name, statement] : queries) {
+        connect(action(QLatin1String(name)), &QAction::triggered, this, [this, statement] {
+            if (mDocument)
+                mBridge->send(statement(mDocument->userMapId()));
+        });
+    }
+
+    resize(1280, 820);
+    updateCaption();
+    UpdateCommandStates();
+    RebuildRecentMenus();
+}
+
+TfrmMain::~TfrmMain()
+{
+    // The document's undo stack reports its last state while it goes; the window is gone.
+    if (mDocument)
+        mDocument->undoStack()->disconnect(this);
+    delete mDocument;
+}
+
+QWidget *TfrmMain::createMapArea()
+{
+    auto *area = new QWidget(this);
+    area->setObjectName(QStringLiteral("pnlPreview"));
+
+    auto modeButton = [area](const QString &name, const QString &text, const QString &icon) {
+        auto *button = new QToolButton(area);
+        button->setObjectName(name);
+        button->setText(text);
+        button->setToolTip(text);
+        button->setIcon(Icons::named(icon));
+        button->setCheckable(true);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        return button;
+    };
+    mEditModeButton = modeButton(QStringLiteral("sbEditMode"), QStringLiteral("Edit Mode"),
+                                 QStringLiteral("editmode"));
+    mPreviewModeButton = modeButton(QStringLiteral("sbPreviewMode"), QStringLiteral("Preview Mode"),
+                                    QStringLiteral("previewmode"));
+    auto *modeGroup = new QButtonGroup(area);
+    modeGroup->addButton(mEditModeButton);
+    modeGroup->addButton(mPreviewModeButton);
+    mEditModeButton->setChecked(true);
+    connect(mEditModeButton, &QToolButton::clicked, this, [this] { mModes->setEditMode(true); });
+    connect(mPreviewModeButton, &QToolButton::clicked, this,
+            [this] { mModes->setEditMode(false); });
+
+    const struct
+    {
+        const char *name;
+        const char *hint;
+        const char *icon;
+        ModeController::Layout layout;
+    } layouts[] = {
+        {"sbPreviewModeFull", "Normal", "layoutnormal", ModeController::Layout::Normal},
+        {"sbPreviewModeLeft", "Left", "layoutleft", ModeController::Layout::Left},
+        {"sbPreviewModeCenter", "Center", "layoutcenter", ModeController::Layout::Center},
+        {"sbPreviewModeRight", "Right", "layoutright", ModeController::Layout::Right},
+    };
+    auto *layoutGroup = new QButtonGroup(area);
+    for (const auto &row : layouts) {
+        QToolButton *button =
+            modeButton(QLatin1String(row.name), QLatin1String(row.hint), QLatin1String(row.icon));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        layoutGroup->addButton(button);
+        mLayoutButtons.append(button);
+        connect(button, &QToolButton::clicked, this,
+                [this, layout = row.layout] { mModes->setLayout(layout); });
+    }
+
+    mMapCaption = new QLabel(area);
+    mMapCaption->setObjectName(QStringLiteral("lbMapCaption"));
+    mMapCaption->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    mMapSize = new QLabel(area);
+    mMapSize->setObjectName(QStringLiteral("lbMapSize"));
+
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(4, 2, 4, 2);
+    top->addWidget(mEditModeButton);
+    top->addWidget(mPreviewModeButton);
+    top->addSpacing(8);
+    for (QToolButton *button : std::as_const(mLayoutButtons))
+        top->addWidget(button);
+    top->addSpacing(12);
+    top->addWidget(mMapCaption);
+    top->addStretch();
+    top->addWidget(mMapSize);
+
+    QWidget *browser = mCrm;
+    if (!browser) {
+        browser = new QWidget(area);
+        browser->setObjectName(QStringLiteral("crm"));
+    }
+    browser->setMinimumSize(320, 240);
+    auto *middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    middle->addWidget(createEditToolBar());
+    middle->addWidget(browser, 1);
+
+    mSettingPages = new QStackedWidget(area);
+    mSettingPages->setObjectName(QStringLiteral("pnlSetting"));
+    auto *blank = new QLabel(QStringLiteral("Select a region or an element to edit its "
+                                            "properties."),
+                             mSettingPages);
+    blank->setObjectName(QStringLiteral("sboxBlank"));
+    blank->setAlignment(Qt::AlignCenter);
+    blank->setEnabled(false);
+    mSettingPages->addWidget(blank);
+    mSettingPages->setFixedHeight(120);
+
+    auto *layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(top);
+    layout->addLayout(middle, 1);
+    layout->addWidget(mSettingPages);
+    return area;
+}
+
+void TfrmMain::createStatusBar()
+{
+    mStatusMode = new QLabel(this);
+    mStatusMode->setObjectName(QStringLiteral("lbStatusMode"));
+    statusBar()->addPermanentWidget(mStatusMode);
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (mStartWizardShown)
+        return;
+    mStartWizardShown = true;
+    // After the window is on screen and this handler has returned.
+    QTimer::singleShot(0, this, &TfrmMain::ShowStartWizard);
+}
+
+void TfrmMain::UpdateCommandStates()
+{
+    const bool project = mDocument != nullptr;
+    const bool edit = project && mModes->isEditMode();
+    for (QAction *a : std::as_const(mProjectActions))
+        a->setEnabled(project);
+    for (QAction *a : std::as_const(mEditActions))
+        a->setEnabled(edit);
+    QUndoStack *stack = mDocument ? mDocument->undoStack() : nullptr;
+    action(QStringLiteral("acEditUndo"))->setEnabled(stack && stack->canUndo());
+    action(QStringLiteral("acEditRedo"))->setEnabled(stack && stack->canRedo());
+    mEditToolBar->setEnabled(edit);
+    mAccordion->setEnabled(project);
+    mEditModeButton->setEnabled(project);
+    mPreviewModeButton->setEnabled(project);
+    mEditModeButton->setChecked(!project || mModes->isEditMode());
+    mPreviewModeButton->setChecked(project && !mModes->isEditMode());
+    const bool preview = project && !mModes->isEditMode();
+    for (int i = 0; i < mLayoutButtons.size(); ++i) {
+        mLayoutButtons[i]->setVisible(preview);
+        mLayoutButtons[i]->setEnabled(preview);
+        mLayoutButtons[i]->setChecked(static_cast<int>(mModes->layout()) == i);
+    }
+    if (!project)
+        mStatusMode->setText(QStringLiteral("No project"));
+    else if (edit)
+        mStatusMode->setText(QStringLiteral("Edit mode: %1").arg(mModes->toolName()));
+    else
+        mStatusMode->setText(QStringLiteral("Preview mode"));
+}
+
+void TfrmMain::updateCaption()
+{
+    QString caption = productCaption();
+    if (mDocument) {
+        const QString file = mDocument->fileName().isEmpty()
+                                 ? QStringLiteral("Untitled")
+                                 : QDir::toNativeSeparators(mDocument->fileName());
+        caption += QStringLiteral(" - [ %1 ]").arg(file);
+        if (mDocument->isModified())
+            caption += QStringLiteral(" *");
+    }
+    setWindowTitle(caption);
+    QApplication::setApplicationDisplayName(QString());
+}
+
+void TfrmMain::updateMapCaption()
+{
+    if (!mDocument) {
+        mMapCaption->clear();
+        mMapSize->clear();
+        return;
+    }
+    const TcvUserMap &map = mDocument->userMap();
+    mMapCaption->setText(map.title + QStringLiteral(" #") + QString::number(map.map.id));
+    mMapSize->setText(
+        QStringLiteral("%1 x %2 pixels").arg(map.div.style.width).arg(map.div.style.height));
+}
+
+void TfrmMain::RebuildRecentMenus()
+{
+    const TcvRecentProjectSection &recent = mContext.settings.RecentProject;
+    for (int i = 0; i < 5; ++i) {
+        const QString path = i < recent.Count() ? recent.Item(i) : QString();
+        QAction *menuItem = action(QStringLiteral("subOpenRecent%1").arg(i + 1));
+        QAction *dropItem = action(QStringLiteral("pmiOpenRecent%1").arg(i + 1));
+        QAction *button = action(QStringLiteral("sbRecentProject%1").arg(i + 1));
+        for (QAction *item : {menuItem, dropItem}) {
+            item->setText(QDir::toNativeSeparators(path));
+            item->setVisible(!path.isEmpty());
+        }
+        button->setText(QFileInfo(path).fileName());
+        button->setToolTip(QDir::toNativeSeparators(path));
+        button->setEnabled(!path.isEmpty());
+        button->setVisible(true);
+    }
+}
+
+void TfrmMain::showMessage(const QString &text)
+{
+    if (mQuestionAnswerProvider) {
+        mQuestionAnswerProvider(text);
+        return;
+    }
+    QMessageBox::information(this, windowTitle(), text);
+}
+
+int TfrmMain::ask(const QString &text, bool withCancel)
+{
+    if (mQuestionAnswerProvider)
+        return mQuestionAnswerProvider(text);
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    if (withCancel)
+        buttons |= QMessageBox::Cancel;
+    return QMessageBox::question(this, windowTitle(), text, buttons);
+}
+
+void TfrmMain::setSaveFileNameProvider(std::function<QString()> provider)
+{
+    mSaveFileNameProvider = std::move(provider);
+}
+
+void TfrmMain::setQuestionAnswerProvider(std::function<int(const QString &)> provider)
+{
+    mQuestionAnswerProvider = std::move(provider);
+}
+
+QString TfrmMain::chooseSaveFileName()
+{
+    if (mSaveFileNameProvider)
+        return mSaveFileNameProvider();
+    const QString name = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save As"), existingFolderOr(mContext.settings.Preference.SavePath),
+        projectFilter());
+    return name;
+}
+
+// Runs slow file work (unpacking, copying, packing) off the GUI thread while the window is
+// disabled and "Working In Progress" shows how far it got.
+void TfrmMain::runWithProgress(const std::function<void(const std::function<void(int)> &)> &work)
+{
+    QProgressDialog progress(QStringLiteral("Working In Progress"), QString(), 0, 100, this);
+    progress.setObjectName(QStringLiteral("frmProgressBar"));
+    progress.setWindowTitle(QStringLiteral("Working In Progress"));
+    progress.setMinimumDuration(300);
+    progress.setAutoClose(false);
+    progress.setValue(0);
+    setEnabled(false);
+
+    QFutureWatcher<void> watcher;
+    QEventLoop loop;
+    connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+    QPointer<QProgressDialog> dialog(&progress);
+    auto report = [dialog](int percent) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [dialog, percent] {
+                if (dialog)
+                    dialog->setValue(percent);
+            },
+            Qt::QueuedConnection);
+    };
+    watcher.setFuture(QtConcurrent::run([&work, report] { work(report); }));
+    if (!watcher.isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    setEnabled(true);
+    activateWindow();
+}
+
+void TfrmMain::setDocument(std::unique_ptr<TcvProject> project)
+{
+    MapDocument *old = mDocument;
+    if (old)
+        old->undoStack()->disconnect(this);
+    mDocument =
+        project ? new MapDocument(std::move(project), mContext.pageFolder(), this) : nullptr;
+    mBridge->setDocument(mDocument);
+    mModes->setDocument(mDocument);
+    mAccordion->setDocument(mDocument);
+    if (mDocument) {
+        QUndoStack *stack = mDocument->undoStack();
+        connect(stack, &QUndoStack::canUndoChanged, this, &TfrmMain::UpdateCommandStates);
+        connect(stack, &QUndoStack::canRedoChanged, this, &TfrmMain::UpdateCommandStates);
+        connect(action(QStringLiteral("acEditUndo")), &QAction::triggered, stack,
+                &QUndoStack::undo);
+        connect(action(QStringLiteral("acEditRedo")), &QAction::triggered, stack,
+                &QUndoStack::redo);
+        connect(mDocument, &MapDocument::modifiedChanged, this, &TfrmMain::updateCaption);
+        connect(mDocument, &MapDocument::fileNameChanged, this, &TfrmMain::updateCaption);
+        connect(mDocument, &MapDocument::userMapReplaced, this, &TfrmMain::updateMapCaption);
+        connect(mDocument, &MapDocument::selectionChanged, this, [this] {
+            // The property pages come with their panels; until then the blank page shows.
+            mSettingPages->setCurrentIndex(0);
+        });
+    }
+    delete old;
+    updateCaption();
+    updateMapCaption();
+    UpdateCommandStates();
+}
+
+// Shows the project just made or opened: edit mode with the pointer, the Regions list filled,
+// the working page loading.
+void TfrmMain::fillFromDocument()
+{
+    mAccordion->openBlock(ElementAccordion::MapProperties);
+    mSettingPages->setCurrentIndex(0);
+    mModes->resetToPointer();
+    action(QStringLiteral("sbPointer"))->setChecked(true);
+    mModes->reloadWorkingPage();
+    mRibbonTabs->setCurrentIndex(0);
+    UpdateCommandStates();
+}
+
+bool TfrmMain::NewProjectFromTemplate(int templateId, int theme)
+{
+    mHost->loadPage(QString());
+    TcvProjectOutcome outcome;
+    const bool compact = mContext.settings.Misc.CompressDataFile;
+    runWithProgress([&](const std::function<void(int)> &report) {
+        TcvProgress progress;
+        progress.onProgress = report;
+        outcome = ::NewProjectFromTemplate(mContext.folders, templateId, theme, compact, progress);
+    });
+    if (!outcome) {
+        setDocument(nullptr);
+        showMessage(outcome.text());
+        return false;
+    }
+    setDocument(std::move(outcome.project));
+    mContext.settings.RecentlyUsedMap.Add(QString::number(templateId));
+    fillFromDocument();
+    return true;
+}
+
+bool TfrmMain::OpenProject(const QString &path)
+{
+    // A missing file leaves the open project as it was.
+    if (!QFileInfo(path).isFile()) {
+        showMessage(Trans::Message(3)); // "Project does not exist!"
+        return false;
+    }
+    mHost->loadPage(QString());
+    TcvProjectOutcome outcome;
+    const bool compact = mContext.settings.Misc.CompressDataFile;
+    runWithProgress([&](const std::function<void(int)> &report) {
+        TcvProgress progress;
+        progress.onProgress = report;
+        outcome = ::OpenProject(mContext.folders, path, compact, progress);
+    });
+    if (!outcome) {
+        setDocument(nullptr);
+        showMessage(outcome.error == TcvProjectError::ProjectMissing ? Trans::Message(3)
+                                                                     : kNotAProject);
+        return false;
+    }
+    setDocument(std::move(outcome.project));
+    fillFromDocument();
+    return true;
+}
+
+bool TfrmMain::SaveProject(const QString &chosenName)
+{
+    if (!mDocument)
+        return false;
+    TcvProject &project = mDocument->project();
+    if (!WriteUserMapFile(project, mContext.folders)) {
+        showMessage(Trans::Message(5)); // "Unable to save project!"
+        return false;
+    }
+    const TcvSaveJob job = saveJob(project, mContext.folders, chosenName);
+    TcvProjectOutcome outcome;
+    runWithProgress([&](const std::function<void(int)> &report) {
+        TcvProgress progress;
+        progress.onProgress = report;
+        outcome = writeProjectFile(mContext.folders, job, progress);
+    });
+    if (!outcome) {
+        showMessage(Trans::Message(5));
+        return false;
+    }
+    mDocument->setFileName(outcome.fileName);
+    mDocument->markSaved();
+    mContext.settings.RecentProject.Add(outcome.fileName);
+    mContext.settings.Preference.SavePath = QFileInfo(outcome.fileName).absolutePath();
+    RebuildRecentMenus();
+    UpdateCommandStates();
+    updateCaption();
+    return true;
+}
+
+bool TfrmMain::maybeSave()
+{
+    if (!mDocument || !mDocument->isModified())
+        return true;
+    const int answer = ask(Trans::Message(1), true); // "Do you want to save current project?"
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::No)
+        return true;
+    const QString name = chooseSaveFileName();
+    // A cancelled save dialog keeps the project open rather than losing the changes.
+    return !name.isEmpty() && SaveProject(name);
+}
+
+void TfrmMain::closeProject()
+{
+    mHost->loadPage(QString());
+    setDocument(nullptr);
+    ClearFolder(mContext.pageFolder());
+}
+
+void TfrmMain::acFileNewExecute()
+{
+    if (!maybeSave())
+        return;
+    TfrmSelectTemplate chooser(mContext, 0, this);
+    if (chooser.exec() != QDialog::Accepted)
+        return;
+    NewProjectFromTemplate(chooser.templateId(), chooser.themeIndex());
+}
+
+void TfrmMain::acFileOpenExecute()
+{
+    if (!maybeSave())
+        return;
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Open"), existingFolderOr(mContext.settings.Preference.OpenPath),
+        projectFilter());
+    if (path.isEmpty())
+        return;
+    mContext.settings.Preference.OpenPath = QFileInfo(path).absolutePath();
+    OpenProject(path);
+}
+
+void TfrmMain::openRecent(int index)
+{
+    const QString path = mContext.settings.RecentProject.Item(index);
+    if (path.isEmpty() || !maybeSave())
+        return;
+    OpenProject(path);
+}
+
+void TfrmMain::acFileSaveExecute()
+{
+    if (!mDocument)
+        return;
+    QString name = mDocument->fileName();
+    if (name.isEmpty())
+        name = chooseSaveFileName();
+    if (!name.isEmpty())
+        SaveProject(name);
+}
+
+void TfrmMain::acFileSaveAsExecute()
+{
+    if (!mDocument)
+        return;
+    const QString name = chooseSaveFileName();
+    if (name.isEmpty())
+        return;
+    if (!renewUserMapId(mDocument->project(), mContext.folders)) {
+        showMessage(Trans::Message(5));
+        return;
+    }
+    mDocument->setUserMapId(mDocument->project().UserMapId); // the page reloads under it
+    SaveProject(name);
+}
+
+void TfrmMain::acFileCloseExecute()
+{
+    if (!maybeSave())
+        return;
+    closeProject();
+}
+
+void TfrmMain::acFileExitExecute()
+{
+    close();
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    if (!maybeSave()) {
+        event->ignore();
+        return;
+    }
+    if (mDocument)
+        closeProject();
+    mContext.saveSettings();
+    event->accept();
+}
+
+void TfrmMain::acFileUpdateMapExecute()
+{
+    if (!mDocument)
+        return;
+    const bool updated = updateMapInProject(mDocument->project(), mContext.folders);
+    showMessage(Trans::Message(updated ? 10 : 11));
+    mDocument->markModifiedWithoutUndo();
+    UpdateCommandStates();
+    mModes->reloadWorkingPage();
+}
+
+void TfrmMain::acFileInstallMapPackageExecute()
+{
+    if (mDocument) {
+        showMessage(QStringLiteral("Please close any opened project before install map "
+                                   "package!"));
+        return;
+    }
+    showMessage(QStringLiteral("Map packages can be installed once the package installer is "
+                               "available."));
+}
+
+void TfrmMain::acViewPreviewInBrowserExecute()
+{
+    if (!mDocument)
+        return;
+    mModes->reloadWorkingPage();
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(mDocument->pageFolder() + QStringLiteral("ctv5.html")));
+}
+
+void TfrmMain::acEditColorThemeExecute()
+{
+    if (!mDocument)
+        return;
+    TfrmMapColorTheme dialog(this);
+    if (dialog.exec() != QDialog::Accepted || dialog.themeIndex() < 1)
+        return;
+    const QString question = Trans::Format(Trans::Message(9), {Trans::LineBreak()});
+    if (ask(question, true) != QMessageBox::Yes)
+        return;
+    if (dialog.setAsDefault())
+        mContext.settings.MapColorTheme.ThemeIndex = dialog.themeIndex();
+    TcvUserMap themed = mDocument->userMap();
+    ApplyColorTheme(themed, dialog.themeIndex());
+    mDocument->undoStack()->push(
+        new ReplaceUserMapCommand(mDocument, QStringLiteral("Map Color Theme"), themed));
+}
+
+void TfrmMain::acHelpAboutExecute()
+{
+    QStringList installed;
+    for (const auto &item : mContext.templates)
+        installed.append(QStringLiteral("%1 #%2").arg(item->title).arg(item->id));
+    QMessageBox::about(
+        this, QStringLiteral("About"),
+        QStringLiteral("<b>Cartavo HTML5</b> %1<br>Interactive HTML5 Map "
+                       "Designer<br><br>Installed templates:<br>%2")
+            .arg(QStringLiteral(CARTAVO_VERSION), installed.join(QStringLiteral("<br>"))));
+}
+
+void TfrmMain::chooseTool(const QString &toolName)
+{
+    if (!mDocument)
+        return;
+    const auto kind = elementKindFromWord(toolName);
+    if (kind)
+        mAccordion->openBlock(blockOfKind(*kind));
+    mModes->setToolName(toolName);
+}
+
+void TfrmMain::ShowStartWizard()
+{
+    TfrmWizard wizard(mContext, this);
+    if (wizard.exec() != QDialog::Accepted)
+        return;
+    if (!maybeSave())
+        return;
+    if (wizard.mode() == TfrmWizard::NewMap)
+        NewProjectFromTemplate(wizard.templateId(), wizard.themeIndex());
+    else if (wizard.mode() == TfrmWizard::OpenProject)
+        OpenProject(wizard.projectFile());
+}
+
+void TfrmMain::openOnStart(const QString &projectFile)
+{
+    mStartWizardShown = true;
+    QTimer::singleShot(0, this, [this, projectFile] { OpenProject(projectFile); });
+}
+
+void TfrmMain::openHandedFile(const QString &projectFile)
+{
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    raise();
+    activateWindow();
+    if (!projectFile.isEmpty() && maybeSave())
+        OpenProject(projectFile);
+}

@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window: menus, ribbon, tool bar, the live map with its mode and tool buttons, the
+// accordion of lists and the property pages. It translates user actions into document
+// commands and project operations; it builds no page statements itself.
+#pragma once
+
+#include "modecontroller.h"
+
+#include "document/mapdocument.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+class BrowserView;
+class EditorContext;
+class ElementAccordion;
+class PageBridge;
+class PageHost;
+class QAction;
+class QActionGroup;
+class QLabel;
+class QPlainTextEdit;
+class QStackedWidget;
+class QTabBar;
+class QToolButton;
+class TcvProject;
+
+class TfrmMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Without a page host the window makes its own browser; tests pass a recording one.
+    explicit TfrmMain(EditorContext &context, PageHost *pageHost = nullptr,
+                      QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    MapDocument *document() const { return mDocument; }
+    PageBridge *bridge() const { return mBridge; }
+    ModeController *modes() const { return mModes; }
+    PageHost *pageHost() const { return mHost; }
+    QAction *action(const QString &name) const { return mActions.value(name); }
+
+    // The project operations; each one reports failures to the user itself.
+    bool NewProjectFromTemplate(int templateId, int theme);
+    bool OpenProject(const QString &path);
+    // Saves to the chosen name (".cv5" made from it); false when it failed.
+    bool SaveProject(const QString &chosenName);
+    // Asks whether to save a modified project; false when the user cancelled.
+    bool maybeSave();
+    void closeProject();
+
+    // A project named on the command line opens instead of the start wizard.
+    void openOnStart(const QString &projectFile);
+    // A second start handed this file over (empty: just come to the front).
+    void openHandedFile(const QString &projectFile);
+
+    // Scripts and tests open projects themselves: no start wizard at first show.
+    void setStartWizardShown(bool shown) { mStartWizardShown = shown; }
+
+    void UpdateCommandStates();
+    void ShowStartWizard();
+    void RebuildRecentMenus();
+
+    // Without questions, for tests and scripts: the dialogs' answers.
+    void setSaveFileNameProvider(std::function<QString()> provider);
+    void setQuestionAnswerProvider(std::function<int(const QString &)> provider);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Layout (mainwindow.cpp)
+    void createActions();
+    void createMenus();
+    QWidget *createRibbon();
+    void createToolBar();
+    QWidget *createMapArea();
+    QWidget *createEditToolBar();
+    void createStatusBar();
+    QAction *addAction(const QString &name, const QString &caption, const QString &icon = {},
+                       const QKeySequence &shortcut = {});
+
+    // Handlers
+    void acFileNewExecute();
+    void acFileOpenExecute();
+    void acFileSaveExecute();
+    void acFileSaveAsExecute();
+    void acFileCloseExecute();
+    void acFileExitExecute();
+    void acFileUpdateMapExecute();
+    void acViewPreviewInBrowserExecute();
+    void acEditColorThemeExecute();
+    void acHelpAboutExecute();
+    void acFileInstallMapPackageExecute();
+    void openRecent(int index);
+    void chooseTool(const QString &toolName);
+
+    // Shown state
+    void setDocument(std::unique_ptr<TcvProject> project);
+    void fillFromDocument();
+    void updateCaption();
+    void updateMapCaption();
+    void showMessage(const QString &text);
+    int ask(const QString &text, bool withCancel);
+    QString chooseSaveFileName();
+    void runWithProgress(const std::function<void(const std::function<void(int)> &)> &work);
+
+    EditorContext &mContext;
+    PageHost *mHost = nullptr;
+    BrowserView *mCrm = nullptr;
+    PageBridge *mBridge = nullptr;
+    ModeController *mModes = nullptr;
+    QPointer<MapDocument> mDocument;
+
+    QHash<QString, QAction *> mActions;
+    QList<QAction *> mProjectActions; // enabled when a project is open
+    QList<QAction *> mEditActions;    // ... and in edit mode
+    QActionGroup *mToolGroup = nullptr;
+    QList<QAction *> mRecentActions; // subOpenRecent1..5, pmiOpenRecent1..5, sbRecentProject1..5
+
+    QTabBar *mRibbonTabs = nullptr;
+    QStackedWidget *mRibbonPages = nullptr;
+    ElementAccordion *mAccordion = nullptr;
+    QStackedWidget *mSettingPages = nullptr;
+    QWidget *mEditToolBar = nullptr;
+    QList<QToolButton *> mLayoutButtons;
+    QToolButton *mEditModeButton = nullptr;
+    QToolButton *mPreviewModeButton = nullptr;
+    QLabel *mMapCaption = nullptr;
+    QLabel *mMapSize = nullptr;
+    QLabel *mStatusMode = nullptr;
+    QPlainTextEdit *mConsoleLog = nullptr;
+
+    std::function<QString()> mSaveFileNameProvider;
+    std::function<int(const QString &)> mQuestionAnswerProvider;
+    bool mStartWizardShown = false;
+};

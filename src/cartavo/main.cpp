@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The editor's entry: start the browser runtime, make sure only one editor runs, and show the
+// main window.
+#include "editor/editorcontext.h"
+#include "editor/mainwindow.h"
+#include "editor/singleinstance.h"
+
+#include "project/folders.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTextStream>
+
+#include <unistd.h>
+
+int main(int argc, char *argv[])
+{
+    // Chromium refuses its sandbox to root; a desktop user never runs as root.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QCoreApplication::setOrganizationName(QStringLiteral("Cartavo_HTML5"));
+    QCoreApplication::setApplicationName(QStringLiteral("Cartavo HTML5"));
+    QApplication app(argc, argv);
+    app.setApplicationDisplayName(QString());
+    // Number texts in documents always use "." whatever the user's locale.
+    QLocale::setDefault(QLocale::c());
+
+    QString message;
+    if (!SingleInstance::browserRuntimeAvailable(&message)) {
+        QTextStream(stderr) << "cartavo: " << message << '\n';
+        return 1;
+    }
+
+    const QStringList arguments = app.arguments().mid(1);
+    const QString projectFile =
+        arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).absoluteFilePath();
+    SingleInstance instance;
+    if (!instance.becomePrimary(projectFile))
+        return 0; // another editor runs; it has the file now
+
+    EditorContext context(QCoreApplication::applicationDirPath(),
+                          TcvProjectFolders::defaultWorkingFolder());
+    context.loadSettings();
+    context.loadCatalogue();
+
+    TfrmMain window(context);
+    QObject::connect(&instance, &SingleInstance::fileHandedOver, &window,
+                     &TfrmMain::openHandedFile);
+    if (!projectFile.isEmpty())
+        window.openOnStart(projectFile);
+    window.show();
+    return app.exec();
+}

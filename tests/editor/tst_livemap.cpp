@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// End to end in the real engine, in Qt WebEngine: a new World map, a click on a region, a
+// marker drawn with the marker tool, and undo and redo putting the page back. Real mouse
+// input goes to the browser widget.
+#include "bridge/webpagehost.h"
+#include "editor/editorcontext.h"
+#include "editor/mainwindow.h"
+
+#include <QAction>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+
+class TestLiveMap : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void clickDrawDragUndo();
+
+private:
+    QVariant evaluate(const QString &script);
+    bool waitForEngine();
+    QPoint centreOf(const QString &selector);
+    void clickAt(const QPoint &point);
+    int markersInPage();
+
+    QTemporaryDir *mDir = nullptr;
+    EditorContext *mContext = nullptr;
+    TfrmMain *mWindow = nullptr;
+    BrowserView *mView = nullptr;
+};
+
+void TestLiveMap::initTestCase()
+{
+    mDir = new QTemporaryDir;
+    mContext =
+        new EditorContext(QStringLiteral(PROGRAMDIR), mDir->filePath(QStringLiteral("work")));
+    mContext->setSettingsFile(mDir->filePath(QStringLiteral("CartavoHTML5.ini")));
+    mContext->loadCatalogue();
+    mWindow = new TfrmMain(*mContext);
+    mWindow->setStartWizardShown(true);
+    mWindow->setQuestionAnswerProvider([](const QString &) { return int(QMessageBox::No); });
+    mWindow->resize(1280, 860);
+    mWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mWindow));
+    mView = mWindow->findChild<BrowserView *>(QStringLiteral("crm"));
+    QVERIFY(mView);
+}
+
+void TestLiveMap::cleanupTestCase()
+{
+    if (mWindow)
+        mWindow->document()->markSaved();
+    delete mWindow;
+    delete mContext;
+    delete mDir;
+}
+
+QVariant TestLiveMap::evaluate(const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    mView->page()->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, 20000))
+        return {};
+    return result;
+}
+
+// The engine has drawn the map and been told the current tool.
+bool TestLiveMap::waitForEngine()
+{
+    return QTest::qWaitFor(
+        [this] {
+            return evaluate(QStringLiteral(
+                                "!!document.querySelector('.ctv5-root[data-mode] .ctv5-region')"))
+                .toBool();
+        },
+        60000);
+}
+
+QPoint TestLiveMap::centreOf(const QString &selector)
+{
+    const QString script =
+        QStringLiteral("(function(){const r=document.querySelector('%1').getBoundingClientRect();"
+                       "return JSON.stringify({x:r.left+r.width/2,y:r.top+r.height/2});})()")
+            .arg(selector);
+    const QJsonObject box = QJsonDocument::fromJson(evaluate(script).toString().toUtf8()).object();
+    return QPoint(qRound(box.value(QStringLiteral("x")).toDouble()),
+                  qRound(box.value(QStringLiteral("y")).toDouble()));
+}
+
+void TestLiveMap::clickAt(const QPoint &point)
+{
+    QWidget *target = mView->focusProxy();
+    QTest::mouseMove(target, point);
+    QTest::mousePress(target, Qt::LeftButton, {}, point);
+    QTest::qWait(60);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, point);
+}
+
+int TestLiveMap::markersInPage()
+{
+    return evaluate(QStringLiteral("document.querySelectorAll('.ctv5-marker').length")).toInt();
+}
+
+void TestLiveMap::clickDrawDragUndo()
+{
+    QVERIFY(mWindow->NewProjectFromTemplate(101, 1));
+    QVERIFY(waitForEngine());
+    MapDocument *document = mWindow->document();
+
+    // A click on Brazil selects it in the region list.
+    clickAt(centreOf(QStringLiteral(".ctv5-region[data-id=\"76\"]")));
+    QTRY_COMPARE_WITH_TIMEOUT(document->selection(), Selection::region(76), 10000);
+
+    // The marker tool reloads the page; a click on the map adds Marker 1.
+    mWindow->action(QStringLiteral("sbMarker"))->trigger();
+    QVERIFY(waitForEngine());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        evaluate(QStringLiteral("document.querySelector('.ctv5-root').dataset.mode")).toString() ==
+            QLatin1String("marker"),
+        10000);
+    clickAt(centreOf(QStringLiteral(".ctv5-region[data-id=\"180\"]")));
+    QTRY_COMPARE_WITH_TIMEOUT(document->userMap().map.marker.Count(), 1, 10000);
+    const TcvMarkerItem *marker = document->userMap().map.marker.Items(0);
+    QCOMPARE(marker->name, QStringLiteral("Marker %1").arg(marker->id));
+    QTRY_COMPARE_WITH_TIMEOUT(markersInPage(), 1, 10000);
+    QVERIFY(marker->lat != 0 || marker->lng != 0);
+
+    // Back to the pointer: the page reloads from the user map file with the marker in it.
+    mWindow->action(QStringLiteral("sbPointer"))->trigger();
+    QVERIFY(waitForEngine());
+    QTRY_COMPARE_WITH_TIMEOUT(markersInPage(), 1, 10000);
+
+    // Undo removes it from the document and the page; redo brings it back.
+    document->undoStack()->undo();
+    QCOMPARE(document->userMap().map.marker.Count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(markersInPage(), 0, 10000);
+    document->undoStack()->redo();
+    QTRY_COMPARE_WITH_TIMEOUT(markersInPage(), 1, 10000);
+
+    QDir().mkpath(QStringLiteral(PROGRAMDIR "artefacts/editor"));
+    mWindow->grab().save(QStringLiteral(PROGRAMDIR "artefacts/editor/livemap.png"));
+}
+
+QTEST_MAIN(TestLiveMap)
+#include "tst_livemap.moc"
