@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ctv5core.js: the global object `ctv5` that pages and the editor talk to.
 import { MapView } from './view.js';
-import './overlays.js';
-import './boxes.js';
-import './viz.js';
-import { MODES } from './interact.js';
+import { KINDS } from './kinds.js';
+import { MODES } from './tools.js';
 import { installStyle } from './style.js';
 import { int, bool, obj, str, emit, round } from './util.js';
 
@@ -61,7 +59,7 @@ function start(doc, script) {
   const container = findContainer(id, script);
   const view = new MapView(doc, scriptBase(script), container);
   const old = views.get(id);
-  if (old && old.keyHandler) document.removeEventListener('keydown', old.keyHandler);
+  if (old) old.input.unbind();
   views.set(id, view);
   const mapId = int(obj(doc.map).id);
   loadMap(mapId, view.base)
@@ -82,39 +80,37 @@ function withView(arg, fn) {
   if (view) fn(view, a);
 }
 
-function setElements(kind) {
-  return (arg) => withView(arg, (v, a) => {
+// The set, delete and select statements of one element kind.
+function kindStatements(row) {
+  const kind = row.kind;
+  const legend = !row.overlay;
+  const out = {};
+  out[row.set] = (arg) => withView(arg, (v, a) => {
     const list = obj(a[kind]);
     for (const key of Object.keys(list)) {
       const id = int(key, NaN);
       if (!Number.isFinite(id)) continue;
       v.m[kind][id] = obj(list[key]);
       if (!v.drawn) continue;
-      if (kind === 'maplegend') v.drawLegend(id);
-      else v.drawElement(kind, id);
+      if (legend) v.boxes.drawLegend(id);
+      else v.overlays.draw(kind, id);
     }
   });
-}
-
-function delElement(kind) {
-  return (arg) => withView(arg, (v, a) => {
+  out[row.del] = (arg) => withView(arg, (v, a) => {
     const id = int(a.id, NaN);
     if (!Number.isFinite(id)) return;
     delete v.m[kind][id];
     if (!v.drawn) return;
-    if (kind === 'maplegend') {
-      const e = v.elements.maplegend.get(id);
-      if (e) e.g.remove();
-      v.elements.maplegend.delete(id);
-    } else v.removeElement(kind, id);
+    if (legend) v.boxes.removeLegend(id);
+    else v.overlays.remove(kind, id);
   });
-}
-
-function selectElement(kind) {
-  return (arg) => withView(arg, (v, a) => {
-    const id = int(a.id, NaN);
-    if (Number.isFinite(id) && v.drawn) v.select(kind, id);
-  });
+  if (row.select) {
+    out[row.select] = (arg) => withView(arg, (v, a) => {
+      const id = int(a.id, NaN);
+      if (Number.isFinite(id) && v.drawn) v.tools.select(kind, id);
+    });
+  }
+  return out;
 }
 
 function currentView(v) {
@@ -163,32 +159,12 @@ const ctv5 = {
     const keys = Object.keys(list).filter((k) => Number.isFinite(int(k, NaN)));
     for (const k of keys) v.m.geometry[int(k)] = obj(list[k]);
     if (!v.drawn) return;
-    if (keys.length === 1) v.refreshRegion(int(keys[0]));
+    if (keys.length === 1) v.viz.refreshRegion(int(keys[0]));
     else if (keys.length > 1) {
-      v.heatStats = null;
-      for (const id of v.regions.keys()) v.paintRegion(id);
-      v.drawVisualisations();
+      v.viz.refreshAll();
+      v.viz.drawAll();
     }
   }),
-
-  setMarkers: setElements('marker'),
-  setMapLabels: setElements('maplabel'),
-  setMapPaths: setElements('mappath'),
-  setMapPolys: setElements('mappoly'),
-  setMapRects: setElements('maprect'),
-  setMapCurves: setElements('mapcurve'),
-  setMapLegends: setElements('maplegend'),
-  delMarkers: delElement('marker'),
-  delMapLabels: delElement('maplabel'),
-  delMapPaths: delElement('mappath'),
-  delMapPolys: delElement('mappoly'),
-  delMapRects: delElement('maprect'),
-  delMapCurves: delElement('mapcurve'),
-  delMapLegends: delElement('maplegend'),
-  selectMapPaths: selectElement('mappath'),
-  selectMapPolys: selectElement('mappoly'),
-  selectMapRects: selectElement('maprect'),
-  selectMapCurves: selectElement('mapcurve'),
 
   setZoomSetting: (arg) => withView(arg, (v, a) => {
     const zs = v.zs;
@@ -196,53 +172,50 @@ const ctv5 = {
     for (const key of ['homeControl', 'zoomControl', 'draggable', 'mouseWheel']) {
       if (key in given) zs[key] = bool(given[key], true);
     }
-    if (v.drawn) v.updateControls();
+    if (v.drawn) v.boxes.updateControls();
   }),
 
   setHeatMap: (arg) => withView(arg, (v, a) => {
     v.m.heatmap = obj(a.heatmap);
-    v.heatStats = null;
-    if (v.drawn) for (const id of v.regions.keys()) v.paintRegion(id);
+    if (v.drawn) v.viz.refreshAll();
   }),
 
   setBubbleMap: (arg) => withView(arg, (v, a) => {
     v.m.bubblemap = obj(a.bubblemap);
-    if (v.drawn) { v.drawBubbles(); v.layoutVisualisations(); }
+    if (v.drawn) v.viz.drawBubbles();
   }),
 
   setPieChart: (arg) => withView(arg, (v, a) => {
     v.m.piechart = obj(a.piechart);
-    if (v.drawn) { v.drawPies(); v.layoutVisualisations(); }
+    if (v.drawn) v.viz.drawPies();
   }),
 
   setCategoryLegend: (arg) => withView(arg, (v, a) => {
     v.m.categorylegend = obj(a.categorylegend);
     if (!v.drawn) return;
-    v.initCategories();
-    v.drawCategoryLegend();
-    v.applyCategories();
+    v.boxes.initCategories();
+    v.boxes.drawCategoryLegend();
+    v.boxes.applyCategories();
   }),
 
   setMapTitle: (arg) => withView(arg, (v, a) => {
     v.m.maptitle = obj(a.maptitle);
-    if (v.drawn) v.drawTitle();
+    if (v.drawn) v.boxes.drawTitle();
   }),
 
   setGroupHighlight: (arg) => withView(arg, (v, a) => {
     v.m.grouphighlight = { enable: bool(obj(a.grouphighlight).enable) };
-    if (v.drawn && v.hover) v.leave();
+    if (v.drawn) v.input.leave();
   }),
 
   setFadeOut: (arg) => withView(arg, (v, a) => {
     v.m.fadeout = { enable: bool(obj(a.fadeout).enable) };
-    if (v.drawn && v.hover) v.leave();
+    if (v.drawn) v.input.leave();
   }),
 
   setMode: (arg) => withView(arg, (v, a) => {
     const mode = str(a.mode);
-    v.hosted = true;
-    v.mode = MODES.includes(mode) ? mode : 'normal';
-    if (v.drawn) v.applyMode();
+    v.setMode(MODES.includes(mode) ? mode : 'normal');
   }),
 
   getLatLng: (arg) => withView(arg, (v) => {
@@ -258,6 +231,8 @@ const ctv5 = {
     emit({ object: 'map', event: 'getminzoom', zoom: currentView(v).zoom, prezoom: Number(v.m.zoom) || 1 });
   }),
 };
+
+for (const row of KINDS.values()) Object.assign(ctv5, kindStatements(row));
 
 if (typeof window !== 'undefined') {
   // One engine per page even when several embedded maps each include it.

@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Markers, map labels, paths, curves, polygons and rectangles. They are drawn in screen
 // space so icons, text and line widths keep their size at every zoom level.
-import { MapView } from './view.js';
+import { KINDS, OVERLAY_KINDS } from './kinds.js';
 import { num, int, str, color, obj, svg, setAttrs, parsePoints, clamp01 } from './util.js';
-
-const SHAPES = ['mappath', 'mapcurve', 'mappoly', 'maprect'];
-export const OVERLAY_KINDS = ['marker', 'maplabel', ...SHAPES];
 
 // The pin drawn when a marker has no icon or its icon cannot be loaded.
 const PIN = 'M8 0C4.1 0 1 3.1 1 7c0 5.2 7 13 7 13s7-7.8 7-13c0-3.9-3.1-7-7-7zm0 9.6A2.6 2.6 0 1 1 8 4.4a2.6 2.6 0 0 1 0 5.2z';
@@ -27,56 +24,68 @@ export function textStyleAttrs(style) {
   };
 }
 
-Object.assign(MapView.prototype, {
-  drawOverlays() {
-    for (const kind of OVERLAY_KINDS) {
-      for (const id of Object.keys(this.m[kind])) this.drawElement(kind, int(id));
-    }
-  },
+// Each drawing layer holds one family of drawings.
+const BUILDERS = { markers: 'buildMarker', labels: 'buildLabel', shapes: 'buildShape' };
 
-  layoutOverlays() {
-    for (const kind of OVERLAY_KINDS) for (const id of this.elements[kind].keys()) this.placeElement(kind, id);
-    if (this.selected) this.drawHandles();
-    if (this.layoutDraft) this.layoutDraft();
-  },
+export class Overlays {
+  constructor(view) {
+    this.v = view;
+    this.elements = {}; // kind -> Map(id -> {g, kind, id, ...})
+    for (const kind of OVERLAY_KINDS) this.elements[kind] = new Map();
+  }
+
+  drawAll() {
+    for (const kind of OVERLAY_KINDS) {
+      for (const id of Object.keys(this.v.m[kind])) this.draw(kind, int(id));
+    }
+  }
+
+  layout() {
+    for (const kind of OVERLAY_KINDS) for (const id of this.elements[kind].keys()) this.place(kind, id);
+    this.v.tools.layout();
+  }
+
+  get(kind, id) {
+    return this.elements[kind].get(id);
+  }
 
   item(kind, id) {
-    const v = this.m[kind][id];
+    const v = this.v.m[kind][id];
     return v && typeof v === 'object' ? v : null;
-  },
+  }
 
-  removeElement(kind, id) {
+  remove(kind, id) {
     const e = this.elements[kind].get(id);
     if (e) {
       e.g.remove();
       if (e.defs) e.defs.forEach((d) => d.remove());
       this.elements[kind].delete(id);
     }
-    if (this.hover && this.hover.kind === kind && this.hover.id === id) this.leave();
-    if (this.selected && this.selected.kind === kind && this.selected.id === id) this.clearSelection();
-  },
+    this.v.input.forget(kind, id);
+    this.v.tools.forget(kind, id);
+  }
 
   // (Re)builds one element's nodes from the document.
-  drawElement(kind, id) {
-    if (!this.drawn) return;
-    this.removeElement(kind, id);
+  draw(kind, id) {
+    const v = this.v;
+    if (!v.drawn) return;
+    this.remove(kind, id);
     const item = this.item(kind, id);
     if (!item) return;
-    const parent = kind === 'marker' ? this.gMarkers : kind === 'maplabel' ? this.gLabels : this.gShapes;
+    const row = KINDS.get(kind);
+    const parent = v.layers[row.layer];
     const g = svg('g', { class: `ctv5-el ctv5-${kind}`, 'data-kind': kind, 'data-id': id });
     const e = { g, kind, id };
-    if (kind === 'marker') this.buildMarker(e, item);
-    else if (kind === 'maplabel') this.buildLabel(e, item);
-    else this.buildShape(e, item);
+    this[BUILDERS[row.layer]](e, item);
     // Keep document order so later elements stay on top.
     let before = null;
     for (const [oid, other] of this.elements[kind]) if (oid > id && (!before || oid < before.id)) before = other;
     parent.insertBefore(g, before ? before.g : null);
     this.elements[kind].set(id, e);
-    this.placeElement(kind, id);
-    this.applyCategoryTo(kind, id);
-    if (this.selected && this.selected.kind === kind && this.selected.id === id) this.drawHandles();
-  },
+    this.place(kind, id);
+    v.boxes.applyCategoryTo(kind, id);
+    v.tools.redrawIfSelected(kind, id);
+  }
 
   accessible(e, label, focusable) {
     setAttrs(e.g, {
@@ -84,7 +93,12 @@ Object.assign(MapView.prototype, {
       role: focusable ? 'button' : null,
       'aria-label': label || null,
     });
-  },
+  }
+
+  // Shapes are tab stops when they do something: a link, an infobox, or the editor's selection.
+  shapeFocusable(item) {
+    return this.v.mode === 'edit' || !!(str(item.link).trim() || str(item.infobox).trim());
+  }
 
   buildMarker(e, item) {
     const icon = obj(item.icon);
@@ -99,7 +113,7 @@ Object.assign(MapView.prototype, {
       return p;
     };
     if (path) {
-      const img = svg('image', { x: ax, y: ay, width: w, height: h, href: this.resolveUrl(path), preserveAspectRatio: 'xMidYMid meet' }, e.g);
+      const img = svg('image', { x: ax, y: ay, width: w, height: h, href: this.v.resolveUrl(path), preserveAspectRatio: 'xMidYMid meet' }, e.g);
       img.addEventListener('error', () => { if (img.parentNode) img.replaceWith(pin()); }, { once: true });
     } else {
       e.g.appendChild(pin());
@@ -127,7 +141,7 @@ Object.assign(MapView.prototype, {
     e.lng = num(item.lng);
     this.accessible(e, text || str(item.name), true);
     if (str(item.link).trim()) e.g.setAttribute('data-link', '1');
-  },
+  }
 
   buildLabel(e, item) {
     const label = obj(item.label);
@@ -141,13 +155,12 @@ Object.assign(MapView.prototype, {
     e.lat = num(item.lat);
     e.lng = num(item.lng);
     this.accessible(e, str(label.text) || str(item.name), true);
-  },
+  }
 
   buildShape(e, item) {
-    const kind = e.kind;
+    const closed = KINDS.get(e.kind).closed;
     const st = obj(item.style);
     e.points = parsePoints(item.points);
-    const closed = kind === 'mappoly' || kind === 'maprect';
     const dash = str(st.strokeDasharray, 'none').trim();
     const attrs = {
       stroke: color(st.stroke),
@@ -175,29 +188,30 @@ Object.assign(MapView.prototype, {
     // A wide invisible twin makes thin lines easy to point at.
     e.hit = svg('path', { class: 'ctv5-hit', fill: closed ? 'transparent' : 'none', stroke: 'transparent', 'stroke-width': Math.max(10, attrs['stroke-width'] + 6) }, e.g);
     e.path = svg('path', { class: 'ctv5-shape', ...attrs }, e.g);
-    this.accessible(e, str(item.name), !!(str(item.link).trim() || str(item.infobox).trim()) || this.mode === 'edit');
+    this.accessible(e, str(item.name), this.shapeFocusable(item));
     if (str(item.link).trim()) e.g.setAttribute('data-link', '1');
-  },
+  }
 
   // Arrow symbols: 1 filled triangle, 2 two lines, 3 dot.
   arrow(e, type, stroke, opacity, atStart) {
-    const id = `ctv5a-${this.id}-${e.kind}-${e.id}-${atStart ? 's' : 'e'}`;
+    const id = `ctv5a-${this.v.id}-${e.kind}-${e.id}-${atStart ? 's' : 'e'}`;
     const m = svg('marker', {
       id, viewBox: '0 0 10 10', refX: type === 3 ? 5 : 8, refY: 5, markerWidth: 4, markerHeight: 4,
       orient: atStart ? 'auto-start-reverse' : 'auto', markerUnits: 'strokeWidth',
-    }, this.defs);
+    }, this.v.defs);
     if (type === 1) svg('path', { d: 'M0 0L10 5L0 10z', fill: stroke, 'fill-opacity': opacity }, m);
     else if (type === 2) svg('path', { d: 'M1 1L8 5L1 9', fill: 'none', stroke, 'stroke-opacity': opacity, 'stroke-width': 1.6, 'stroke-linecap': 'round', 'stroke-linejoin': 'round' }, m);
     else svg('circle', { cx: 5, cy: 5, r: 4, fill: stroke, 'fill-opacity': opacity }, m);
     e.defs.push(m);
     return id;
-  },
+  }
 
-  placeElement(kind, id) {
+  place(kind, id) {
+    const v = this.v;
     const e = this.elements[kind].get(id);
     if (!e) return;
-    if (kind === 'marker' || kind === 'maplabel') {
-      const p = this.project(e.lat, e.lng);
+    if (!KINDS.get(kind).shape) {
+      const p = v.project(e.lat, e.lng);
       if (!p) {
         e.g.setAttribute('display', 'none');
         e.offmap = true;
@@ -205,26 +219,38 @@ Object.assign(MapView.prototype, {
       }
       e.offmap = false;
       if (!e.hiddenByCategory) e.g.removeAttribute('display');
-      const s = this.toScreen(p);
+      const s = v.toScreen(p);
       e.g.setAttribute('transform', `translate(${s[0]},${s[1]})`);
       return;
     }
-    const pts = e.points.map(([lat, lng]) => this.project(lat, lng)).filter(Boolean).map((p) => this.toScreen(p));
-    const d = shapePath(kind, pts);
+    const pts = e.points.map(([lat, lng]) => v.project(lat, lng)).filter(Boolean).map((p) => v.toScreen(p));
+    const d = shapePath(KINDS.get(kind), pts);
     e.path.setAttribute('d', d);
     e.hit.setAttribute('d', d);
-  },
+  }
 
-  hoverShape(e, on) {
-    if (e.kind !== 'mappoly' && e.kind !== 'maprect') return;
+  highlight(e, on) {
+    if (!KINDS.get(e.kind).closed) return;
     setAttrs(e.path, { fill: on ? e.fillHi : e.fill, 'fill-opacity': on ? e.fillHiOpacity : e.fillOpacity });
-  },
-});
+  }
 
-export function shapePath(kind, pts) {
+  // After a change of tool: shapes are tab stops in the edit tool.
+  refreshFocus() {
+    for (const kind of OVERLAY_KINDS) {
+      if (!KINDS.get(kind).shape) continue;
+      for (const e of this.elements[kind].values()) {
+        const item = this.item(kind, e.id) || {};
+        this.accessible(e, str(item.name), this.shapeFocusable(item));
+      }
+    }
+  }
+}
+
+// The outline of a shape through its screen points; `row` is the shape's kind row.
+export function shapePath(row, pts) {
   if (pts.length === 0) return 'M0 0';
   const f = (p) => `${round2(p[0])},${round2(p[1])}`;
-  if (kind === 'maprect') {
+  if (row.outline === 'box') {
     if (pts.length < 2) return 'M0 0';
     const [a, b] = pts;
     const x0 = Math.min(a[0], b[0]);
@@ -233,8 +259,8 @@ export function shapePath(kind, pts) {
     const y1 = Math.max(a[1], b[1]);
     return `M${f([x0, y0])}L${f([x1, y0])}L${f([x1, y1])}L${f([x0, y1])}Z`;
   }
-  if (kind === 'mapcurve') return curvePath(pts, f);
-  return `M${pts.map(f).join('L')}${kind === 'mappoly' ? 'Z' : ''}`;
+  if (row.outline === 'curve') return curvePath(pts, f);
+  return `M${pts.map(f).join('L')}${row.closed ? 'Z' : ''}`;
 }
 
 // A smooth line through all points (Catmull-Rom as cubic Béziers); two points bow into an arc.

@@ -44,6 +44,10 @@ export function color(v, def = '#000000') {
   return def;
 }
 
+export function finite2(p) {
+  return !!p && Number.isFinite(p[0]) && Number.isFinite(p[1]);
+}
+
 export function obj(v) {
   return v && typeof v === 'object' && !Array.isArray(v) ? v : {};
 }
