@@ -295,9 +295,15 @@ export class Boxes {
 
   // ---- tooltip and infobox ----
 
+  // Screen readers hear what the tooltip and the infobox show.
+  announce(text) {
+    if (this.v.live.textContent !== text) this.v.live.textContent = text;
+  }
+
   showTooltip(text, event) {
     const tip = this.v.tooltip;
     tip.textContent = text;
+    this.announce(text);
     tip.style.display = 'block';
     this.positionFloating(tip, event, 12);
   }
@@ -342,6 +348,7 @@ export class Boxes {
     }
     const body = html('div', 'ctv5-infobox-body', box);
     body.innerHTML = this.v.resolveHtml(content);
+    this.announce([heading, body.textContent.trim()].filter(Boolean).join('\n'));
     if (pinned) {
       const close = html('button', 'ctv5-infobox-close', box);
       close.type = 'button';

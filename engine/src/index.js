@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ctv5core.js: the global object `ctv5` that pages and the editor talk to.
-import { MapView } from './view.js';
+import { MapView, showError } from './view.js';
 import { KINDS } from './kinds.js';
 import { MODES } from './tools.js';
 import { installStyle } from './style.js';
@@ -10,6 +10,9 @@ const views = new Map();
 const maps = new Map();
 const loading = new Map();
 const readyWaiters = new Map();
+const failures = new Map(); // user map id -> why it could not be drawn
+const requested = new Set(); // user maps whose file has run
+const unloadable = new Set(); // scripts the browser could not load
 
 function folderOf(url) {
   return str(url).replace(/[?#].*$/, '').replace(/[^/]*$/, '');
@@ -49,9 +52,26 @@ function loadMap(mapId, base) {
 }
 
 function settle(id, view, error) {
+  if (error) failures.set(id, error);
+  else failures.delete(id);
   const waiters = readyWaiters.get(id) || [];
   readyWaiters.delete(id);
   for (const w of waiters) (error ? w.reject(error) : w.resolve(view.container));
+}
+
+// A user map file that does not run (not valid JSON, cut short, missing) never calls
+// initUserMap. Once the page's scripts have run, say so in its map box instead of leaving it empty.
+function reportBrokenUserMaps() {
+  for (const s of document.querySelectorAll('script[src]')) {
+    const m = /(?:^|\/)ctv5usermap_(\d+)\.js(?:[?#]|$)/.exec(s.src);
+    if (!m) continue;
+    const id = int(m[1]);
+    if (requested.has(id)) continue;
+    requested.add(id);
+    const error = new Error(`ctv5usermap_${id}.js ${unloadable.has(s) ? 'could not be loaded' : 'is not a valid user map file'}.`);
+    showError(findContainer(id, s), `This map cannot be shown: ${error.message}`);
+    settle(id, null, error);
+  }
 }
 
 function start(doc, script) {
@@ -61,6 +81,7 @@ function start(doc, script) {
   const old = views.get(id);
   if (old) old.input.unbind();
   views.set(id, view);
+  failures.delete(id);
   const mapId = int(obj(doc.map).id);
   loadMap(mapId, view.base)
     .then((m) => {
@@ -125,10 +146,11 @@ const ctv5 = {
   version: '1.0.0',
 
   initUserMap(doc) {
-    if (!doc || typeof doc !== 'object') return;
+    if (!doc || typeof doc !== 'object' || Array.isArray(doc)) return;
     installStyle();
     const script = document.currentScript;
     const id = int(doc.id);
+    requested.add(id);
     if (!document.body || (!document.getElementById(`ctv5map_${id}`) && document.readyState === 'loading' && script && script.parentNode === document.head)) {
       document.addEventListener('DOMContentLoaded', () => start(doc, script), { once: true });
     } else start(doc, script);
@@ -148,6 +170,7 @@ const ctv5 = {
     const id = int(usermap);
     const v = views.get(id);
     if (v && v.drawn) return Promise.resolve(v.container);
+    if (failures.has(id)) return Promise.reject(failures.get(id));
     return new Promise((resolve, reject) => {
       if (!readyWaiters.has(id)) readyWaiters.set(id, []);
       readyWaiters.get(id).push({ resolve, reject });
@@ -160,10 +183,7 @@ const ctv5 = {
     for (const k of keys) v.m.geometry[int(k)] = obj(list[k]);
     if (!v.drawn) return;
     if (keys.length === 1) v.viz.refreshRegion(int(keys[0]));
-    else if (keys.length > 1) {
-      v.viz.refreshAll();
-      v.viz.drawAll();
-    }
+    else if (keys.length > 1) v.viz.refreshAll();
   }),
 
   setZoomSetting: (arg) => withView(arg, (v, a) => {
@@ -177,7 +197,7 @@ const ctv5 = {
 
   setHeatMap: (arg) => withView(arg, (v, a) => {
     v.m.heatmap = obj(a.heatmap);
-    if (v.drawn) v.viz.refreshAll();
+    if (v.drawn) v.viz.refreshHeat();
   }),
 
   setBubbleMap: (arg) => withView(arg, (v, a) => {
@@ -236,5 +256,10 @@ for (const row of KINDS.values()) Object.assign(ctv5, kindStatements(row));
 
 if (typeof window !== 'undefined') {
   // One engine per page even when several embedded maps each include it.
-  if (!window.ctv5 || !window.ctv5.registerMap) window.ctv5 = ctv5;
+  if (!window.ctv5 || !window.ctv5.registerMap) {
+    window.ctv5 = ctv5;
+    window.addEventListener('error', (e) => { if (e.target instanceof HTMLScriptElement) unloadable.add(e.target); }, true);
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', reportBrokenUserMaps);
+    window.addEventListener('load', reportBrokenUserMaps);
+  }
 }

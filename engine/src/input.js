@@ -2,7 +2,7 @@
 // Pointer, touch and keyboard input of the map: hover, clicks, links and infoboxes, the
 // keyboard's way through the regions, and the events the editor hears about.
 import { KINDS } from './kinds.js';
-import { int, bool, str, obj, emit } from './util.js';
+import { int, bool, str, obj, emit, followable } from './util.js';
 
 export class Input {
   constructor(view) {
@@ -146,19 +146,26 @@ export class Input {
   }
 
   onKeyDown(e) {
+    const v = this.v;
     const t = this.targetOf(e.target);
-    if (!t || t.el !== e.target || e.target.tagName === 'INPUT' || e.target.tagName === 'BUTTON') return;
-    if (t.kind === 'geometry' && !e.altKey && !e.ctrlKey && !e.metaKey) {
-      const next = this.regionFromKey(t.id, e.key);
-      if (next !== undefined) {
+    const modified = e.altKey || e.ctrlKey || e.metaKey;
+    // Keys on a region, an element or the map itself; the boxes over the map keep theirs.
+    if (t && t.el === e.target && t.kind !== 'maplegend' && t.kind !== 'categorylegend') {
+      if (t.kind === 'geometry' && !modified) {
+        const next = this.regionFromKey(t.id, e.key);
+        if (next !== undefined) {
+          e.preventDefault();
+          if (next !== null && next !== t.id) this.focusRegion(next);
+          return;
+        }
+      }
+      if (e.key === 'Enter' || e.key === ' ') {
         e.preventDefault();
-        if (next !== null && next !== t.id) this.focusRegion(next);
+        this.activate(t, { target: e.target });
         return;
       }
-    }
-    if (e.key !== 'Enter' && e.key !== ' ') return;
-    e.preventDefault();
-    this.activate(t, { target: e.target });
+    } else if (e.target !== v.svg) return;
+    if (!modified && v.nav.onKey(e.key)) e.preventDefault();
   }
 
   // The region an arrow key, Home or End leads to from region `from`; undefined for other keys,
@@ -219,10 +226,12 @@ export class Input {
     if (tools.swallowClick(e)) return;
     const anchor = e.target.closest && e.target.closest('a[href]');
     if (anchor && v.hosted) {
-      // Links in infoboxes and legends must not take the editor's page away either.
+      // Links in infoboxes and legends must not take the editor's page away either, and the
+      // editor opens only what a browser may safely open.
       e.preventDefault();
       e.stopPropagation();
-      emit({ object: 'map', event: 'popup', url: anchor.href });
+      const url = followable(anchor.getAttribute('href'));
+      if (url) emit({ object: 'map', event: 'popup', url });
       return;
     }
     if (v.infobox.contains(e.target)) return;
@@ -238,7 +247,8 @@ export class Input {
       if (t) this.activate(t, e);
       return;
     }
-    if (!t) {
+    // A region without settings does nothing in a published map: a tap there is a tap on the map.
+    if (!t || (t.kind === 'geometry' && !v.regions.item(t.id))) {
       if (v.boxes.infoboxPinned) v.boxes.closeInfobox();
       if (e.pointerType === 'touch' || this.lastPointer === 'touch') this.leave();
       return;
@@ -277,7 +287,7 @@ export class Input {
       heading = item ? str(item.title) : null;
     } else if (row && row.overlay) item = v.overlays.item(t.kind, t.id);
     if (!item || (t.kind === 'geometry' && bool(item.hidden))) return;
-    const link = str(item.link).trim();
+    const link = followable(item.link);
     if (link) return this.followLink(link, str(item.link_target).trim());
     const boxes = v.boxes;
     if (str(item.infobox).trim() && boxes.infoboxOnClick()) {
@@ -287,12 +297,11 @@ export class Input {
     }
   }
 
+  // Follows a link made full by followable().
   followLink(url, target) {
     // Inside the editor a link must never take the editor's own page away.
     if (this.v.hosted) {
-      let abs = url;
-      try { abs = new URL(url, document.baseURI).href; } catch { /* keep it as written */ }
-      emit({ object: 'map', event: 'popup', url: abs });
+      emit({ object: 'map', event: 'popup', url });
       return;
     }
     if (target && target !== '_self') window.open(url, target, 'noopener');

@@ -4,6 +4,9 @@ import { zoom as d3zoom, zoomIdentity } from 'd3-zoom';
 import { select } from 'd3-selection';
 import { num, bool, emit, round } from './util.js';
 
+// How far an arrow key pans, in pixels of the map box.
+const PAN_STEP = 80;
+
 export class Navigation {
   constructor(view) {
     this.v = view;
@@ -57,6 +60,30 @@ export class Navigation {
     this.quiet = false;
     this.reported = this.viewKey();
     v.boxes.updateControls();
+    this.bindTouch();
+  }
+
+  // One finger that tries to move a published map gets a short hint that two fingers do.
+  bindTouch() {
+    const v = this.v;
+    let start = null;
+    v.svg.addEventListener('touchstart', (e) => {
+      start = e.touches.length === 1 ? [e.touches[0].clientX, e.touches[0].clientY] : null;
+      if (!start) this.showHint(false);
+    }, { passive: true });
+    v.svg.addEventListener('touchmove', (e) => {
+      if (!start || e.touches.length !== 1 || v.mode !== 'normal' || !bool(v.zs.draggable, true)) return;
+      const t = e.touches[0];
+      if (Math.hypot(t.clientX - start[0], t.clientY - start[1]) < 10) return;
+      start = null;
+      this.showHint(true);
+    }, { passive: true });
+  }
+
+  showHint(show) {
+    clearTimeout(this.hintTimer);
+    this.v.hint.classList.toggle('ctv5-shown', show);
+    if (show) this.hintTimer = setTimeout(() => this.showHint(false), 1500);
   }
 
   filter(event) {
@@ -74,6 +101,8 @@ export class Navigation {
     }
     if (type === 'touchstart') {
       if (event.touches && event.touches.length > 1) return true;
+      // A published map leaves one finger to the page's scrolling; two fingers move the map.
+      if (v.mode === 'normal') return false;
       return bool(zs.draggable, true) && v.mode !== 'maprect' && !v.tools.isDragTarget(event.target);
     }
     return true;
@@ -82,8 +111,8 @@ export class Navigation {
   onZoom(t) {
     const v = this.v;
     v.t = t;
-    v.gZoom.setAttribute('transform', `translate(${t.x},${t.y}) scale(${t.k})`);
-    v.layoutScreen();
+    v.applyTransform();
+    v.tools.layout();
     v.boxes.updateControls();
   }
 
@@ -125,6 +154,28 @@ export class Navigation {
     const px = (cx - from.x) / from.k;
     const py = (cy - from.y) / from.k;
     this.zoomTo(zoomIdentity.translate(cx - k * px, cy - k * py).scale(k));
+  }
+
+  // Moves the view by a distance on the screen (svg units).
+  panBy(dx, dy) {
+    if (!this.sel) return;
+    const from = this.pending || this.v.t;
+    this.zoomTo(zoomIdentity.translate(from.x - dx, from.y - dy).scale(from.k));
+  }
+
+  // The map's keys: + and - zoom as the buttons do, the arrows pan, within the map's settings.
+  // True when the key was one of them.
+  onKey(key) {
+    const zs = this.v.zs;
+    const zoom = { '+': 2, '=': 2, '-': 0.5, _: 0.5 }[key];
+    if (zoom) {
+      if (bool(zs.zoomControl, true) || bool(zs.mouseWheel, true)) this.zoomBy(zoom);
+      return true;
+    }
+    const dir = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] }[key];
+    if (!dir) return false;
+    if (bool(zs.draggable, true)) this.panBy(dir[0] * PAN_STEP, dir[1] * PAN_STEP);
+    return true;
   }
 
   // Puts a point of the map (map units) at the middle of the box, at the current level.

@@ -1,11 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Markers, map labels, paths, curves, polygons and rectangles. They are drawn in screen
-// space so icons, text and line widths keep their size at every zoom level.
+// Markers, map labels, paths, curves, polygons and rectangles. Icons, text and line widths
+// keep their size at every zoom level: markers and labels are pinned to their point in a
+// layer that spans the map, shapes are drawn in map units with strokes that do not scale.
 import { KINDS, OVERLAY_KINDS } from './kinds.js';
-import { num, int, str, color, obj, svg, setAttrs, parsePoints, clamp01 } from './util.js';
+import { num, int, str, color, obj, svg, setAttrs, parsePoints, clamp01, round, followable } from './util.js';
 
-// The pin drawn when a marker has no icon or its icon cannot be loaded.
-const PIN = 'M8 0C4.1 0 1 3.1 1 7c0 5.2 7 13 7 13s7-7.8 7-13c0-3.9-3.1-7-7-7zm0 9.6A2.6 2.6 0 1 1 8 4.4a2.6 2.6 0 0 1 0 5.2z';
+// The pin drawn when a marker has no icon or its icon cannot be loaded, in a 16 by 20 box:
+// absolute points only, so it is scaled into place without a transform of its own (thousands
+// of markers then paint as one group).
+const PIN = [
+  ['M', 8, 0], ['C', 4.1, 0, 1, 3.1, 1, 7], ['C', 1, 12.2, 8, 20, 8, 20], ['C', 8, 20, 15, 12.2, 15, 7],
+  ['C', 15, 3.1, 11.9, 0, 8, 0], ['Z'],
+  ['M', 8, 9.6], ['C', 6.564, 9.6, 5.4, 8.436, 5.4, 7], ['C', 5.4, 5.564, 6.564, 4.4, 8, 4.4],
+  ['C', 9.436, 4.4, 10.6, 5.564, 10.6, 7], ['C', 10.6, 8.436, 9.436, 9.6, 8, 9.6], ['Z'],
+];
+
+// Markers mostly share one icon size: each size's outline is worked out once.
+const pinPaths = new Map();
+
+function pinPath(x, y, w, h) {
+  const key = `${x} ${y} ${w} ${h}`;
+  let d = pinPaths.get(key);
+  if (!d) {
+    d = PIN.map(([cmd, ...n]) => cmd + n.map((v, i) => round(i % 2 ? y + (v * h) / 20 : x + (v * w) / 16, 3)).join(' ')).join('');
+    if (pinPaths.size < 100) pinPaths.set(key, d);
+  }
+  return d;
+}
 
 export function textStyleAttrs(style) {
   const st = obj(style);
@@ -31,18 +52,17 @@ export class Overlays {
   constructor(view) {
     this.v = view;
     this.elements = {}; // kind -> Map(id -> {g, kind, id, ...})
-    for (const kind of OVERLAY_KINDS) this.elements[kind] = new Map();
+    this.above = {}; // kind -> an id no element of the kind exceeds
+    for (const kind of OVERLAY_KINDS) {
+      this.elements[kind] = new Map();
+      this.above[kind] = -Infinity;
+    }
   }
 
   drawAll() {
     for (const kind of OVERLAY_KINDS) {
       for (const id of Object.keys(this.v.m[kind])) this.draw(kind, int(id));
     }
-  }
-
-  layout() {
-    for (const kind of OVERLAY_KINDS) for (const id of this.elements[kind].keys()) this.place(kind, id);
-    this.v.tools.layout();
   }
 
   get(kind, id) {
@@ -69,22 +89,34 @@ export class Overlays {
   draw(kind, id) {
     const v = this.v;
     if (!v.drawn) return;
-    this.remove(kind, id);
+    const old = this.elements[kind].get(id);
     const item = this.item(kind, id);
-    if (!item) return;
+    if (!item) {
+      this.remove(kind, id);
+      return;
+    }
     const row = KINDS.get(kind);
-    const parent = v.layers[row.layer];
-    const g = svg('g', { class: `ctv5-el ctv5-${kind}`, 'data-kind': kind, 'data-id': id });
+    const g = svg(row.shape ? 'g' : 'svg', { class: `ctv5-el ctv5-${kind}`, 'data-kind': kind, 'data-id': id });
     const e = { g, kind, id };
     this[BUILDERS[row.layer]](e, item);
-    // Keep document order so later elements stay on top.
-    let before = null;
-    for (const [oid, other] of this.elements[kind]) if (oid > id && (!before || oid < before.id)) before = other;
-    parent.insertBefore(g, before ? before.g : null);
+    // Elements stay in id order, so later ones are drawn on top: a redrawn element takes its
+    // old place, a new one goes last unless an element with a larger id exists.
+    if (old) {
+      old.g.replaceWith(g);
+      this.remove(kind, id);
+    } else v.layers[row.layer].insertBefore(g, id > this.above[kind] ? null : this.successor(kind, id));
+    this.above[kind] = Math.max(this.above[kind], id);
     this.elements[kind].set(id, e);
     this.place(kind, id);
     v.boxes.applyCategoryTo(kind, id);
     v.tools.redrawIfSelected(kind, id);
+  }
+
+  // The node of the element with the next larger id, before which element `id` belongs.
+  successor(kind, id) {
+    let next = null;
+    for (const [oid, other] of this.elements[kind]) if (oid > id && (!next || oid < next.id)) next = other;
+    return next ? next.g : null;
   }
 
   accessible(e, label, focusable) {
@@ -97,7 +129,7 @@ export class Overlays {
 
   // Shapes are tab stops when they do something: a link, an infobox, or the editor's selection.
   shapeFocusable(item) {
-    return this.v.mode === 'edit' || !!(str(item.link).trim() || str(item.infobox).trim());
+    return this.v.mode === 'edit' || !!followable(item.link) || !!str(item.infobox).trim();
   }
 
   buildMarker(e, item) {
@@ -107,11 +139,7 @@ export class Overlays {
     const ax = num(icon.anchorx, -w / 2);
     const ay = num(icon.anchory, -h / 2);
     const path = str(icon.path).trim();
-    const pin = () => {
-      const p = svg('path', { d: PIN, fill: '#D93025', stroke: '#FFFFFF', 'stroke-width': 1 });
-      p.setAttribute('transform', `translate(${ax},${ay}) scale(${w / 16},${h / 20})`);
-      return p;
-    };
+    const pin = () => svg('path', { d: pinPath(ax, ay, w, h), fill: '#D93025', stroke: '#FFFFFF', 'stroke-width': 1 });
     if (path) {
       const img = svg('image', { x: ax, y: ay, width: w, height: h, href: this.v.resolveUrl(path), preserveAspectRatio: 'xMidYMid meet' }, e.g);
       img.addEventListener('error', () => { if (img.parentNode) img.replaceWith(pin()); }, { once: true });
@@ -140,7 +168,7 @@ export class Overlays {
     e.lat = num(item.lat);
     e.lng = num(item.lng);
     this.accessible(e, text || str(item.name), true);
-    if (str(item.link).trim()) e.g.setAttribute('data-link', '1');
+    if (followable(item.link)) e.g.setAttribute('data-link', '1');
   }
 
   buildLabel(e, item) {
@@ -189,7 +217,7 @@ export class Overlays {
     e.hit = svg('path', { class: 'ctv5-hit', fill: closed ? 'transparent' : 'none', stroke: 'transparent', 'stroke-width': Math.max(10, attrs['stroke-width'] + 6) }, e.g);
     e.path = svg('path', { class: 'ctv5-shape', ...attrs }, e.g);
     this.accessible(e, str(item.name), this.shapeFocusable(item));
-    if (str(item.link).trim()) e.g.setAttribute('data-link', '1');
+    if (followable(item.link)) e.g.setAttribute('data-link', '1');
   }
 
   // Arrow symbols: 1 filled triangle, 2 two lines, 3 dot.
@@ -212,18 +240,16 @@ export class Overlays {
     if (!e) return;
     if (!KINDS.get(kind).shape) {
       const p = v.project(e.lat, e.lng);
+      e.offmap = !p;
       if (!p) {
         e.g.setAttribute('display', 'none');
-        e.offmap = true;
         return;
       }
-      e.offmap = false;
       if (!e.hiddenByCategory) e.g.removeAttribute('display');
-      const s = v.toScreen(p);
-      e.g.setAttribute('transform', `translate(${s[0]},${s[1]})`);
+      v.pin(e.g, p);
       return;
     }
-    const pts = e.points.map(([lat, lng]) => v.project(lat, lng)).filter(Boolean).map((p) => v.toScreen(p));
+    const pts = e.points.map(([lat, lng]) => v.project(lat, lng)).filter(Boolean);
     const d = shapePath(KINDS.get(kind), pts);
     e.path.setAttribute('d', d);
     e.hit.setAttribute('d', d);
@@ -246,10 +272,10 @@ export class Overlays {
   }
 }
 
-// The outline of a shape through its screen points; `row` is the shape's kind row.
+// The outline of a shape through its points; `row` is the shape's kind row.
 export function shapePath(row, pts) {
   if (pts.length === 0) return 'M0 0';
-  const f = (p) => `${round2(p[0])},${round2(p[1])}`;
+  const f = (p) => `${round(p[0], 3)},${round(p[1], 3)}`;
   if (row.outline === 'box') {
     if (pts.length < 2) return 'M0 0';
     const [a, b] = pts;
@@ -286,8 +312,4 @@ function curvePath(pts, f) {
     d += `C${f(c1)} ${f(c2)} ${f(p2)}`;
   }
   return d;
-}
-
-function round2(v) {
-  return Math.round(v * 100) / 100;
 }

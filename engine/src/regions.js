@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The regions of the map template: their outlines, colours, hover highlight and the roving
 // tab stop of the region layer.
-import { num, int, bool, str, color, obj, setAttrs, finite2 } from './util.js';
+import { num, int, bool, str, color, obj, setAttrs, finite2, followable } from './util.js';
 
 const NO_SETTINGS_FILL = '#D8D8D8';
 
@@ -10,6 +10,7 @@ export class Regions {
     this.v = view;
     this.byId = new Map(); // id -> {id, path, feature, name, abbr, anchor, box}
     this.rover = null;
+    this.copies = []; // regions drawn again over the faded layer
   }
 
   has(id) {
@@ -43,6 +44,7 @@ export class Regions {
       this.byId.set(id, { id, path: p, feature: f, name: str(info.name), abbr: str(info.abbr) });
     }
     v.gRegions.appendChild(frag);
+    v.viz.prepare();
     this.rover = null;
     for (const id of this.byId.keys()) this.paint(id);
     this.pickRover();
@@ -94,15 +96,16 @@ export class Regions {
     if (focusable && this.rover == null) this.rover = id;
     const lostRover = !focusable && this.rover === id;
     if (lostRover) this.rover = null;
+    const shown = this.isHot(id) ? over : fill;
+    if (r.copy) r.copy.setAttribute('fill', shown);
     setAttrs(r.path, {
-      fill: this.isHot(id) ? over : fill,
+      fill: shown,
       display: hidden ? 'none' : null,
       tabindex: focusable ? (this.rover === id ? '0' : '-1') : null,
       role: item ? 'button' : null,
       'aria-label': item ? title || r.name : null,
-      'data-link': item && str(item.link).trim() ? '1' : null,
+      'data-link': item && followable(item.link) ? '1' : null,
     });
-    r.path.classList.toggle('ctv5-inert', !item);
     if (lostRover) this.pickRover();
   }
 
@@ -111,7 +114,8 @@ export class Regions {
   }
 
   // The hovered region and, with group highlight, its group take their highlight colour;
-  // with fade-out the rest of the map steps back.
+  // with fade-out the rest of the map steps back. The whole region layer fades (one change of
+  // style, not one per region) and copies of the hot regions are drawn over it.
   paintHot(id, off = false) {
     const v = this.v;
     const hot = [id];
@@ -121,14 +125,34 @@ export class Regions {
         if (other && typeof other === 'object' && int(other.group) === int(item.group) && int(rid) !== id) hot.push(int(rid));
       }
     }
-    const fade = bool(obj(v.m.fadeout).enable, true);
+    const fade = !off && bool(obj(v.m.fadeout).enable, true);
+    this.clearCopies();
     for (const rid of hot) {
       const r = this.byId.get(rid);
       if (!r) continue;
       this.paint(rid);
       r.path.classList.toggle('ctv5-hot', !off);
+      if (fade) this.drawCopy(r);
     }
-    v.container.classList.toggle('ctv5-fade', !off && fade);
+    v.container.classList.toggle('ctv5-fade', fade);
+  }
+
+  // A copy of the region's outline over the faded layer: shown, never focused or pointed at.
+  drawCopy(r) {
+    const copy = r.path.cloneNode(false);
+    for (const name of ['tabindex', 'role', 'aria-label', 'data-kind', 'data-id', 'data-link']) copy.removeAttribute(name);
+    copy.setAttribute('class', 'ctv5-region');
+    // The copy covers the region's own outline, so it shows the keyboard focus in its place.
+    if (r.path.matches(':focus-visible')) copy.classList.add('ctv5-focus');
+    this.v.gHot.appendChild(copy);
+    r.copy = copy;
+    this.copies.push(r);
+  }
+
+  clearCopies() {
+    for (const r of this.copies) r.copy = null;
+    this.copies = [];
+    this.v.gHot.textContent = '';
   }
 
   focusable(id) {
@@ -166,11 +190,13 @@ export class Regions {
   applyDefault() {
     const gd = obj(this.v.m.geometry_default);
     const join = str(gd.stroke_linejoin).toLowerCase();
-    setAttrs(this.v.gRegions, {
+    const stroke = {
       stroke: color(gd.stroke, '#4080FF'),
       'stroke-width': Math.max(0, num(gd.stroke_width, 1)),
       'stroke-linejoin': ['miter', 'round', 'bevel'].includes(join) ? join : 'round',
-    });
+    };
+    setAttrs(this.v.gRegions, stroke);
+    setAttrs(this.v.gHot, stroke);
   }
 
   // Where abbreviations, bubbles and pies of a region sit: the centre of its largest part.

@@ -48,6 +48,8 @@ export class Tools {
   applyMode() {
     const v = this.v;
     v.container.dataset.mode = v.mode;
+    // One finger scrolls the page around a published map; in the editor it pans and draws.
+    v.container.style.touchAction = v.mode === 'normal' ? 'pan-x pan-y' : 'none';
     this.cancelDraft();
     if (v.boxes.catEl) v.boxes.catEl.classList.toggle('ctv5-pickable', v.mode !== 'normal');
     for (const e of v.boxes.legends.values()) e.g.classList.toggle('ctv5-pickable', v.mode === 'edit' || v.mode === 'maplegend');
@@ -264,10 +266,8 @@ export class Tools {
     } else if (d.type === 'point') {
       const el = v.overlays.get(d.kind, d.id);
       if (!el) return;
-      const x = d.origin[0] + pt[0] - d.start[0];
-      const y = d.origin[1] + pt[1] - d.start[1];
-      el.g.setAttribute('transform', `translate(${x},${y})`);
-      d.at = [x, y];
+      d.at = [d.origin[0] + pt[0] - d.start[0], d.origin[1] + pt[1] - d.start[1]];
+      v.pin(el.g, v.toMap(d.at));
     } else if (d.type === 'handle') {
       const el = v.overlays.get(d.kind, d.id);
       const ll = v.toLatLng(...pt);

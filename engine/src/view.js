@@ -13,7 +13,8 @@ import { Boxes, boxShadowCss } from './boxes.js';
 import { Navigation } from './navigation.js';
 import { Input } from './input.js';
 import { Tools } from './tools.js';
-import { num, int, str, color, obj, svg, html, setAttrs, finite2 } from './util.js';
+import { installStyle } from './style.js';
+import { num, int, str, color, obj, svg, html, setAttrs, finite2, round } from './util.js';
 
 export class MapView {
   constructor(doc, base, container) {
@@ -60,10 +61,7 @@ export class MapView {
   }
 
   showError(text) {
-    this.container.textContent = '';
-    const box = html('div', 'ctv5-error', this.container);
-    box.setAttribute('role', 'alert');
-    box.textContent = text;
+    showError(this.container, text);
   }
 
   draw(map) {
@@ -119,7 +117,6 @@ export class MapView {
       fontFamily: 'Arial, Helvetica, sans-serif',
       userSelect: 'none',
       WebkitUserSelect: 'none',
-      touchAction: 'none',
     });
     if (responsive) {
       Object.assign(c.style, { width: '100%', maxWidth: '100%', height: 'auto', aspectRatio: `${this.w} / ${this.h}`, boxSizing: 'border-box' });
@@ -133,10 +130,12 @@ export class MapView {
       opacity: String(Math.max(0, Math.min(1, num(st.opacity, 1)))),
       backgroundPosition: str(st.backgroundPosition, 'left top') || 'left top',
       backgroundRepeat: str(st.backgroundRepeat, 'repeat') || 'repeat',
-      backgroundSize: str(st.backgroundSize, 'cover') || 'cover',
+      // An empty size is "Original Size": the picture's own.
+      backgroundSize: str(st.backgroundSize, 'cover').trim() || 'auto',
     });
     if (image && image !== 'none') bg.style.backgroundImage = cssImage(image, (u) => this.resolveUrl(u));
-    const root = svg('svg', { class: 'ctv5-svg', viewBox: `0 0 ${this.w} ${this.h}`, role: 'group' });
+    // The map itself is a tab stop: with the focus, + and - zoom and the arrows pan.
+    const root = svg('svg', { class: 'ctv5-svg', viewBox: `0 0 ${this.w} ${this.h}`, role: 'group', tabindex: '0' });
     root.setAttribute('aria-label', str(this.doc.title) || 'Interactive map');
     if (responsive) setAttrs(root, { width: '100%', height: '100%', preserveAspectRatio: 'xMidYMid meet' });
     else setAttrs(root, { width: this.w, height: this.h });
@@ -147,15 +146,23 @@ export class MapView {
     c.appendChild(root);
     this.svg = root;
     this.defs = svg('defs', null, root);
+    // Regions and shapes are drawn in map units inside groups that take the zoom transform.
+    // Abbreviations, bubbles, pies, markers and labels keep their size at every level: each
+    // sits at a percentage of a layer spanning the zoomed map, so a zoom step moves the layers,
+    // never the thousands of things in them.
     this.gZoom = svg('g', { class: 'ctv5-zoom' }, root);
     this.gRegions = svg('g', { class: 'ctv5-regions' }, this.gZoom);
-    this.gAbbr = svg('g', { class: 'ctv5-abbr', 'pointer-events': 'none', 'aria-hidden': 'true' }, root);
+    this.gHot = svg('g', { class: 'ctv5-hotcopies', 'pointer-events': 'none', 'aria-hidden': 'true' }, this.gZoom);
+    const pinned = (cls, attrs) => svg('svg', { class: `ctv5-pinned ${cls}`, overflow: 'visible', ...attrs }, root);
+    this.gAbbr = pinned('ctv5-abbr', { 'pointer-events': 'none', 'aria-hidden': 'true' });
     this.gShapes = svg('g', { class: 'ctv5-shapes' }, root);
-    this.gViz = svg('g', { class: 'ctv5-viz' }, root);
-    this.gMarkers = svg('g', { class: 'ctv5-markers' }, root);
-    this.gLabels = svg('g', { class: 'ctv5-labels' }, root);
+    this.gViz = pinned('ctv5-viz');
+    this.gMarkers = pinned('ctv5-markers');
+    this.gLabels = pinned('ctv5-labels');
     this.gHandles = svg('g', { class: 'ctv5-handles' }, root);
     this.gDraft = svg('g', { class: 'ctv5-draft', 'pointer-events': 'none' }, root);
+    this.zoomed = [this.gZoom, this.gShapes];
+    this.pinnedLayers = [this.gAbbr, this.gViz, this.gMarkers, this.gLabels];
     this.layers = { shapes: this.gShapes, markers: this.gMarkers, labels: this.gLabels };
     this.overlay = html('div', 'ctv5-overlay', c);
     this.anchors = [];
@@ -168,6 +175,9 @@ export class MapView {
     this.infobox = html('div', 'ctv5-infobox', c);
     this.live = html('div', 'ctv5-live', c);
     this.live.setAttribute('aria-live', 'polite');
+    this.hint = html('div', 'ctv5-hint', c);
+    this.hint.setAttribute('aria-hidden', 'true');
+    this.hint.textContent = 'Use two fingers to move the map';
   }
 
   // ---- between degrees, map units and the screen ----
@@ -219,8 +229,7 @@ export class MapView {
 
   // Screen point (svg units) to [lat, lng].
   toLatLng(sx, sy) {
-    const t = this.t;
-    return this.unproject([(sx - t.x) / t.k, (sy - t.y) / t.k]);
+    return this.unproject(this.toMap([sx, sy]));
   }
 
   svgPoint(event) {
@@ -234,11 +243,36 @@ export class MapView {
     return this.toLatLng(this.w / 2, this.h / 2);
   }
 
-  // Everything drawn in screen space follows the view.
-  layoutScreen() {
-    this.overlays.layout();
-    this.viz.layout();
+  // Shows the view's transform: the zoomed groups take it, the pinned layers span the map.
+  applyTransform() {
+    const t = this.t;
+    for (const g of this.zoomed) g.setAttribute('transform', `translate(${t.x},${t.y}) scale(${t.k})`);
+    const box = { x: t.x, y: t.y, width: this.w * t.k, height: this.h * t.k };
+    for (const layer of this.pinnedLayers) setAttrs(layer, box);
   }
+
+  // Puts an element of a pinned layer at a point in map units; `keys` name its position.
+  pin(el, p, keys = PIN_XY) {
+    el.setAttribute(keys[0], `${round((p[0] / this.w) * 100, 6)}%`);
+    el.setAttribute(keys[1], `${round((p[1] / this.h) * 100, 6)}%`);
+  }
+
+  // Screen point (svg units) to map units.
+  toMap(s) {
+    const t = this.t;
+    return [(s[0] - t.x) / t.k, (s[1] - t.y) / t.k];
+  }
+}
+
+const PIN_XY = ['x', 'y'];
+
+// A short message in place of the map.
+export function showError(container, text) {
+  installStyle();
+  container.textContent = '';
+  const box = html('div', 'ctv5-error', container);
+  box.setAttribute('role', 'alert');
+  box.textContent = text;
 }
 
 // CSS background-image: a url(...) value as given, or a bare path made into one.

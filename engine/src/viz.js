@@ -19,33 +19,90 @@ function numberText(v) {
   return String(round(v, 6));
 }
 
+// A multiset of numbers kept in order: its least and greatest in constant time, a change in
+// a binary search and one shift of the array, so a region's new value costs the same on a map
+// of 3,000 regions as on one of 50.
+class SortedValues {
+  constructor() {
+    this.a = [];
+  }
+
+  indexOf(x) {
+    let lo = 0;
+    let hi = this.a.length;
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (this.a[mid] < x) lo = mid + 1; else hi = mid;
+    }
+    return lo;
+  }
+
+  add(x) {
+    this.a.splice(this.indexOf(x), 0, x);
+  }
+
+  delete(x) {
+    const i = this.indexOf(x);
+    if (this.a[i] === x) this.a.splice(i, 1);
+  }
+
+  get min() {
+    return this.a.length ? this.a[0] : Infinity;
+  }
+
+  get max() {
+    return this.a.length ? this.a[this.a.length - 1] : -Infinity;
+  }
+}
+
+// The value a region adds to a scale, kept per region so that a new value replaces the old.
+class Scale {
+  constructor() {
+    this.of = new Map();
+    this.values = new SortedValues();
+  }
+
+  set(id, x) {
+    const old = this.of.get(id);
+    if (old === x) return;
+    if (old !== undefined) this.values.delete(old);
+    if (x === null) this.of.delete(id);
+    else {
+      this.of.set(id, x);
+      this.values.add(x);
+    }
+  }
+}
+
 export class Visualisations {
   constructor(view) {
     this.v = view;
-    this.heatStats = null;
-    this.bubbleScale = 0;
+    this.heat = null; // the heat map settings, read once per change
+    this.heatScale = new Scale(); // heat values of the regions that take part
+    this.bubbleValues = new Scale(); // magnitudes of the bubble values of shown regions
+    this.bubbleScale = 0; // the magnitude the bubbles are drawn for
+  }
+
+  // Settings and scales, before the regions take their first colours.
+  prepare() {
+    this.readHeat();
+    this.trackAll();
   }
 
   drawAll() {
-    this.heatStats = null;
     this.drawAbbreviations();
     this.drawBubbles();
     this.drawPies();
-    this.layout();
   }
 
-  layout() {
-    const v = this.v;
-    if (!v.drawn) return;
-    for (const r of v.regions.byId.values()) if (r.abbrEl || r.bubbleEl || r.pieEl) this.place(r);
-  }
-
+  // Abbreviations, bubbles and pies sit at the region's anchor in their pinned layers.
   place(r) {
-    const a = this.v.regions.anchor(r.id);
-    if (!a || !this.v.t) return;
-    const s = this.v.toScreen(a);
-    const tr = `translate(${round(s[0], 2)},${round(s[1], 2)})`;
-    for (const el of [r.abbrEl, r.bubbleEl, r.pieEl]) if (el) el.setAttribute('transform', tr);
+    const v = this.v;
+    const a = v.regions.anchor(r.id);
+    if (!a) return;
+    if (r.abbrEl) v.pin(r.abbrEl, a);
+    if (r.bubbleEl) v.pin(r.bubbleEl, a, ['cx', 'cy']);
+    if (r.pieEl) v.pin(r.pieEl, a);
   }
 
   // Title for the details boxes: the region's title, else the template's abbreviation or name.
@@ -54,45 +111,55 @@ export class Visualisations {
     return str(item.title) || (r && (r.abbr || r.name)) || '';
   }
 
-  // ---- heat map ----
+  // ---- the values the scales follow ----
 
-  heatSettings() {
-    const hm = obj(this.v.m.heatmap);
-    return bool(hm.enable) ? hm : null;
+  track(id) {
+    const regions = this.v.regions;
+    const item = regions.has(id) ? regions.item(id) : null;
+    const heat = item && !bool(item.disableHeatMap) ? num(item.heatvalue, NaN) : NaN;
+    this.heatScale.set(id, Number.isFinite(heat) ? heat : null);
+    this.bubbleValues.set(id, item && !bool(item.hidden) ? Math.abs(num(item.bubblevalue, 0)) : null);
   }
 
-  computeHeatStats() {
-    let min = Infinity;
-    let max = -Infinity;
-    for (const [id, item] of Object.entries(this.v.m.geometry)) {
-      if (!item || typeof item !== 'object' || bool(item.disableHeatMap) || !this.v.regions.has(int(id))) continue;
-      const val = num(item.heatvalue, NaN);
-      if (!Number.isFinite(val)) continue;
-      if (val < min) min = val;
-      if (val > max) max = val;
+  trackAll() {
+    this.heatScale = new Scale();
+    this.bubbleValues = new Scale();
+    for (const id of this.v.regions.ids()) this.track(id);
+  }
+
+  // ---- heat map ----
+
+  readHeat() {
+    const hm = obj(this.v.m.heatmap);
+    if (!bool(hm.enable)) {
+      this.heat = null;
+      return;
     }
-    return { min, max };
+    if (str(hm.heattype).toLowerCase() === 'discrete') {
+      const d = obj(hm.discrete);
+      const limits = str(d.rangeset).trim() === '' ? [] : str(d.rangeset).split(',').map((x) => Number(x.trim())).filter(Number.isFinite);
+      const colors = str(d.colorset).split(',').map((x) => x.trim()).filter((x) => x);
+      this.heat = { discrete: true, limits, colors, over: color(d.highlightcolor, '#FF0000') };
+      return;
+    }
+    const c = obj(hm.continuous);
+    this.heat = { discrete: false, start: color(c.startcolor, '#C0C0C0'), end: color(c.endcolor, '#800000'), over: color(c.highlightcolor, '#FF0000') };
   }
 
   heatColor(item) {
-    const hm = this.heatSettings();
+    const hm = this.heat;
     if (!hm || bool(item.disableHeatMap)) return null;
     const val = num(item.heatvalue, NaN);
     if (!Number.isFinite(val)) return null;
-    if (str(hm.heattype).toLowerCase() === 'discrete') {
-      const d = obj(hm.discrete);
-      const limits = str(d.rangeset).split(',').map((s) => Number(s.trim())).filter((n) => str(d.rangeset).trim() !== '' && Number.isFinite(n));
-      const colors = str(d.colorset).split(',').map((s) => s.trim()).filter((s) => s);
-      if (!colors.length) return null;
+    if (hm.discrete) {
+      if (!hm.colors.length) return null;
       let band = 0;
-      while (band < limits.length && val >= limits[band]) band++;
-      return { fill: color(colors[Math.min(band, colors.length - 1)], '#000000'), over: color(d.highlightcolor, '#FF0000') };
+      while (band < hm.limits.length && val >= hm.limits[band]) band++;
+      return { fill: color(hm.colors[Math.min(band, hm.colors.length - 1)], '#000000'), over: hm.over };
     }
-    const c = obj(hm.continuous);
-    if (!this.heatStats) this.heatStats = this.computeHeatStats();
-    const { min, max } = this.heatStats;
+    const { min, max } = this.heatScale.values;
     const t = max > min ? (val - min) / (max - min) : 0;
-    return { fill: mix(color(c.startcolor, '#C0C0C0'), color(c.endcolor, '#800000'), t), over: color(c.highlightcolor, '#FF0000') };
+    return { fill: mix(hm.start, hm.end, t), over: hm.over };
   }
 
   // ---- abbreviations ----
@@ -110,7 +177,10 @@ export class Visualisations {
     const r = v.regions.get(id);
     if (!r) return;
     const item = v.regions.item(id);
-    const show = this.abbreviationsOn() && item && !bool(item.hidden) && !bool(item.hideAbbreviation) && r.abbr;
+    // The title is what the user writes on the region; the template's abbreviation stands in
+    // only for a region without one.
+    const text = item ? str(item.title) || r.abbr : '';
+    const show = this.abbreviationsOn() && item && !bool(item.hidden) && !bool(item.hideAbbreviation) && text;
     if (!show) {
       if (r.abbrEl) r.abbrEl.remove();
       r.abbrEl = null;
@@ -118,10 +188,12 @@ export class Visualisations {
     }
     if (!v.regions.anchor(id)) return;
     const st = obj(obj(obj(v.m.geometry_default).geometryAbbreviation).style);
-    if (!r.abbrEl) r.abbrEl = svg('text', { 'text-anchor': 'middle', 'dominant-baseline': 'central' }, v.gAbbr);
+    if (!r.abbrEl) {
+      r.abbrEl = svg('text', { 'text-anchor': 'middle', 'dominant-baseline': 'central' }, v.gAbbr);
+      this.place(r);
+    }
     setAttrs(r.abbrEl, textStyleAttrs(st));
-    if (r.abbrEl.textContent !== r.abbr) r.abbrEl.textContent = r.abbr;
-    this.place(r);
+    if (r.abbrEl.textContent !== text) r.abbrEl.textContent = text;
   }
 
   // ---- bubbles ----
@@ -132,12 +204,7 @@ export class Visualisations {
   }
 
   bubbleMax() {
-    let max = 0;
-    for (const [id, item] of Object.entries(this.v.m.geometry)) {
-      if (!item || typeof item !== 'object' || bool(item.hidden) || !this.v.regions.has(int(id))) continue;
-      max = Math.max(max, Math.abs(num(item.bubblevalue, 0)));
-    }
-    return max;
+    return Math.max(0, this.bubbleValues.values.max);
   }
 
   drawBubbles() {
@@ -160,7 +227,8 @@ export class Visualisations {
     // Area follows the value: the largest magnitude gets the full radius.
     const radius = Math.max(1, num(b.radius, 25)) * Math.sqrt(Math.abs(val) / this.bubbleScale);
     if (!r.bubbleEl) {
-      r.bubbleEl = svg('circle', { class: 'ctv5-bubble', 'data-kind': 'bubble', 'data-id': id, cx: 0, cy: 0 }, v.gViz);
+      r.bubbleEl = svg('circle', { class: 'ctv5-bubble', 'data-kind': 'bubble', 'data-id': id }, v.gViz);
+      this.place(r);
     }
     setAttrs(r.bubbleEl, {
       r: round(radius, 2),
@@ -169,7 +237,6 @@ export class Visualisations {
       stroke: '#FFFFFF',
       'stroke-width': 0.8,
     });
-    this.place(r);
   }
 
   bubbleDetails(id) {
@@ -206,7 +273,7 @@ export class Visualisations {
     if (!(sum > 0)) return;
     const colors = str(p.colorset).split(',').map((s) => s.trim());
     const rad = Math.max(1, num(p.radius, 12));
-    const g = svg('g', {
+    const g = svg('svg', {
       class: 'ctv5-pie', 'data-kind': 'pie', 'data-id': id,
       'fill-opacity': clamp01(num(p.opacity, 0.9)),
       stroke: color(p.stroke, '#333333'),
@@ -250,29 +317,30 @@ export class Visualisations {
 
   // ---- updates after a statement ----
 
-  // Every region changed (a statement with several regions, or new heat map settings).
+  // Every region may have changed (a statement with several regions).
   refreshAll() {
-    this.heatStats = null;
+    this.trackAll();
+    this.v.regions.paintAll();
+    this.drawAll();
+  }
+
+  // New heat map settings: every region takes its colour again.
+  refreshHeat() {
+    this.readHeat();
     this.v.regions.paintAll();
   }
 
   // One region changed: redraw what depends on it, and everything only when a scale moved.
   refreshRegion(id) {
     const v = this.v;
-    let all = false;
-    if (this.heatSettings() && str(obj(v.m.heatmap).heattype).toLowerCase() !== 'discrete') {
-      const before = this.heatStats;
-      this.heatStats = this.computeHeatStats();
-      if (!before || before.min !== this.heatStats.min || before.max !== this.heatStats.max) all = true;
-    }
-    if (all) v.regions.paintAll();
+    const { min, max } = this.heatScale.values;
+    this.track(id);
+    const range = this.heatScale.values;
+    if (this.heat && !this.heat.discrete && (range.min !== min || range.max !== max)) v.regions.paintAll();
     else v.regions.paint(id);
     this.drawAbbreviation(id);
-    if (this.bubbleSettings()) {
-      const max = this.bubbleMax();
-      if (max !== this.bubbleScale) this.drawBubbles();
-      else this.drawBubble(id);
-    } else this.drawBubble(id);
+    if (this.bubbleSettings() && this.bubbleMax() !== this.bubbleScale) this.drawBubbles();
+    else this.drawBubble(id);
     this.drawPie(id);
   }
 }
