@@ -6,8 +6,8 @@ import { KINDS, OVERLAY_KINDS } from './kinds.js';
 import { num, int, str, color, obj, svg, setAttrs, parsePoints, clamp01, round, followable } from './util.js';
 
 // The pin drawn when a marker has no icon or its icon cannot be loaded, in a 16 by 20 box:
-// absolute points only, so it is scaled into place without a transform of its own (thousands
-// of markers then paint as one group).
+// absolute points only, so it is scaled into place without a transform of its own, which
+// would make each of thousands of markers slower to paint.
 const PIN = [
   ['M', 8, 0], ['C', 4.1, 0, 1, 3.1, 1, 7], ['C', 1, 12.2, 8, 20, 8, 20], ['C', 8, 20, 15, 12.2, 15, 7],
   ['C', 15, 3.1, 11.9, 0, 8, 0], ['Z'],

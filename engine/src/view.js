@@ -153,7 +153,7 @@ export class MapView {
     this.gZoom = svg('g', { class: 'ctv5-zoom' }, root);
     this.gRegions = svg('g', { class: 'ctv5-regions' }, this.gZoom);
     this.gHot = svg('g', { class: 'ctv5-hotcopies', 'pointer-events': 'none', 'aria-hidden': 'true' }, this.gZoom);
-    const pinned = (cls, attrs) => svg('svg', { class: `ctv5-pinned ${cls}`, overflow: 'visible', ...attrs }, root);
+    const pinned = (cls, attrs) => svg('svg', { class: `ctv5-pinned ${cls}`, ...attrs }, root);
     this.gAbbr = pinned('ctv5-abbr', { 'pointer-events': 'none', 'aria-hidden': 'true' });
     this.gShapes = svg('g', { class: 'ctv5-shapes' }, root);
     this.gViz = pinned('ctv5-viz');

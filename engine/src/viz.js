@@ -55,22 +55,30 @@ class SortedValues {
   }
 }
 
-// The value a region adds to a scale, kept per region so that a new value replaces the old.
-class Scale {
+// The value each region adds to a scale: a region's new value replaces its old one.
+class RegionValues {
   constructor() {
     this.of = new Map();
-    this.values = new SortedValues();
+    this.sorted = new SortedValues();
   }
 
   set(id, x) {
     const old = this.of.get(id);
     if (old === x) return;
-    if (old !== undefined) this.values.delete(old);
+    if (old !== undefined) this.sorted.delete(old);
     if (x === null) this.of.delete(id);
     else {
       this.of.set(id, x);
-      this.values.add(x);
+      this.sorted.add(x);
     }
+  }
+
+  get min() {
+    return this.sorted.min;
+  }
+
+  get max() {
+    return this.sorted.max;
   }
 }
 
@@ -78,8 +86,8 @@ export class Visualisations {
   constructor(view) {
     this.v = view;
     this.heat = null; // the heat map settings, read once per change
-    this.heatScale = new Scale(); // heat values of the regions that take part
-    this.bubbleValues = new Scale(); // magnitudes of the bubble values of shown regions
+    this.heatValues = new RegionValues(); // heat values of the regions that take part
+    this.bubbleValues = new RegionValues(); // magnitudes of the bubble values of shown regions
     this.bubbleScale = 0; // the magnitude the bubbles are drawn for
   }
 
@@ -117,13 +125,13 @@ export class Visualisations {
     const regions = this.v.regions;
     const item = regions.has(id) ? regions.item(id) : null;
     const heat = item && !bool(item.disableHeatMap) ? num(item.heatvalue, NaN) : NaN;
-    this.heatScale.set(id, Number.isFinite(heat) ? heat : null);
+    this.heatValues.set(id, Number.isFinite(heat) ? heat : null);
     this.bubbleValues.set(id, item && !bool(item.hidden) ? Math.abs(num(item.bubblevalue, 0)) : null);
   }
 
   trackAll() {
-    this.heatScale = new Scale();
-    this.bubbleValues = new Scale();
+    this.heatValues = new RegionValues();
+    this.bubbleValues = new RegionValues();
     for (const id of this.v.regions.ids()) this.track(id);
   }
 
@@ -157,7 +165,7 @@ export class Visualisations {
       while (band < hm.limits.length && val >= hm.limits[band]) band++;
       return { fill: color(hm.colors[Math.min(band, hm.colors.length - 1)], '#000000'), over: hm.over };
     }
-    const { min, max } = this.heatScale.values;
+    const { min, max } = this.heatValues;
     const t = max > min ? (val - min) / (max - min) : 0;
     return { fill: mix(hm.start, hm.end, t), over: hm.over };
   }
@@ -204,7 +212,7 @@ export class Visualisations {
   }
 
   bubbleMax() {
-    return Math.max(0, this.bubbleValues.values.max);
+    return Math.max(0, this.bubbleValues.max);
   }
 
   drawBubbles() {
@@ -333,9 +341,9 @@ export class Visualisations {
   // One region changed: redraw what depends on it, and everything only when a scale moved.
   refreshRegion(id) {
     const v = this.v;
-    const { min, max } = this.heatScale.values;
+    const { min, max } = this.heatValues;
     this.track(id);
-    const range = this.heatScale.values;
+    const range = this.heatValues;
     if (this.heat && !this.heat.discrete && (range.min !== min || range.max !== max)) v.regions.paintAll();
     else v.regions.paint(id);
     this.drawAbbreviation(id);
