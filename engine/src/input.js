@@ -2,7 +2,7 @@
 // Pointer, touch and keyboard input of the map: hover, clicks, links and infoboxes, the
 // keyboard's way through the regions, and the events the editor hears about.
 import { KINDS } from './kinds.js';
-import { int, bool, str, obj, emit, followable } from './util.js';
+import { int, bool, str, obj, emit, followable, ARROWS } from './util.js';
 
 export class Input {
   constructor(view) {
@@ -176,7 +176,7 @@ export class Input {
       const order = regions.order();
       return order.length ? order[key === 'Home' ? 0 : order.length - 1] : null;
     }
-    const dir = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] }[key];
+    const dir = ARROWS[key];
     if (!dir) return undefined;
     const a = regions.anchor(from);
     const fromBox = regions.box(from);

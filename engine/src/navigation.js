@@ -2,7 +2,7 @@
 // Pan and zoom: the view's transform within the zoom limits, its start, and its reports.
 import { zoom as d3zoom, zoomIdentity } from 'd3-zoom';
 import { select } from 'd3-selection';
-import { num, bool, emit, round } from './util.js';
+import { num, bool, emit, round, ARROWS } from './util.js';
 
 // How far an arrow key pans, in pixels of the map box.
 const PAN_STEP = 80;
@@ -172,7 +172,7 @@ export class Navigation {
       if (bool(zs.zoomControl, true) || bool(zs.mouseWheel, true)) this.zoomBy(zoom);
       return true;
     }
-    const dir = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] }[key];
+    const dir = ARROWS[key];
     if (!dir) return false;
     if (bool(zs.draggable, true)) this.panBy(dir[0] * PAN_STEP, dir[1] * PAN_STEP);
     return true;

@@ -107,6 +107,9 @@ export function setAttrs(el, attrs) {
   }
 }
 
+// The arrow keys as directions on the screen.
+export const ARROWS = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
+
 export function emit(message) {
   console.log(JSON.stringify(message));
 }
