@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Boxes laid over the map: title, map legends, category legend, navigation buttons,
 // tooltip and infobox.
-import { MapView, boxShadowCss } from './view.js';
+import { OVERLAY_KINDS } from './kinds.js';
 import { num, int, bool, str, color, obj, html, rgba, clamp01, ids } from './util.js';
-import { OVERLAY_KINDS } from './overlays.js';
 
 const BORDER_STYLES = ['none', 'solid', 'dashed', 'dotted'];
 
@@ -24,35 +23,49 @@ export function applyBoxStyle(el, style, { background = true } = {}) {
   if (background) el.style.backgroundColor = rgba(color(st.backgroundColor, '#FFFFFF'), num(st.opacity, 0.9));
 }
 
+export function boxShadowCss(v) {
+  const s = str(v).trim();
+  if (!s || s.toLowerCase() === 'none') return 'none';
+  // Only pass on what CSS box-shadow accepts here: lengths, a colour and "inset".
+  if (!/^[-0-9a-z#.\s,()%]*$/i.test(s)) return 'none';
+  return s;
+}
+
 function anchorOf(v, def) {
   const a = int(v, def);
   return a >= 1 && a <= 9 ? a : def;
 }
 
-Object.assign(MapView.prototype, {
-  drawBoxes() {
+export class Boxes {
+  constructor(view) {
+    this.v = view;
+    this.legends = new Map(); // id -> {g, kind, id}
+    this.categoryState = new Map();
+  }
+
+  drawAll() {
     this.buildControls();
     this.drawTitle();
     this.initCategories();
     this.drawCategoryLegend();
-    for (const id of ids(this.m.maplegend)) this.drawLegend(id);
+    for (const id of ids(this.v.m.maplegend)) this.drawLegend(id);
     this.applyCategories();
-  },
+  }
 
   placeBox(el, anchor, order) {
     el.dataset.order = String(order);
-    const a = this.anchors[anchor];
+    const a = this.v.anchors[anchor];
     let before = null;
     for (const child of a.children) if (Number(child.dataset.order) > order) { before = child; break; }
     a.insertBefore(el, before);
-  },
+  }
 
   // ---- navigation buttons ----
 
   buildControls() {
     const box = html('div', 'ctv5-controls');
     this.controls = box;
-    const st = obj(this.zs.style);
+    const st = obj(this.v.zs.style);
     const mk = (cls, label, svgPath, action) => {
       const b = html('button', `ctv5-btn ${cls}`, box);
       b.type = 'button';
@@ -67,34 +80,34 @@ Object.assign(MapView.prototype, {
       b.addEventListener('click', (ev) => { ev.stopPropagation(); action(); });
       return b;
     };
-    this.btnHome = mk('ctv5-home', 'Reset view', 'M2 8L8 2.5L14 8M4 6.5V14h8V6.5', () => this.zoomTo(this.defaultTransform()));
-    this.btnIn = mk('ctv5-zoomin', 'Zoom in', 'M8 3v10M3 8h10', () => this.zoomBy(2));
-    this.btnOut = mk('ctv5-zoomout', 'Zoom out', 'M3 8h10', () => this.zoomBy(0.5));
+    this.btnHome = mk('ctv5-home', 'Reset view', 'M2 8L8 2.5L14 8M4 6.5V14h8V6.5', () => this.v.nav.zoomTo(this.v.nav.defaultTransform()));
+    this.btnIn = mk('ctv5-zoomin', 'Zoom in', 'M8 3v10M3 8h10', () => this.v.nav.zoomBy(2));
+    this.btnOut = mk('ctv5-zoomout', 'Zoom out', 'M3 8h10', () => this.v.nav.zoomBy(0.5));
     this.placeBox(box, 1, -1);
-  },
+  }
 
   updateControls() {
     if (!this.controls) return;
-    const zs = this.zs;
+    const zs = this.v.zs;
     const home = bool(zs.homeControl, true);
     const zoom = bool(zs.zoomControl, true);
     this.btnHome.style.display = home ? '' : 'none';
     this.btnIn.style.display = zoom ? '' : 'none';
     this.btnOut.style.display = zoom ? '' : 'none';
     this.controls.style.display = home || zoom ? '' : 'none';
-    if (this.t) {
-      const [min, max] = this.zoomLimits();
-      this.btnIn.disabled = this.t.k >= max - 1e-9;
-      this.btnOut.disabled = this.t.k <= min + 1e-9;
+    if (this.v.t) {
+      const [min, max] = this.v.nav.zoomLimits();
+      this.btnIn.disabled = this.v.t.k >= max - 1e-9;
+      this.btnOut.disabled = this.v.t.k <= min + 1e-9;
     }
-  },
+  }
 
   // ---- map title ----
 
   drawTitle() {
     if (this.titleEl) this.titleEl.remove();
     this.titleEl = null;
-    const t = obj(this.m.maptitle);
+    const t = obj(this.v.m.maptitle);
     const text = str(t.text);
     if (!text.trim()) return;
     const el = html('div', 'ctv5-title');
@@ -113,20 +126,18 @@ Object.assign(MapView.prototype, {
     });
     this.titleEl = el;
     this.placeBox(el, anchorOf(t.anchor, 2), 0);
-  },
+  }
 
   // ---- map legends ----
 
   legendItem(id) {
-    const v = this.m.maplegend[id];
+    const v = this.v.m.maplegend[id];
     return v && typeof v === 'object' ? v : null;
-  },
+  }
 
   drawLegend(id) {
-    if (!this.drawn) return;
-    const old = this.elements.maplegend.get(id);
-    if (old) old.g.remove();
-    this.elements.maplegend.delete(id);
+    if (!this.v.drawn) return;
+    this.removeLegend(id);
     const item = this.legendItem(id);
     if (!item) return;
     const el = html('div', 'ctv5-box ctv5-legend');
@@ -155,7 +166,7 @@ Object.assign(MapView.prototype, {
       if (type === 2) {
         const img = html('img', 'ctv5-legend-symbol', row);
         img.alt = '';
-        img.src = this.resolveUrl(str(k.image, 'mapicons/icon001.svg'));
+        img.src = this.v.resolveUrl(str(k.image, 'mapicons/icon001.svg'));
         img.width = iw;
         img.height = ih;
       } else if (type === 3) {
@@ -170,18 +181,24 @@ Object.assign(MapView.prototype, {
       const t = html('span', 'ctv5-legend-text', row);
       t.textContent = str(k.text);
     }
-    if (this.mode === 'edit' || this.mode === 'maplegend') el.classList.add('ctv5-pickable');
+    if (this.v.mode === 'edit' || this.v.mode === 'maplegend') el.classList.add('ctv5-pickable');
     const e = { g: el, kind: 'maplegend', id };
-    this.elements.maplegend.set(id, e);
+    this.legends.set(id, e);
     this.placeBox(el, anchorOf(item.anchor, 3), 100 + id);
     this.applyCategoryTo('maplegend', id);
-  },
+  }
+
+  removeLegend(id) {
+    const old = this.legends.get(id);
+    if (old) old.g.remove();
+    this.legends.delete(id);
+  }
 
   // ---- category legend ----
 
   initCategories() {
     this.categoryState = new Map();
-    const cl = obj(this.m.categorylegend);
+    const cl = obj(this.v.m.categorylegend);
     const entries = obj(cl.items);
     const cats = [];
     for (const kid of ids(entries)) {
@@ -196,33 +213,35 @@ Object.assign(MapView.prototype, {
       const first = cats.find((c) => this.categoryState.get(c)) ?? cats[0];
       for (const c of cats) this.categoryState.set(c, c === first);
     }
-  },
+  }
 
   categoryVisible(cid) {
-    const cl = obj(this.m.categorylegend);
+    const cl = obj(this.v.m.categorylegend);
     if (!bool(cl.enable) || cid === 0 || !this.categoryState.has(cid)) return true;
     return this.categoryState.get(cid);
-  },
+  }
 
   applyCategoryTo(kind, id) {
-    const e = this.elements[kind].get(id);
+    const legend = kind === 'maplegend';
+    const e = legend ? this.legends.get(id) : this.v.overlays.get(kind, id);
     if (!e) return;
-    const item = kind === 'maplegend' ? this.legendItem(id) : this.item(kind, id);
+    const item = legend ? this.legendItem(id) : this.v.overlays.item(kind, id);
     const visible = this.categoryVisible(int(item && item.categoryid));
     e.hiddenByCategory = !visible;
-    if (kind === 'maplegend') e.g.style.display = visible ? '' : 'none';
+    if (legend) e.g.style.display = visible ? '' : 'none';
     else if (!visible || e.offmap) e.g.setAttribute('display', 'none');
     else e.g.removeAttribute('display');
-  },
+  }
 
   applyCategories() {
-    for (const kind of [...OVERLAY_KINDS, 'maplegend']) for (const id of this.elements[kind].keys()) this.applyCategoryTo(kind, id);
-  },
+    for (const kind of OVERLAY_KINDS) for (const id of this.v.overlays.elements[kind].keys()) this.applyCategoryTo(kind, id);
+    for (const id of this.legends.keys()) this.applyCategoryTo('maplegend', id);
+  }
 
   drawCategoryLegend() {
     if (this.catEl) this.catEl.remove();
     this.catEl = null;
-    const cl = obj(this.m.categorylegend);
+    const cl = obj(this.v.m.categorylegend);
     if (!bool(cl.enable)) return;
     const el = html('div', 'ctv5-box ctv5-catlegend');
     el.dataset.kind = 'categorylegend';
@@ -247,7 +266,7 @@ Object.assign(MapView.prototype, {
       const lab = html('label', 'ctv5-cat-item', grid);
       const input = html('input', '', lab);
       input.type = single ? 'radio' : 'checkbox';
-      input.name = `ctv5cat-${this.id}`;
+      input.name = `ctv5cat-${this.v.id}`;
       input.dataset.category = String(cid);
       input.checked = cid !== 0 && this.categoryState.get(cid) === true;
       input.disabled = cid === 0;
@@ -255,13 +274,13 @@ Object.assign(MapView.prototype, {
       t.textContent = str(k.text);
       input.addEventListener('change', () => this.toggleCategory(cid, input.checked));
     }
-    if (this.mode !== 'normal') el.classList.add('ctv5-pickable');
+    if (this.v.mode !== 'normal') el.classList.add('ctv5-pickable');
     this.catEl = el;
     this.placeBox(el, anchorOf(cl.anchor, 3), 50);
-  },
+  }
 
   toggleCategory(cid, on) {
-    const cl = obj(this.m.categorylegend);
+    const cl = obj(this.v.m.categorylegend);
     if (int(cl.mode) === 1) {
       if (!on) return;
       for (const c of this.categoryState.keys()) this.categoryState.set(c, c === cid);
@@ -272,32 +291,38 @@ Object.assign(MapView.prototype, {
       for (const input of this.catEl.querySelectorAll('input')) input.checked = this.categoryState.get(int(input.dataset.category)) === true;
     }
     this.applyCategories();
-  },
+  }
 
   // ---- tooltip and infobox ----
 
+  // Screen readers hear what the tooltip and the infobox show.
+  announce(text) {
+    if (this.v.live.textContent !== text) this.v.live.textContent = text;
+  }
+
   showTooltip(text, event) {
-    const tip = this.tooltip;
+    const tip = this.v.tooltip;
     tip.textContent = text;
+    this.announce(text);
     tip.style.display = 'block';
     this.positionFloating(tip, event, 12);
-  },
+  }
 
   hideTooltip() {
-    this.tooltip.style.display = 'none';
-  },
+    this.v.tooltip.style.display = 'none';
+  }
 
   infoboxStyle() {
-    return obj(obj(this.doc.infobox).style);
-  },
+    return obj(obj(this.v.doc.infobox).style);
+  }
 
   infoboxOnClick() {
-    return str(obj(this.doc.infobox).show).toLowerCase() === 'onmouseclick';
-  },
+    return str(obj(this.v.doc.infobox).show).toLowerCase() === 'onmouseclick';
+  }
 
   // Heading (plain text) and content (HTML by design) of an element's infobox.
   openInfobox(key, heading, content, event, { pinned = false } = {}) {
-    const box = this.infobox;
+    const box = this.v.infobox;
     const st = this.infoboxStyle();
     clearTimeout(this.infoboxTimer);
     box.textContent = '';
@@ -310,8 +335,8 @@ Object.assign(MapView.prototype, {
     Object.assign(box.style, {
       width: hasWidth ? `${int(st.width)}px` : 'auto',
       height: hasHeight ? `${int(st.height)}px` : 'auto',
-      maxWidth: hasWidth ? 'none' : `${Math.max(120, Math.min(320, this.container.clientWidth - 20))}px`,
-      maxHeight: hasHeight ? 'none' : `${Math.max(60, this.container.clientHeight - 20)}px`,
+      maxWidth: hasWidth ? 'none' : `${Math.max(120, Math.min(320, this.v.container.clientWidth - 20))}px`,
+      maxHeight: hasHeight ? 'none' : `${Math.max(60, this.v.container.clientHeight - 20)}px`,
       overflowWrap: str(st.wordWrap, 'break-word') === 'normal' ? 'normal' : 'break-word',
       overflow: ['visible', 'hidden', 'scroll', 'auto', 'inherit'].includes(str(st.overflow)) ? st.overflow : 'auto',
       display: 'block',
@@ -322,7 +347,8 @@ Object.assign(MapView.prototype, {
       h.textContent = heading;
     }
     const body = html('div', 'ctv5-infobox-body', box);
-    body.innerHTML = this.resolveHtml(content);
+    body.innerHTML = this.v.resolveHtml(content);
+    this.announce([heading, body.textContent.trim()].filter(Boolean).join('\n'));
     if (pinned) {
       const close = html('button', 'ctv5-infobox-close', box);
       close.type = 'button';
@@ -335,50 +361,61 @@ Object.assign(MapView.prototype, {
     this.infoboxAt = null;
     this.positionFloating(box, event, 14);
     this.hideTooltip();
-  },
+  }
+
+  // The pointer moved over what it hovers: the tooltip goes with it, the infobox when it must.
+  followPointer(event) {
+    if (this.v.tooltip.style.display === 'block') this.positionFloating(this.v.tooltip, event, 12);
+    this.moveInfobox(event);
+  }
+
+  // The pointer reached the infobox: it stays open.
+  keepInfobox() {
+    clearTimeout(this.infoboxTimer);
+  }
 
   moveInfobox(event) {
-    if (this.infobox.style.display !== 'block' || this.infoboxPinned || !this.infoboxAt) return;
+    if (this.v.infobox.style.display !== 'block' || this.infoboxPinned || !this.infoboxAt) return;
     // Sensitivity 0..30: how far the pointer may wander before the box follows it.
     const s = Math.max(0, Math.min(30, int(this.infoboxStyle().sensitivity, 15)));
     const reach = (30 - s) * 3;
     const dx = event.clientX - this.infoboxAt[0];
     const dy = event.clientY - this.infoboxAt[1];
-    if (Math.hypot(dx, dy) > reach) this.positionFloating(this.infobox, event, 14);
-  },
+    if (Math.hypot(dx, dy) > reach) this.positionFloating(this.v.infobox, event, 14);
+  }
 
   closeInfobox() {
     clearTimeout(this.infoboxTimer);
-    this.infobox.style.display = 'none';
-    this.infobox.textContent = '';
+    this.v.infobox.style.display = 'none';
+    this.v.infobox.textContent = '';
     this.infoboxKey = null;
     this.infoboxPinned = false;
-  },
+  }
 
   closeInfoboxSoon() {
     if (this.infoboxPinned) return;
     clearTimeout(this.infoboxTimer);
     this.infoboxTimer = setTimeout(() => this.closeInfobox(), 250);
-  },
+  }
 
   // Places a floating box beside the pointer, inside the map box.
   positionFloating(el, event, gap) {
-    const c = this.container.getBoundingClientRect();
-    const bl = this.container.clientLeft;
-    const bt = this.container.clientTop;
-    const cw = this.container.clientWidth;
-    const ch = this.container.clientHeight;
+    const c = this.v.container.getBoundingClientRect();
+    const bl = this.v.container.clientLeft;
+    const bt = this.v.container.clientTop;
+    const cw = this.v.container.clientWidth;
+    const ch = this.v.container.clientHeight;
     let px;
     let py;
     if (event && Number.isFinite(event.clientX) && (event.clientX || event.clientY)) {
       px = event.clientX - c.left - bl;
       py = event.clientY - c.top - bt;
-      if (el === this.infobox) this.infoboxAt = [event.clientX, event.clientY];
+      if (el === this.v.infobox) this.infoboxAt = [event.clientX, event.clientY];
     } else if (event && event.target && event.target.getBoundingClientRect) {
       const r = event.target.getBoundingClientRect();
       px = r.left + r.width / 2 - c.left - bl;
       py = r.top + r.height / 2 - c.top - bt;
-      if (el === this.infobox) this.infoboxAt = [r.left + r.width / 2, r.top + r.height / 2];
+      if (el === this.v.infobox) this.infoboxAt = [r.left + r.width / 2, r.top + r.height / 2];
     } else {
       px = cw / 2;
       py = ch / 2;
@@ -395,5 +432,5 @@ Object.assign(MapView.prototype, {
     y = Math.max(4, Math.min(y, ch - h - 4));
     el.style.left = `${Math.round(x)}px`;
     el.style.top = `${Math.round(y)}px`;
-  },
-});
+  }
+}

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ctv5core.js: the global object `ctv5` that pages and the editor talk to.
-import { MapView } from './view.js';
-import './overlays.js';
-import './boxes.js';
-import './viz.js';
-import { MODES } from './interact.js';
+import { MapView, showError } from './view.js';
+import { KINDS } from './kinds.js';
+import { MODES } from './tools.js';
 import { installStyle } from './style.js';
 import { int, bool, obj, str, emit, round } from './util.js';
 
@@ -12,6 +10,9 @@ const views = new Map();
 const maps = new Map();
 const loading = new Map();
 const readyWaiters = new Map();
+const failures = new Map(); // user map id -> why it could not be drawn
+const requested = new Set(); // user maps whose file has run
+const unloadable = new Set(); // scripts the browser could not load
 
 function folderOf(url) {
   return str(url).replace(/[?#].*$/, '').replace(/[^/]*$/, '');
@@ -51,9 +52,26 @@ function loadMap(mapId, base) {
 }
 
 function settle(id, view, error) {
+  if (error) failures.set(id, error);
+  else failures.delete(id);
   const waiters = readyWaiters.get(id) || [];
   readyWaiters.delete(id);
   for (const w of waiters) (error ? w.reject(error) : w.resolve(view.container));
+}
+
+// A user map file that does not run (not valid JSON, cut short, missing) never calls
+// initUserMap. Once the page's scripts have run, say so in its map box instead of leaving it empty.
+function reportBrokenUserMaps() {
+  for (const s of document.querySelectorAll('script[src]')) {
+    const m = /(?:^|\/)ctv5usermap_(\d+)\.js(?:[?#]|$)/.exec(s.src);
+    if (!m) continue;
+    const id = int(m[1]);
+    if (requested.has(id)) continue;
+    requested.add(id);
+    const error = new Error(`ctv5usermap_${id}.js ${unloadable.has(s) ? 'could not be loaded' : 'is not a valid user map file'}.`);
+    showError(findContainer(id, s), `This map cannot be shown: ${error.message}`);
+    settle(id, null, error);
+  }
 }
 
 function start(doc, script) {
@@ -61,8 +79,9 @@ function start(doc, script) {
   const container = findContainer(id, script);
   const view = new MapView(doc, scriptBase(script), container);
   const old = views.get(id);
-  if (old && old.keyHandler) document.removeEventListener('keydown', old.keyHandler);
+  if (old) old.input.unbind();
   views.set(id, view);
+  failures.delete(id);
   const mapId = int(obj(doc.map).id);
   loadMap(mapId, view.base)
     .then((m) => {
@@ -82,39 +101,37 @@ function withView(arg, fn) {
   if (view) fn(view, a);
 }
 
-function setElements(kind) {
-  return (arg) => withView(arg, (v, a) => {
+// The set, delete and select statements of one element kind.
+function kindStatements(row) {
+  const kind = row.kind;
+  const legend = !row.overlay;
+  const out = {};
+  out[row.set] = (arg) => withView(arg, (v, a) => {
     const list = obj(a[kind]);
     for (const key of Object.keys(list)) {
       const id = int(key, NaN);
       if (!Number.isFinite(id)) continue;
       v.m[kind][id] = obj(list[key]);
       if (!v.drawn) continue;
-      if (kind === 'maplegend') v.drawLegend(id);
-      else v.drawElement(kind, id);
+      if (legend) v.boxes.drawLegend(id);
+      else v.overlays.draw(kind, id);
     }
   });
-}
-
-function delElement(kind) {
-  return (arg) => withView(arg, (v, a) => {
+  out[row.del] = (arg) => withView(arg, (v, a) => {
     const id = int(a.id, NaN);
     if (!Number.isFinite(id)) return;
     delete v.m[kind][id];
     if (!v.drawn) return;
-    if (kind === 'maplegend') {
-      const e = v.elements.maplegend.get(id);
-      if (e) e.g.remove();
-      v.elements.maplegend.delete(id);
-    } else v.removeElement(kind, id);
+    if (legend) v.boxes.removeLegend(id);
+    else v.overlays.remove(kind, id);
   });
-}
-
-function selectElement(kind) {
-  return (arg) => withView(arg, (v, a) => {
-    const id = int(a.id, NaN);
-    if (Number.isFinite(id) && v.drawn) v.select(kind, id);
-  });
+  if (row.select) {
+    out[row.select] = (arg) => withView(arg, (v, a) => {
+      const id = int(a.id, NaN);
+      if (Number.isFinite(id) && v.drawn) v.tools.select(kind, id);
+    });
+  }
+  return out;
 }
 
 function currentView(v) {
@@ -129,10 +146,11 @@ const ctv5 = {
   version: '1.0.0',
 
   initUserMap(doc) {
-    if (!doc || typeof doc !== 'object') return;
+    if (!doc || typeof doc !== 'object' || Array.isArray(doc)) return;
     installStyle();
     const script = document.currentScript;
     const id = int(doc.id);
+    requested.add(id);
     if (!document.body || (!document.getElementById(`ctv5map_${id}`) && document.readyState === 'loading' && script && script.parentNode === document.head)) {
       document.addEventListener('DOMContentLoaded', () => start(doc, script), { once: true });
     } else start(doc, script);
@@ -152,6 +170,7 @@ const ctv5 = {
     const id = int(usermap);
     const v = views.get(id);
     if (v && v.drawn) return Promise.resolve(v.container);
+    if (failures.has(id)) return Promise.reject(failures.get(id));
     return new Promise((resolve, reject) => {
       if (!readyWaiters.has(id)) readyWaiters.set(id, []);
       readyWaiters.get(id).push({ resolve, reject });
@@ -163,32 +182,9 @@ const ctv5 = {
     const keys = Object.keys(list).filter((k) => Number.isFinite(int(k, NaN)));
     for (const k of keys) v.m.geometry[int(k)] = obj(list[k]);
     if (!v.drawn) return;
-    if (keys.length === 1) v.refreshRegion(int(keys[0]));
-    else if (keys.length > 1) {
-      v.heatStats = null;
-      for (const id of v.regions.keys()) v.paintRegion(id);
-      v.drawVisualisations();
-    }
+    if (keys.length === 1) v.viz.refreshRegion(int(keys[0]));
+    else if (keys.length > 1) v.viz.refreshAll();
   }),
-
-  setMarkers: setElements('marker'),
-  setMapLabels: setElements('maplabel'),
-  setMapPaths: setElements('mappath'),
-  setMapPolys: setElements('mappoly'),
-  setMapRects: setElements('maprect'),
-  setMapCurves: setElements('mapcurve'),
-  setMapLegends: setElements('maplegend'),
-  delMarkers: delElement('marker'),
-  delMapLabels: delElement('maplabel'),
-  delMapPaths: delElement('mappath'),
-  delMapPolys: delElement('mappoly'),
-  delMapRects: delElement('maprect'),
-  delMapCurves: delElement('mapcurve'),
-  delMapLegends: delElement('maplegend'),
-  selectMapPaths: selectElement('mappath'),
-  selectMapPolys: selectElement('mappoly'),
-  selectMapRects: selectElement('maprect'),
-  selectMapCurves: selectElement('mapcurve'),
 
   setZoomSetting: (arg) => withView(arg, (v, a) => {
     const zs = v.zs;
@@ -196,53 +192,50 @@ const ctv5 = {
     for (const key of ['homeControl', 'zoomControl', 'draggable', 'mouseWheel']) {
       if (key in given) zs[key] = bool(given[key], true);
     }
-    if (v.drawn) v.updateControls();
+    if (v.drawn) v.boxes.updateControls();
   }),
 
   setHeatMap: (arg) => withView(arg, (v, a) => {
     v.m.heatmap = obj(a.heatmap);
-    v.heatStats = null;
-    if (v.drawn) for (const id of v.regions.keys()) v.paintRegion(id);
+    if (v.drawn) v.viz.refreshHeat();
   }),
 
   setBubbleMap: (arg) => withView(arg, (v, a) => {
     v.m.bubblemap = obj(a.bubblemap);
-    if (v.drawn) { v.drawBubbles(); v.layoutVisualisations(); }
+    if (v.drawn) v.viz.drawBubbles();
   }),
 
   setPieChart: (arg) => withView(arg, (v, a) => {
     v.m.piechart = obj(a.piechart);
-    if (v.drawn) { v.drawPies(); v.layoutVisualisations(); }
+    if (v.drawn) v.viz.drawPies();
   }),
 
   setCategoryLegend: (arg) => withView(arg, (v, a) => {
     v.m.categorylegend = obj(a.categorylegend);
     if (!v.drawn) return;
-    v.initCategories();
-    v.drawCategoryLegend();
-    v.applyCategories();
+    v.boxes.initCategories();
+    v.boxes.drawCategoryLegend();
+    v.boxes.applyCategories();
   }),
 
   setMapTitle: (arg) => withView(arg, (v, a) => {
     v.m.maptitle = obj(a.maptitle);
-    if (v.drawn) v.drawTitle();
+    if (v.drawn) v.boxes.drawTitle();
   }),
 
   setGroupHighlight: (arg) => withView(arg, (v, a) => {
     v.m.grouphighlight = { enable: bool(obj(a.grouphighlight).enable) };
-    if (v.drawn && v.hover) v.leave();
+    if (v.drawn) v.input.leave();
   }),
 
   setFadeOut: (arg) => withView(arg, (v, a) => {
     v.m.fadeout = { enable: bool(obj(a.fadeout).enable) };
-    if (v.drawn && v.hover) v.leave();
+    if (v.drawn) v.input.leave();
   }),
 
   setMode: (arg) => withView(arg, (v, a) => {
     const mode = str(a.mode);
-    v.hosted = true;
-    v.mode = MODES.includes(mode) ? mode : 'normal';
-    if (v.drawn) v.applyMode();
+    v.setMode(MODES.includes(mode) ? mode : 'normal');
   }),
 
   getLatLng: (arg) => withView(arg, (v) => {
@@ -259,7 +252,14 @@ const ctv5 = {
   }),
 };
 
+for (const row of KINDS.values()) Object.assign(ctv5, kindStatements(row));
+
 if (typeof window !== 'undefined') {
   // One engine per page even when several embedded maps each include it.
-  if (!window.ctv5 || !window.ctv5.registerMap) window.ctv5 = ctv5;
+  if (!window.ctv5 || !window.ctv5.registerMap) {
+    window.ctv5 = ctv5;
+    window.addEventListener('error', (e) => { if (e.target instanceof HTMLScriptElement) unloadable.add(e.target); }, true);
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', reportBrokenUserMaps);
+    window.addEventListener('load', reportBrokenUserMaps);
+  }
 }

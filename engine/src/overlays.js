@@ -1,14 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Markers, map labels, paths, curves, polygons and rectangles. They are drawn in screen
-// space so icons, text and line widths keep their size at every zoom level.
-import { MapView } from './view.js';
-import { num, int, str, color, obj, svg, setAttrs, parsePoints, clamp01 } from './util.js';
+// Markers, map labels, paths, curves, polygons and rectangles. Icons, text and line widths
+// keep their size at every zoom level: markers and labels are pinned to their point in a
+// layer that spans the map, shapes are drawn in map units with strokes that do not scale.
+import { KINDS, OVERLAY_KINDS } from './kinds.js';
+import { num, int, str, color, obj, svg, setAttrs, parsePoints, clamp01, round, followable } from './util.js';
 
-const SHAPES = ['mappath', 'mapcurve', 'mappoly', 'maprect'];
-export const OVERLAY_KINDS = ['marker', 'maplabel', ...SHAPES];
+// The pin drawn when a marker has no icon or its icon cannot be loaded, in a 16 by 20 box:
+// absolute points only, so it is scaled into place without a transform of its own, which
+// would make each of thousands of markers slower to paint.
+const PIN = [
+  ['M', 8, 0], ['C', 4.1, 0, 1, 3.1, 1, 7], ['C', 1, 12.2, 8, 20, 8, 20], ['C', 8, 20, 15, 12.2, 15, 7],
+  ['C', 15, 3.1, 11.9, 0, 8, 0], ['Z'],
+  ['M', 8, 9.6], ['C', 6.564, 9.6, 5.4, 8.436, 5.4, 7], ['C', 5.4, 5.564, 6.564, 4.4, 8, 4.4],
+  ['C', 9.436, 4.4, 10.6, 5.564, 10.6, 7], ['C', 10.6, 8.436, 9.436, 9.6, 8, 9.6], ['Z'],
+];
 
-// The pin drawn when a marker has no icon or its icon cannot be loaded.
-const PIN = 'M8 0C4.1 0 1 3.1 1 7c0 5.2 7 13 7 13s7-7.8 7-13c0-3.9-3.1-7-7-7zm0 9.6A2.6 2.6 0 1 1 8 4.4a2.6 2.6 0 0 1 0 5.2z';
+// Markers mostly share one icon size: each size's outline is worked out once.
+const pinPaths = new Map();
+
+function pinPath(x, y, w, h) {
+  const key = `${x} ${y} ${w} ${h}`;
+  let d = pinPaths.get(key);
+  if (!d) {
+    d = PIN.map(([cmd, ...n]) => cmd + n.map((v, i) => round(i % 2 ? y + (v * h) / 20 : x + (v * w) / 16, 3)).join(' ')).join('');
+    if (pinPaths.size < 100) pinPaths.set(key, d);
+  }
+  return d;
+}
 
 export function textStyleAttrs(style) {
   const st = obj(style);
@@ -27,56 +45,79 @@ export function textStyleAttrs(style) {
   };
 }
 
-Object.assign(MapView.prototype, {
-  drawOverlays() {
-    for (const kind of OVERLAY_KINDS) {
-      for (const id of Object.keys(this.m[kind])) this.drawElement(kind, int(id));
-    }
-  },
+// Each drawing layer holds one family of drawings.
+const BUILDERS = { markers: 'buildMarker', labels: 'buildLabel', shapes: 'buildShape' };
 
-  layoutOverlays() {
-    for (const kind of OVERLAY_KINDS) for (const id of this.elements[kind].keys()) this.placeElement(kind, id);
-    if (this.selected) this.drawHandles();
-    if (this.layoutDraft) this.layoutDraft();
-  },
+export class Overlays {
+  constructor(view) {
+    this.v = view;
+    this.elements = {}; // kind -> Map(id -> {g, kind, id, ...})
+    this.above = {}; // kind -> an id no element of the kind exceeds
+    for (const kind of OVERLAY_KINDS) {
+      this.elements[kind] = new Map();
+      this.above[kind] = -Infinity;
+    }
+  }
+
+  drawAll() {
+    for (const kind of OVERLAY_KINDS) {
+      for (const id of Object.keys(this.v.m[kind])) this.draw(kind, int(id));
+    }
+  }
+
+  get(kind, id) {
+    return this.elements[kind].get(id);
+  }
 
   item(kind, id) {
-    const v = this.m[kind][id];
+    const v = this.v.m[kind][id];
     return v && typeof v === 'object' ? v : null;
-  },
+  }
 
-  removeElement(kind, id) {
+  remove(kind, id) {
     const e = this.elements[kind].get(id);
     if (e) {
       e.g.remove();
       if (e.defs) e.defs.forEach((d) => d.remove());
       this.elements[kind].delete(id);
     }
-    if (this.hover && this.hover.kind === kind && this.hover.id === id) this.leave();
-    if (this.selected && this.selected.kind === kind && this.selected.id === id) this.clearSelection();
-  },
+    this.v.input.forget(kind, id);
+    this.v.tools.forget(kind, id);
+  }
 
   // (Re)builds one element's nodes from the document.
-  drawElement(kind, id) {
-    if (!this.drawn) return;
-    this.removeElement(kind, id);
+  draw(kind, id) {
+    const v = this.v;
+    if (!v.drawn) return;
+    const old = this.elements[kind].get(id);
     const item = this.item(kind, id);
-    if (!item) return;
-    const parent = kind === 'marker' ? this.gMarkers : kind === 'maplabel' ? this.gLabels : this.gShapes;
-    const g = svg('g', { class: `ctv5-el ctv5-${kind}`, 'data-kind': kind, 'data-id': id });
+    if (!item) {
+      this.remove(kind, id);
+      return;
+    }
+    const row = KINDS.get(kind);
+    const g = svg(row.shape ? 'g' : 'svg', { class: `ctv5-el ctv5-${kind}`, 'data-kind': kind, 'data-id': id });
     const e = { g, kind, id };
-    if (kind === 'marker') this.buildMarker(e, item);
-    else if (kind === 'maplabel') this.buildLabel(e, item);
-    else this.buildShape(e, item);
-    // Keep document order so later elements stay on top.
-    let before = null;
-    for (const [oid, other] of this.elements[kind]) if (oid > id && (!before || oid < before.id)) before = other;
-    parent.insertBefore(g, before ? before.g : null);
+    this[BUILDERS[row.layer]](e, item);
+    // Elements stay in id order, so later ones are drawn on top: a redrawn element takes its
+    // old place, a new one goes last unless an element with a larger id exists.
+    if (old) {
+      old.g.replaceWith(g);
+      this.remove(kind, id);
+    } else v.layers[row.layer].insertBefore(g, id > this.above[kind] ? null : this.successor(kind, id));
+    this.above[kind] = Math.max(this.above[kind], id);
     this.elements[kind].set(id, e);
-    this.placeElement(kind, id);
-    this.applyCategoryTo(kind, id);
-    if (this.selected && this.selected.kind === kind && this.selected.id === id) this.drawHandles();
-  },
+    this.place(kind, id);
+    v.boxes.applyCategoryTo(kind, id);
+    v.tools.redrawIfSelected(kind, id);
+  }
+
+  // The node of the element with the next larger id, before which element `id` belongs.
+  successor(kind, id) {
+    let next = null;
+    for (const [oid, other] of this.elements[kind]) if (oid > id && (!next || oid < next.id)) next = other;
+    return next ? next.g : null;
+  }
 
   accessible(e, label, focusable) {
     setAttrs(e.g, {
@@ -84,7 +125,12 @@ Object.assign(MapView.prototype, {
       role: focusable ? 'button' : null,
       'aria-label': label || null,
     });
-  },
+  }
+
+  // Shapes are tab stops when they do something: a link, an infobox, or the editor's selection.
+  shapeFocusable(item) {
+    return this.v.mode === 'edit' || !!followable(item.link) || !!str(item.infobox).trim();
+  }
 
   buildMarker(e, item) {
     const icon = obj(item.icon);
@@ -93,13 +139,9 @@ Object.assign(MapView.prototype, {
     const ax = num(icon.anchorx, -w / 2);
     const ay = num(icon.anchory, -h / 2);
     const path = str(icon.path).trim();
-    const pin = () => {
-      const p = svg('path', { d: PIN, fill: '#D93025', stroke: '#FFFFFF', 'stroke-width': 1 });
-      p.setAttribute('transform', `translate(${ax},${ay}) scale(${w / 16},${h / 20})`);
-      return p;
-    };
+    const pin = () => svg('path', { d: pinPath(ax, ay, w, h), fill: '#D93025', stroke: '#FFFFFF', 'stroke-width': 1 });
     if (path) {
-      const img = svg('image', { x: ax, y: ay, width: w, height: h, href: this.resolveUrl(path), preserveAspectRatio: 'xMidYMid meet' }, e.g);
+      const img = svg('image', { x: ax, y: ay, width: w, height: h, href: this.v.resolveUrl(path), preserveAspectRatio: 'xMidYMid meet' }, e.g);
       img.addEventListener('error', () => { if (img.parentNode) img.replaceWith(pin()); }, { once: true });
     } else {
       e.g.appendChild(pin());
@@ -126,8 +168,8 @@ Object.assign(MapView.prototype, {
     e.lat = num(item.lat);
     e.lng = num(item.lng);
     this.accessible(e, text || str(item.name), true);
-    if (str(item.link).trim()) e.g.setAttribute('data-link', '1');
-  },
+    if (followable(item.link)) e.g.setAttribute('data-link', '1');
+  }
 
   buildLabel(e, item) {
     const label = obj(item.label);
@@ -141,13 +183,12 @@ Object.assign(MapView.prototype, {
     e.lat = num(item.lat);
     e.lng = num(item.lng);
     this.accessible(e, str(label.text) || str(item.name), true);
-  },
+  }
 
   buildShape(e, item) {
-    const kind = e.kind;
+    const closed = KINDS.get(e.kind).closed;
     const st = obj(item.style);
     e.points = parsePoints(item.points);
-    const closed = kind === 'mappoly' || kind === 'maprect';
     const dash = str(st.strokeDasharray, 'none').trim();
     const attrs = {
       stroke: color(st.stroke),
@@ -175,56 +216,67 @@ Object.assign(MapView.prototype, {
     // A wide invisible twin makes thin lines easy to point at.
     e.hit = svg('path', { class: 'ctv5-hit', fill: closed ? 'transparent' : 'none', stroke: 'transparent', 'stroke-width': Math.max(10, attrs['stroke-width'] + 6) }, e.g);
     e.path = svg('path', { class: 'ctv5-shape', ...attrs }, e.g);
-    this.accessible(e, str(item.name), !!(str(item.link).trim() || str(item.infobox).trim()) || this.mode === 'edit');
-    if (str(item.link).trim()) e.g.setAttribute('data-link', '1');
-  },
+    this.accessible(e, str(item.name), this.shapeFocusable(item));
+    if (followable(item.link)) e.g.setAttribute('data-link', '1');
+  }
 
   // Arrow symbols: 1 filled triangle, 2 two lines, 3 dot.
   arrow(e, type, stroke, opacity, atStart) {
-    const id = `ctv5a-${this.id}-${e.kind}-${e.id}-${atStart ? 's' : 'e'}`;
+    const id = `ctv5a-${this.v.id}-${e.kind}-${e.id}-${atStart ? 's' : 'e'}`;
     const m = svg('marker', {
       id, viewBox: '0 0 10 10', refX: type === 3 ? 5 : 8, refY: 5, markerWidth: 4, markerHeight: 4,
       orient: atStart ? 'auto-start-reverse' : 'auto', markerUnits: 'strokeWidth',
-    }, this.defs);
+    }, this.v.defs);
     if (type === 1) svg('path', { d: 'M0 0L10 5L0 10z', fill: stroke, 'fill-opacity': opacity }, m);
     else if (type === 2) svg('path', { d: 'M1 1L8 5L1 9', fill: 'none', stroke, 'stroke-opacity': opacity, 'stroke-width': 1.6, 'stroke-linecap': 'round', 'stroke-linejoin': 'round' }, m);
     else svg('circle', { cx: 5, cy: 5, r: 4, fill: stroke, 'fill-opacity': opacity }, m);
     e.defs.push(m);
     return id;
-  },
+  }
 
-  placeElement(kind, id) {
+  place(kind, id) {
+    const v = this.v;
     const e = this.elements[kind].get(id);
     if (!e) return;
-    if (kind === 'marker' || kind === 'maplabel') {
-      const p = this.project(e.lat, e.lng);
+    if (!KINDS.get(kind).shape) {
+      const p = v.project(e.lat, e.lng);
+      e.offmap = !p;
       if (!p) {
         e.g.setAttribute('display', 'none');
-        e.offmap = true;
         return;
       }
-      e.offmap = false;
       if (!e.hiddenByCategory) e.g.removeAttribute('display');
-      const s = this.toScreen(p);
-      e.g.setAttribute('transform', `translate(${s[0]},${s[1]})`);
+      v.pin(e.g, p);
       return;
     }
-    const pts = e.points.map(([lat, lng]) => this.project(lat, lng)).filter(Boolean).map((p) => this.toScreen(p));
-    const d = shapePath(kind, pts);
+    const pts = e.points.map(([lat, lng]) => v.project(lat, lng)).filter(Boolean);
+    const d = shapePath(KINDS.get(kind), pts);
     e.path.setAttribute('d', d);
     e.hit.setAttribute('d', d);
-  },
+  }
 
-  hoverShape(e, on) {
-    if (e.kind !== 'mappoly' && e.kind !== 'maprect') return;
+  highlight(e, on) {
+    if (!KINDS.get(e.kind).closed) return;
     setAttrs(e.path, { fill: on ? e.fillHi : e.fill, 'fill-opacity': on ? e.fillHiOpacity : e.fillOpacity });
-  },
-});
+  }
 
-export function shapePath(kind, pts) {
+  // After a change of tool: shapes are tab stops in the edit tool.
+  refreshFocus() {
+    for (const kind of OVERLAY_KINDS) {
+      if (!KINDS.get(kind).shape) continue;
+      for (const e of this.elements[kind].values()) {
+        const item = this.item(kind, e.id) || {};
+        this.accessible(e, str(item.name), this.shapeFocusable(item));
+      }
+    }
+  }
+}
+
+// The outline of a shape through its points; `row` is the shape's kind row.
+export function shapePath(row, pts) {
   if (pts.length === 0) return 'M0 0';
-  const f = (p) => `${round2(p[0])},${round2(p[1])}`;
-  if (kind === 'maprect') {
+  const f = (p) => `${round(p[0], 3)},${round(p[1], 3)}`;
+  if (row.outline === 'box') {
     if (pts.length < 2) return 'M0 0';
     const [a, b] = pts;
     const x0 = Math.min(a[0], b[0]);
@@ -233,8 +285,8 @@ export function shapePath(kind, pts) {
     const y1 = Math.max(a[1], b[1]);
     return `M${f([x0, y0])}L${f([x1, y0])}L${f([x1, y1])}L${f([x0, y1])}Z`;
   }
-  if (kind === 'mapcurve') return curvePath(pts, f);
-  return `M${pts.map(f).join('L')}${kind === 'mappoly' ? 'Z' : ''}`;
+  if (row.outline === 'curve') return curvePath(pts, f);
+  return `M${pts.map(f).join('L')}${row.closed ? 'Z' : ''}`;
 }
 
 // A smooth line through all points (Catmull-Rom as cubic Béziers); two points bow into an arc.
@@ -260,8 +312,4 @@ function curvePath(pts, f) {
     d += `C${f(c1)} ${f(c2)} ${f(p2)}`;
   }
   return d;
-}
-
-function round2(v) {
-  return Math.round(v * 100) / 100;
 }

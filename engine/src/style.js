@@ -2,11 +2,14 @@
 // The engine's own style sheet, added once per page.
 const CSS = `
 .ctv5-root{line-height:1.3;-webkit-tap-highlight-color:transparent}
-.ctv5-root svg{overflow:hidden}
-.ctv5-region{vector-effect:non-scaling-stroke;cursor:default;transition:opacity .15s}
+.ctv5-svg{overflow:hidden}
+.ctv5-pinned,.ctv5-pinned svg{overflow:visible}
+.ctv5-shapes path{vector-effect:non-scaling-stroke}
+.ctv5-region{vector-effect:non-scaling-stroke;cursor:default}
+.ctv5-regions{transition:opacity .15s}
 .ctv5-region[data-link],.ctv5-root .ctv5-el[data-link]{cursor:pointer}
-.ctv5-region.ctv5-inert{pointer-events:none}
-.ctv5-fade .ctv5-region:not(.ctv5-hot){opacity:.55}
+.ctv5-fade .ctv5-regions{opacity:.55}
+.ctv5-hotcopies .ctv5-focus{stroke:#1A73E8;stroke-width:3}
 .ctv5-region:focus{outline:none}
 .ctv5-region:focus-visible{stroke:#1A73E8;stroke-width:3}
 .ctv5-el:focus{outline:none}
@@ -61,6 +64,10 @@ const CSS = `
 .ctv5-infobox-title{font-weight:bold;margin-bottom:4px}
 .ctv5-infobox-body img{max-width:100%;height:auto}
 .ctv5-infobox-close{position:absolute;top:2px;right:4px;border:0;background:none;font-size:16px;line-height:1;cursor:pointer;color:inherit}
+.ctv5-svg:focus{outline:none}
+.ctv5-svg:focus-visible{outline:2px solid #1A73E8;outline-offset:-2px}
+.ctv5-hint{position:absolute;inset:0;z-index:5;display:flex;align-items:center;justify-content:center;padding:20px;text-align:center;font-size:18px;color:#fff;background:rgba(0,0,0,.45);pointer-events:none;opacity:0;transition:opacity .3s}
+.ctv5-hint.ctv5-shown{opacity:1}
 .ctv5-live{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0)}
 .ctv5-error{padding:12px;color:#8A1F11;background:#FDECEA;border:1px solid #F5C2BC;font:13px Arial,sans-serif}
 `;

@@ -44,6 +44,10 @@ export function color(v, def = '#000000') {
   return def;
 }
 
+export function finite2(p) {
+  return !!p && Number.isFinite(p[0]) && Number.isFinite(p[1]);
+}
+
 export function obj(v) {
   return v && typeof v === 'object' && !Array.isArray(v) ? v : {};
 }
@@ -103,6 +107,9 @@ export function setAttrs(el, attrs) {
   }
 }
 
+// The arrow keys as directions on the screen.
+export const ARROWS = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
+
 export function emit(message) {
   console.log(JSON.stringify(message));
 }
@@ -119,4 +126,34 @@ export function parsePoints(text) {
 
 export function formatPoints(points) {
   return points.map(([lat, lng]) => `${round(lat)},${round(lng)}`).join(';');
+}
+
+const SAFE_SCHEMES = ['http:', 'https:', 'mailto:', 'tel:'];
+
+// The full address of a link the map may follow, or null. Web and mail addresses, telephone
+// numbers and paths relative to the page are followed; anything else (javascript:, data:,
+// file: and the like, which links from other people's data files may carry) never is.
+export function followable(link, base = document.baseURI) {
+  const s = str(link).trim();
+  if (!s) return null;
+  let abs;
+  try {
+    abs = new URL(s, base);
+  } catch {
+    return null;
+  }
+  if (SAFE_SCHEMES.includes(abs.protocol)) return abs.href;
+  // A path relative to the page keeps the page's own scheme (file: for a page on disk), but a
+  // scheme or a host of its own does not come with it.
+  if (hasScheme(s) || new URL(s, 'https://page.invalid/').host !== 'page.invalid') return null;
+  return abs.protocol === new URL(base).protocol ? abs.href : null;
+}
+
+function hasScheme(s) {
+  try {
+    new URL(s);
+    return true;
+  } catch {
+    return false;
+  }
 }

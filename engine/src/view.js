@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One drawn user map: the map box, the regions and the pan and zoom behaviour.
-// Overlays, boxes, visualisations and tools are added to the prototype by their modules.
+// One drawn user map: the map box, its layers and the projection between degrees and the
+// map's units. Each part of the map is a component that the view owns.
 import { geoPath } from 'd3-geo';
 import { feature } from 'topojson-client';
-import { zoom as d3zoom, zoomIdentity } from 'd3-zoom';
-import { select } from 'd3-selection';
+import { zoomIdentity } from 'd3-zoom';
 import { makeProjection, mainPart } from './projection.js';
-import { num, int, bool, str, color, obj, svg, html, setAttrs, emit, round, rgba } from './util.js';
-
-const LISTS = ['geometry', 'marker', 'maplabel', 'mappath', 'mappoly', 'maprect', 'mapcurve', 'maplegend'];
-const NO_SETTINGS_FILL = '#D8D8D8';
+import { KINDS } from './kinds.js';
+import { Regions } from './regions.js';
+import { Overlays } from './overlays.js';
+import { Visualisations } from './viz.js';
+import { Boxes, boxShadowCss } from './boxes.js';
+import { Navigation } from './navigation.js';
+import { Input } from './input.js';
+import { Tools } from './tools.js';
+import { installStyle } from './style.js';
+import { num, int, str, color, obj, svg, html, setAttrs, finite2, round } from './util.js';
 
 export class MapView {
   constructor(doc, base, container) {
@@ -20,14 +25,15 @@ export class MapView {
     this.mode = 'normal';
     this.hosted = false;
     this.drawn = false;
-    this.hover = null; // {kind, id}
-    this.selected = null; // {kind, id} of the shape showing handles
-    this.regions = new Map();
-    this.elements = {};
-    for (const k of LISTS) this.elements[k] = new Map();
     this.m = this.doc.map = obj(this.doc.map);
-    for (const k of LISTS) this.m[k] = obj(this.m[k]);
-    this.categoryState = new Map();
+    for (const k of ['geometry', ...KINDS.keys()]) this.m[k] = obj(this.m[k]);
+    this.regions = new Regions(this);
+    this.overlays = new Overlays(this);
+    this.viz = new Visualisations(this);
+    this.boxes = new Boxes(this);
+    this.nav = new Navigation(this);
+    this.input = new Input(this);
+    this.tools = new Tools(this);
   }
 
   get zs() {
@@ -55,10 +61,7 @@ export class MapView {
   }
 
   showError(text) {
-    this.container.textContent = '';
-    const box = html('div', 'ctv5-error', this.container);
-    box.setAttribute('role', 'alert');
-    box.textContent = text;
+    showError(this.container, text);
   }
 
   draw(map) {
@@ -76,16 +79,24 @@ export class MapView {
     this.main = mainPart(map.projection, this.projection);
     this.pathGen = geoPath(this.projection);
     this.t = zoomIdentity;
-    this.drawRegions();
+    this.regions.draw();
     this.drawn = true;
-    this.applyGeometryDefault();
-    this.drawOverlays();
-    this.drawBoxes();
-    this.drawVisualisations();
-    this.initZoom();
-    this.bindEvents();
+    this.regions.applyDefault();
+    this.overlays.drawAll();
+    this.boxes.drawAll();
+    this.viz.drawAll();
+    this.nav.init();
+    this.input.bind();
+    this.tools.applyMode();
     if (!document.title) document.title = str(this.doc.title);
     this.container.dispatchEvent(new CustomEvent('ctv5:drawn', { bubbles: true }));
+  }
+
+  // Switches to an editor tool, or "normal" for the published behaviour.
+  setMode(mode) {
+    this.hosted = true;
+    this.mode = mode;
+    if (this.drawn) this.tools.applyMode();
   }
 
   buildBox() {
@@ -106,7 +117,6 @@ export class MapView {
       fontFamily: 'Arial, Helvetica, sans-serif',
       userSelect: 'none',
       WebkitUserSelect: 'none',
-      touchAction: 'none',
     });
     if (responsive) {
       Object.assign(c.style, { width: '100%', maxWidth: '100%', height: 'auto', aspectRatio: `${this.w} / ${this.h}`, boxSizing: 'border-box' });
@@ -120,10 +130,12 @@ export class MapView {
       opacity: String(Math.max(0, Math.min(1, num(st.opacity, 1)))),
       backgroundPosition: str(st.backgroundPosition, 'left top') || 'left top',
       backgroundRepeat: str(st.backgroundRepeat, 'repeat') || 'repeat',
-      backgroundSize: str(st.backgroundSize, 'cover') || 'cover',
+      // An empty size is "Original Size": the picture's own.
+      backgroundSize: str(st.backgroundSize, 'cover').trim() || 'auto',
     });
     if (image && image !== 'none') bg.style.backgroundImage = cssImage(image, (u) => this.resolveUrl(u));
-    const root = svg('svg', { class: 'ctv5-svg', viewBox: `0 0 ${this.w} ${this.h}`, role: 'group' });
+    // The map itself is a tab stop: with the focus, + and - zoom and the arrows pan.
+    const root = svg('svg', { class: 'ctv5-svg', viewBox: `0 0 ${this.w} ${this.h}`, role: 'group', tabindex: '0' });
     root.setAttribute('aria-label', str(this.doc.title) || 'Interactive map');
     if (responsive) setAttrs(root, { width: '100%', height: '100%', preserveAspectRatio: 'xMidYMid meet' });
     else setAttrs(root, { width: this.w, height: this.h });
@@ -134,15 +146,24 @@ export class MapView {
     c.appendChild(root);
     this.svg = root;
     this.defs = svg('defs', null, root);
+    // Regions and shapes are drawn in map units inside groups that take the zoom transform.
+    // Abbreviations, bubbles, pies, markers and labels keep their size at every level: each
+    // sits at a percentage of a layer spanning the zoomed map, so a zoom step moves the layers,
+    // never the thousands of things in them.
     this.gZoom = svg('g', { class: 'ctv5-zoom' }, root);
     this.gRegions = svg('g', { class: 'ctv5-regions' }, this.gZoom);
-    this.gAbbr = svg('g', { class: 'ctv5-abbr', 'pointer-events': 'none', 'aria-hidden': 'true' }, root);
+    this.gHot = svg('g', { class: 'ctv5-hotcopies', 'pointer-events': 'none', 'aria-hidden': 'true' }, this.gZoom);
+    const pinned = (cls, attrs) => svg('svg', { class: `ctv5-pinned ${cls}`, ...attrs }, root);
+    this.gAbbr = pinned('ctv5-abbr', { 'pointer-events': 'none', 'aria-hidden': 'true' });
     this.gShapes = svg('g', { class: 'ctv5-shapes' }, root);
-    this.gViz = svg('g', { class: 'ctv5-viz' }, root);
-    this.gMarkers = svg('g', { class: 'ctv5-markers' }, root);
-    this.gLabels = svg('g', { class: 'ctv5-labels' }, root);
+    this.gViz = pinned('ctv5-viz');
+    this.gMarkers = pinned('ctv5-markers');
+    this.gLabels = pinned('ctv5-labels');
     this.gHandles = svg('g', { class: 'ctv5-handles' }, root);
     this.gDraft = svg('g', { class: 'ctv5-draft', 'pointer-events': 'none' }, root);
+    this.zoomed = [this.gZoom, this.gShapes];
+    this.pinnedLayers = [this.gAbbr, this.gViz, this.gMarkers, this.gLabels];
+    this.layers = { shapes: this.gShapes, markers: this.gMarkers, labels: this.gLabels };
     this.overlay = html('div', 'ctv5-overlay', c);
     this.anchors = [];
     for (let i = 1; i <= 9; i++) {
@@ -154,169 +175,12 @@ export class MapView {
     this.infobox = html('div', 'ctv5-infobox', c);
     this.live = html('div', 'ctv5-live', c);
     this.live.setAttribute('aria-live', 'polite');
+    this.hint = html('div', 'ctv5-hint', c);
+    this.hint.setAttribute('aria-hidden', 'true');
+    this.hint.textContent = 'Use two fingers to move the map';
   }
 
-  // ---- regions ----
-
-  drawRegions() {
-    const frag = document.createDocumentFragment();
-    const names = obj(this.map.regions);
-    for (const f of this.features) {
-      const id = int(f.id, NaN);
-      if (!Number.isFinite(id)) continue;
-      const d = this.pathGen(f);
-      if (!d) continue;
-      const p = document.createElementNS('http://www.w3.org/2000/svg', 'path');
-      p.setAttribute('d', d);
-      p.setAttribute('class', 'ctv5-region');
-      p.setAttribute('data-kind', 'geometry');
-      p.setAttribute('data-id', String(id));
-      frag.appendChild(p);
-      const info = obj(names[id]);
-      this.regions.set(id, { id, path: p, feature: f, name: str(info.name), abbr: str(info.abbr) });
-    }
-    this.gRegions.appendChild(frag);
-    this.groups = null;
-    this.rover = null;
-    for (const id of this.regions.keys()) this.paintRegion(id);
-    this.pickRover();
-    setAttrs(this.gRegions, { role: 'group', 'aria-label': 'Regions' });
-  }
-
-  regionItem(id) {
-    const g = this.m.geometry;
-    return g[id] && typeof g[id] === 'object' ? g[id] : null;
-  }
-
-  regionTitle(id) {
-    const item = this.regionItem(id);
-    return item ? str(item.title) : '';
-  }
-
-  // Colours of a region as drawn now: its own, or the heat map's.
-  regionColors(id) {
-    const item = this.regionItem(id);
-    if (!item) return { fill: NO_SETTINGS_FILL, over: NO_SETTINGS_FILL };
-    let fill = color(item.fill);
-    let over = color(item.fill_mouseover, fill);
-    const heat = this.heatColor && this.heatColor(item);
-    if (heat) {
-      fill = heat.fill;
-      over = heat.over;
-    }
-    return { fill, over };
-  }
-
-  isHot(id) {
-    if (!this.hover) return false;
-    if (this.hover.kind === 'geometry' && this.hover.id === id) return true;
-    if (this.hover.kind === 'geometry' && bool(obj(this.m.grouphighlight).enable)) {
-      const a = this.regionItem(this.hover.id);
-      const b = this.regionItem(id);
-      return !!(a && b && int(a.group) !== 0 && int(a.group) === int(b.group));
-    }
-    return false;
-  }
-
-  paintRegion(id) {
-    const r = this.regions.get(id);
-    if (!r) return;
-    const item = this.regionItem(id);
-    const { fill, over } = this.regionColors(id);
-    const hidden = item ? bool(item.hidden) : false;
-    const title = item ? str(item.title) : '';
-    // The region layer is one tab stop: the "rover" region takes it, the arrow keys move it.
-    const focusable = !!item && !hidden;
-    if (focusable && this.rover == null) this.rover = id;
-    const lostRover = !focusable && this.rover === id;
-    if (lostRover) this.rover = null;
-    setAttrs(r.path, {
-      fill: this.isHot(id) ? over : fill,
-      display: hidden ? 'none' : null,
-      tabindex: focusable ? (this.rover === id ? '0' : '-1') : null,
-      role: item ? 'button' : null,
-      'aria-label': item ? title || r.name : null,
-      'data-link': item && str(item.link).trim() ? '1' : null,
-    });
-    r.path.classList.toggle('ctv5-inert', !item);
-    if (lostRover) this.pickRover();
-  }
-
-  regionFocusable(id) {
-    const item = this.regionItem(id);
-    return this.regions.has(id) && !!item && !bool(item.hidden);
-  }
-
-  regionName(id) {
-    const r = this.regions.get(id);
-    return this.regionTitle(id) || (r ? r.name : '');
-  }
-
-  // Focusable regions by accessible name: the order of Home and End, and the first tab stop.
-  regionOrder() {
-    const list = [...this.regions.keys()].filter((id) => this.regionFocusable(id));
-    const names = new Map(list.map((id) => [id, this.regionName(id)]));
-    return list.sort((a, b) => names.get(a).localeCompare(names.get(b)) || a - b);
-  }
-
-  setRover(id) {
-    if (id === this.rover) return;
-    const old = this.rover != null ? this.regions.get(this.rover) : null;
-    if (old && this.regionFocusable(this.rover)) old.path.setAttribute('tabindex', '-1');
-    this.rover = id;
-    const r = id != null ? this.regions.get(id) : null;
-    if (r) r.path.setAttribute('tabindex', '0');
-  }
-
-  pickRover() {
-    const first = this.regionOrder()[0];
-    this.setRover(first === undefined ? null : first);
-  }
-
-  applyGeometryDefault() {
-    const gd = obj(this.m.geometry_default);
-    const join = str(gd.stroke_linejoin).toLowerCase();
-    setAttrs(this.gRegions, {
-      stroke: color(gd.stroke, '#4080FF'),
-      'stroke-width': Math.max(0, num(gd.stroke_width, 1)),
-      'stroke-linejoin': ['miter', 'round', 'bevel'].includes(join) ? join : 'round',
-    });
-  }
-
-  // Where abbreviations, bubbles and pies of a region sit: the centre of its largest part.
-  regionAnchor(id) {
-    const r = this.regions.get(id);
-    if (!r) return null;
-    if (r.anchor !== undefined) return r.anchor;
-    const g = r.feature.geometry;
-    let best = r.feature;
-    if (g && g.type === 'MultiPolygon') {
-      let bestArea = -1;
-      for (const coords of g.coordinates) {
-        const part = { type: 'Polygon', coordinates: coords };
-        const a = this.pathGen.area(part);
-        if (a > bestArea) {
-          bestArea = a;
-          best = part;
-        }
-      }
-    }
-    const c = this.pathGen.centroid(best);
-    r.anchor = Number.isFinite(c[0]) && Number.isFinite(c[1]) ? c : null;
-    const box = this.pathGen.bounds(best);
-    r.box = box.every(finite2) ? box : null;
-    return r.anchor;
-  }
-
-  // Bounds [[x0, y0], [x1, y1]] of the region's largest part, in map units.
-  regionBox(id) {
-    const r = this.regions.get(id);
-    if (!r) return null;
-    if (r.anchor === undefined) this.regionAnchor(id);
-    return r.box;
-  }
-
-  // ---- pan and zoom ----
+  // ---- between degrees, map units and the screen ----
 
   toScreen(p) {
     const t = this.t;
@@ -349,7 +213,7 @@ export class MapView {
     const hit = exact(p);
     if (hit) return hit;
     const c = [this.w / 2, this.h / 2];
-    let best = exact(c);
+    const best = exact(c);
     if (!best) return null;
     let lo = 0;
     let hi = 1;
@@ -365,8 +229,7 @@ export class MapView {
 
   // Screen point (svg units) to [lat, lng].
   toLatLng(sx, sy) {
-    const t = this.t;
-    return this.unproject([(sx - t.x) / t.k, (sy - t.y) / t.k]);
+    return this.unproject(this.toMap([sx, sy]));
   }
 
   svgPoint(event) {
@@ -376,142 +239,40 @@ export class MapView {
     return [pt.x, pt.y];
   }
 
-  clampZoom(k) {
-    const [min, max] = this.zoomLimits();
-    return Math.max(min, Math.min(max, k));
-  }
-
-  defaultTransform() {
-    const k = this.clampZoom(num(this.m.zoom, 1) || 1);
-    const p = this.project(num(this.m.lat), num(this.m.lng)) || [this.w / 2, this.h / 2];
-    return zoomIdentity.translate(this.w / 2 - k * p[0], this.h / 2 - k * p[1]).scale(k);
-  }
-
-  zoomLimits() {
-    const zs = this.zs;
-    let min = num(zs.minzoomlevel, 1);
-    let max = num(zs.maxzoomlevel, 20);
-    if (!(min > 0)) min = 1;
-    if (!(max >= min)) max = Math.max(min, 20);
-    return [min, max];
-  }
-
-  initZoom() {
-    const z = d3zoom()
-      .scaleExtent(this.zoomLimits())
-      .clickDistance(4)
-      .filter((event) => this.zoomFilter(event))
-      .on('zoom', (event) => this.onZoom(event.transform))
-      .on('end', () => this.onZoomEnd());
-    this.zoomBehavior = z;
-    this.sel = select(this.svg);
-    this.sel.call(z);
-    const ed = this.zs.editing;
-    let t0 = this.defaultTransform();
-    if (ed && typeof ed === 'object') {
-      const k0 = num(ed.zoom, 1) || 1;
-      const k = this.clampZoom(k0);
-      // A view saved before the limits changed keeps its centre at the nearest allowed level.
-      const cx = (this.w / 2 - num(ed.x)) / k0;
-      const cy = (this.h / 2 - num(ed.y)) / k0;
-      t0 = k === k0 ? zoomIdentity.translate(num(ed.x), num(ed.y)).scale(k) : zoomIdentity.translate(this.w / 2 - k * cx, this.h / 2 - k * cy).scale(k);
-    }
-    this.quiet = true;
-    this.sel.call(z.transform, t0);
-    this.quiet = false;
-    this.reported = this.viewKey();
-    this.updateControls();
-  }
-
-  zoomFilter(event) {
-    const zs = this.zs;
-    const type = event.type;
-    if (type === 'wheel') return bool(zs.mouseWheel, true);
-    if (type === 'dblclick') return this.mode === 'normal' || this.mode === 'edit' || this.mode === 'maplegend';
-    if (event.button) return false;
-    if (type === 'mousedown') {
-      if (!bool(zs.draggable, true)) return false;
-      if (this.mode === 'maprect') return false;
-      if (this.isDragTarget(event.target)) return false;
-      return !event.ctrlKey;
-    }
-    if (type === 'touchstart') {
-      if (event.touches && event.touches.length > 1) return true;
-      return bool(zs.draggable, true) && this.mode !== 'maprect' && !this.isDragTarget(event.target);
-    }
-    return true;
-  }
-
-  onZoom(t) {
-    this.t = t;
-    this.gZoom.setAttribute('transform', `translate(${t.x},${t.y}) scale(${t.k})`);
-    this.layoutScreen();
-    if (this.updateControls) this.updateControls();
-  }
-
-  viewKey() {
-    const t = this.t;
-    return `${round(t.k, 6)}|${round(t.x, 3)}|${round(t.y, 3)}`;
-  }
-
-  onZoomEnd() {
-    if (this.quiet) return;
-    const key = this.viewKey();
-    if (key === this.reported) return;
-    this.reported = key;
-    emit({ object: 'map', event: 'poschange', zoom: round(this.t.k, 6), x: round(this.t.x, 3), y: round(this.t.y, 3) });
-  }
-
-  zoomTo(t, animate = true) {
-    if (!this.sel) return;
-    if (animate && !this.reducedMotion()) {
-      // Remember where a running animation goes, so quick clicks on the buttons add up.
-      this.pending = t;
-      const done = () => { if (this.pending === t) this.pending = null; };
-      this.sel.transition().duration(250).call(this.zoomBehavior.transform, t).on('end interrupt', done);
-    } else {
-      this.pending = null;
-      this.sel.call(this.zoomBehavior.transform, t);
-    }
-  }
-
-  zoomBy(factor) {
-    if (!this.sel) return;
-    const [min, max] = this.zoomLimits();
-    const from = this.pending || this.t;
-    const k = Math.max(min, Math.min(max, from.k * factor));
-    const cx = this.w / 2;
-    const cy = this.h / 2;
-    const px = (cx - from.x) / from.k;
-    const py = (cy - from.y) / from.k;
-    this.zoomTo(zoomIdentity.translate(cx - k * px, cy - k * py).scale(k));
-  }
-
-  reducedMotion() {
-    return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches;
-  }
-
-  // Everything drawn in screen space follows the view.
-  layoutScreen() {
-    if (this.layoutOverlays) this.layoutOverlays();
-    if (this.layoutVisualisations) this.layoutVisualisations();
-  }
-
   viewCentre() {
     return this.toLatLng(this.w / 2, this.h / 2);
   }
+
+  // Shows the view's transform: the zoomed groups take it, the pinned layers span the map.
+  applyTransform() {
+    const t = this.t;
+    for (const g of this.zoomed) g.setAttribute('transform', `translate(${t.x},${t.y}) scale(${t.k})`);
+    const box = { x: t.x, y: t.y, width: this.w * t.k, height: this.h * t.k };
+    for (const layer of this.pinnedLayers) setAttrs(layer, box);
+  }
+
+  // Puts an element of a pinned layer at a point in map units; `keys` name its position.
+  pin(el, p, keys = PIN_XY) {
+    el.setAttribute(keys[0], `${round((p[0] / this.w) * 100, 6)}%`);
+    el.setAttribute(keys[1], `${round((p[1] / this.h) * 100, 6)}%`);
+  }
+
+  // Screen point (svg units) to map units.
+  toMap(s) {
+    const t = this.t;
+    return [(s[0] - t.x) / t.k, (s[1] - t.y) / t.k];
+  }
 }
 
-function finite2(p) {
-  return !!p && Number.isFinite(p[0]) && Number.isFinite(p[1]);
-}
+const PIN_XY = ['x', 'y'];
 
-export function boxShadowCss(v) {
-  const s = str(v).trim();
-  if (!s || s.toLowerCase() === 'none') return 'none';
-  // Only pass on what CSS box-shadow accepts here: lengths, a colour and "inset".
-  if (!/^[-0-9a-z#.\s,()%]*$/i.test(s)) return 'none';
-  return s;
+// A short message in place of the map.
+export function showError(container, text) {
+  installStyle();
+  container.textContent = '';
+  const box = html('div', 'ctv5-error', container);
+  box.setAttribute('role', 'alert');
+  box.textContent = text;
 }
 
 // CSS background-image: a url(...) value as given, or a bare path made into one.
@@ -521,5 +282,3 @@ function cssImage(v, resolve) {
   const target = m ? m[2] : s;
   return `url("${resolve(target).replace(/["\\\n\r]/g, (c) => encodeURIComponent(c))}")`;
 }
-
-export { rgba };

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Data drawn over the regions: heat map colours, abbreviations, bubbles and pie charts.
-import { MapView } from './view.js';
 import { num, int, bool, str, color, obj, svg, setAttrs, clamp01, mix, round } from './util.js';
 import { textStyleAttrs } from './overlays.js';
 
@@ -20,206 +19,285 @@ function numberText(v) {
   return String(round(v, 6));
 }
 
-Object.assign(MapView.prototype, {
-  drawVisualisations() {
-    this.heatStats = null;
+// A multiset of numbers kept in order: its least and greatest in constant time, a change in
+// a binary search and one shift of the array, so a region's new value costs the same on a map
+// of 3,000 regions as on one of 50.
+class SortedValues {
+  constructor() {
+    this.a = [];
+  }
+
+  indexOf(x) {
+    let lo = 0;
+    let hi = this.a.length;
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (this.a[mid] < x) lo = mid + 1; else hi = mid;
+    }
+    return lo;
+  }
+
+  add(x) {
+    this.a.splice(this.indexOf(x), 0, x);
+  }
+
+  delete(x) {
+    const i = this.indexOf(x);
+    if (this.a[i] === x) this.a.splice(i, 1);
+  }
+
+  get min() {
+    return this.a.length ? this.a[0] : Infinity;
+  }
+
+  get max() {
+    return this.a.length ? this.a[this.a.length - 1] : -Infinity;
+  }
+}
+
+// The value each region adds to a scale: a region's new value replaces its old one.
+class RegionValues {
+  constructor() {
+    this.of = new Map();
+    this.sorted = new SortedValues();
+  }
+
+  set(id, x) {
+    const old = this.of.get(id);
+    if (old === x) return;
+    if (old !== undefined) this.sorted.delete(old);
+    if (x === null) this.of.delete(id);
+    else {
+      this.of.set(id, x);
+      this.sorted.add(x);
+    }
+  }
+
+  get min() {
+    return this.sorted.min;
+  }
+
+  get max() {
+    return this.sorted.max;
+  }
+}
+
+export class Visualisations {
+  constructor(view) {
+    this.v = view;
+    this.heat = null; // the heat map settings, read once per change
+    this.heatValues = new RegionValues(); // heat values of the regions that take part
+    this.bubbleValues = new RegionValues(); // magnitudes of the bubble values of shown regions
+    this.bubbleScale = 0; // the magnitude the bubbles are drawn for
+  }
+
+  // Settings and scales, before the regions take their first colours.
+  prepare() {
+    this.readHeat();
+    this.trackAll();
+  }
+
+  drawAll() {
     this.drawAbbreviations();
     this.drawBubbles();
     this.drawPies();
-    this.layoutVisualisations();
-  },
+  }
 
-  layoutVisualisations() {
-    if (!this.drawn) return;
-    for (const r of this.regions.values()) {
-      if (r.abbrEl || r.bubbleEl || r.pieEl) {
-        const a = this.regionAnchor(r.id);
-        if (!a) continue;
-        const s = this.toScreen(a);
-        const tr = `translate(${round(s[0], 2)},${round(s[1], 2)})`;
-        if (r.abbrEl) r.abbrEl.setAttribute('transform', tr);
-        if (r.bubbleEl) r.bubbleEl.setAttribute('transform', tr);
-        if (r.pieEl) r.pieEl.setAttribute('transform', tr);
-      }
-    }
-  },
+  // Abbreviations, bubbles and pies sit at the region's anchor in their pinned layers.
+  place(r) {
+    const v = this.v;
+    const a = v.regions.anchor(r.id);
+    if (!a) return;
+    if (r.abbrEl) v.pin(r.abbrEl, a);
+    if (r.bubbleEl) v.pin(r.bubbleEl, a, ['cx', 'cy']);
+    if (r.pieEl) v.pin(r.pieEl, a);
+  }
 
-  placeRegionViz(r) {
-    const a = this.regionAnchor(r.id);
-    if (!a || !this.t) return;
-    const s = this.toScreen(a);
-    const tr = `translate(${round(s[0], 2)},${round(s[1], 2)})`;
-    for (const el of [r.abbrEl, r.bubbleEl, r.pieEl]) if (el) el.setAttribute('transform', tr);
-  },
+  // Title for the details boxes: the region's title, else the template's abbreviation or name.
+  detailsTitle(id, item) {
+    const r = this.v.regions.get(id);
+    return str(item.title) || (r && (r.abbr || r.name)) || '';
+  }
+
+  // ---- the values the scales follow ----
+
+  track(id) {
+    const regions = this.v.regions;
+    const item = regions.has(id) ? regions.item(id) : null;
+    const heat = item && !bool(item.disableHeatMap) ? num(item.heatvalue, NaN) : NaN;
+    this.heatValues.set(id, Number.isFinite(heat) ? heat : null);
+    this.bubbleValues.set(id, item && !bool(item.hidden) ? Math.abs(num(item.bubblevalue, 0)) : null);
+  }
+
+  trackAll() {
+    this.heatValues = new RegionValues();
+    this.bubbleValues = new RegionValues();
+    for (const id of this.v.regions.ids()) this.track(id);
+  }
 
   // ---- heat map ----
 
-  heatSettings() {
-    const hm = obj(this.m.heatmap);
-    return bool(hm.enable) ? hm : null;
-  },
-
-  computeHeatStats() {
-    let min = Infinity;
-    let max = -Infinity;
-    for (const [id, item] of Object.entries(this.m.geometry)) {
-      if (!item || typeof item !== 'object' || bool(item.disableHeatMap) || !this.regions.has(int(id))) continue;
-      const v = num(item.heatvalue, NaN);
-      if (!Number.isFinite(v)) continue;
-      if (v < min) min = v;
-      if (v > max) max = v;
+  readHeat() {
+    const hm = obj(this.v.m.heatmap);
+    if (!bool(hm.enable)) {
+      this.heat = null;
+      return;
     }
-    return { min, max };
-  },
-
-  heatColor(item) {
-    const hm = this.heatSettings();
-    if (!hm || bool(item.disableHeatMap)) return null;
-    const v = num(item.heatvalue, NaN);
-    if (!Number.isFinite(v)) return null;
     if (str(hm.heattype).toLowerCase() === 'discrete') {
       const d = obj(hm.discrete);
-      const limits = str(d.rangeset).split(',').map((s) => Number(s.trim())).filter((n) => str(d.rangeset).trim() !== '' && Number.isFinite(n));
-      const colors = str(d.colorset).split(',').map((s) => s.trim()).filter((s) => s);
-      if (!colors.length) return null;
-      let band = 0;
-      while (band < limits.length && v >= limits[band]) band++;
-      return { fill: color(colors[Math.min(band, colors.length - 1)], '#000000'), over: color(d.highlightcolor, '#FF0000') };
+      const limits = str(d.rangeset).trim() === '' ? [] : str(d.rangeset).split(',').map((x) => Number(x.trim())).filter(Number.isFinite);
+      const colors = str(d.colorset).split(',').map((x) => x.trim()).filter((x) => x);
+      this.heat = { discrete: true, limits, colors, over: color(d.highlightcolor, '#FF0000') };
+      return;
     }
     const c = obj(hm.continuous);
-    if (!this.heatStats) this.heatStats = this.computeHeatStats();
-    const { min, max } = this.heatStats;
-    const t = max > min ? (v - min) / (max - min) : 0;
-    return { fill: mix(color(c.startcolor, '#C0C0C0'), color(c.endcolor, '#800000'), t), over: color(c.highlightcolor, '#FF0000') };
-  },
+    this.heat = { discrete: false, start: color(c.startcolor, '#C0C0C0'), end: color(c.endcolor, '#800000'), over: color(c.highlightcolor, '#FF0000') };
+  }
+
+  heatColor(item) {
+    const hm = this.heat;
+    if (!hm || bool(item.disableHeatMap)) return null;
+    const val = num(item.heatvalue, NaN);
+    if (!Number.isFinite(val)) return null;
+    if (hm.discrete) {
+      if (!hm.colors.length) return null;
+      let band = 0;
+      while (band < hm.limits.length && val >= hm.limits[band]) band++;
+      return { fill: color(hm.colors[Math.min(band, hm.colors.length - 1)], '#000000'), over: hm.over };
+    }
+    const { min, max } = this.heatValues;
+    const t = max > min ? (val - min) / (max - min) : 0;
+    return { fill: mix(hm.start, hm.end, t), over: hm.over };
+  }
 
   // ---- abbreviations ----
 
   abbreviationsOn() {
-    return bool(obj(obj(this.m.geometry_default).geometryAbbreviation).enable);
-  },
+    return bool(obj(obj(this.v.m.geometry_default).geometryAbbreviation).enable);
+  }
 
   drawAbbreviations() {
-    for (const r of this.regions.values()) this.drawAbbreviation(r.id);
-  },
+    for (const id of this.v.regions.ids()) this.drawAbbreviation(id);
+  }
 
   drawAbbreviation(id) {
-    const r = this.regions.get(id);
+    const v = this.v;
+    const r = v.regions.get(id);
     if (!r) return;
-    const item = this.regionItem(id);
-    const show = this.abbreviationsOn() && item && !bool(item.hidden) && !bool(item.hideAbbreviation) && r.abbr;
+    const item = v.regions.item(id);
+    // The title is what the user writes on the region; the template's abbreviation stands in
+    // only for a region without one.
+    const text = item ? str(item.title) || r.abbr : '';
+    const show = this.abbreviationsOn() && item && !bool(item.hidden) && !bool(item.hideAbbreviation) && text;
     if (!show) {
       if (r.abbrEl) r.abbrEl.remove();
       r.abbrEl = null;
       return;
     }
-    if (!this.regionAnchor(id)) return;
-    const st = obj(obj(obj(this.m.geometry_default).geometryAbbreviation).style);
-    if (!r.abbrEl) r.abbrEl = svg('text', { 'text-anchor': 'middle', 'dominant-baseline': 'central' }, this.gAbbr);
+    if (!v.regions.anchor(id)) return;
+    const st = obj(obj(obj(v.m.geometry_default).geometryAbbreviation).style);
+    if (!r.abbrEl) {
+      r.abbrEl = svg('text', { 'text-anchor': 'middle', 'dominant-baseline': 'central' }, v.gAbbr);
+      this.place(r);
+    }
     setAttrs(r.abbrEl, textStyleAttrs(st));
-    if (r.abbrEl.textContent !== r.abbr) r.abbrEl.textContent = r.abbr;
-    this.placeRegionViz(r);
-  },
+    if (r.abbrEl.textContent !== text) r.abbrEl.textContent = text;
+  }
 
   // ---- bubbles ----
 
   bubbleSettings() {
-    const b = obj(this.m.bubblemap);
+    const b = obj(this.v.m.bubblemap);
     return bool(b.enable) ? b : null;
-  },
+  }
 
   bubbleMax() {
-    let max = 0;
-    for (const [id, item] of Object.entries(this.m.geometry)) {
-      if (!item || typeof item !== 'object' || bool(item.hidden) || !this.regions.has(int(id))) continue;
-      max = Math.max(max, Math.abs(num(item.bubblevalue, 0)));
-    }
-    return max;
-  },
+    return Math.max(0, this.bubbleValues.max);
+  }
 
   drawBubbles() {
     this.bubbleScale = this.bubbleMax();
-    for (const r of this.regions.values()) this.drawBubble(r.id);
-  },
+    for (const id of this.v.regions.ids()) this.drawBubble(id);
+  }
 
   drawBubble(id) {
-    const r = this.regions.get(id);
+    const v = this.v;
+    const r = v.regions.get(id);
     if (!r) return;
     const b = this.bubbleSettings();
-    const item = this.regionItem(id);
-    const v = item ? num(item.bubblevalue, 0) : 0;
-    if (!b || !item || bool(item.hidden) || v === 0 || !(this.bubbleScale > 0) || !this.regionAnchor(id)) {
+    const item = v.regions.item(id);
+    const val = item ? num(item.bubblevalue, 0) : 0;
+    if (!b || !item || bool(item.hidden) || val === 0 || !(this.bubbleScale > 0) || !v.regions.anchor(id)) {
       if (r.bubbleEl) r.bubbleEl.remove();
       r.bubbleEl = null;
       return;
     }
     // Area follows the value: the largest magnitude gets the full radius.
-    const radius = Math.max(1, num(b.radius, 25)) * Math.sqrt(Math.abs(v) / this.bubbleScale);
+    const radius = Math.max(1, num(b.radius, 25)) * Math.sqrt(Math.abs(val) / this.bubbleScale);
     if (!r.bubbleEl) {
-      r.bubbleEl = svg('circle', { class: 'ctv5-bubble', 'data-kind': 'bubble', 'data-id': id, cx: 0, cy: 0 }, this.gViz);
+      r.bubbleEl = svg('circle', { class: 'ctv5-bubble', 'data-kind': 'bubble', 'data-id': id }, v.gViz);
+      this.place(r);
     }
     setAttrs(r.bubbleEl, {
       r: round(radius, 2),
-      fill: v > 0 ? color(b.poscolor, '#FF0000') : color(b.negcolor, '#0000FF'),
+      fill: val > 0 ? color(b.poscolor, '#FF0000') : color(b.negcolor, '#0000FF'),
       'fill-opacity': clamp01(num(b.opacity, 0.5)),
       stroke: '#FFFFFF',
       'stroke-width': 0.8,
     });
-    this.placeRegionViz(r);
-  },
+  }
 
   bubbleDetails(id) {
     const b = this.bubbleSettings();
-    const item = this.regionItem(id);
+    const item = this.v.regions.item(id);
     if (!b || !item || !bool(b.showdetails, true)) return null;
-    const r = this.regions.get(id);
-    const title = str(item.title) || (r && (r.abbr || r.name)) || '';
     return str(b.contentformat, '<strong>__TITLE__</strong>: __DATA__')
-      .split('__TITLE__').join(escapeHtml(title))
+      .split('__TITLE__').join(escapeHtml(this.detailsTitle(id, item)))
       .split('__DATA__').join(numberText(num(item.bubblevalue, 0)));
-  },
+  }
 
   // ---- pie charts ----
 
   pieSettings() {
-    const p = obj(this.m.piechart);
+    const p = obj(this.v.m.piechart);
     return bool(p.enable) ? p : null;
-  },
+  }
 
   drawPies() {
-    for (const r of this.regions.values()) this.drawPie(r.id);
-  },
+    for (const id of this.v.regions.ids()) this.drawPie(id);
+  }
 
   drawPie(id) {
-    const r = this.regions.get(id);
+    const v = this.v;
+    const r = v.regions.get(id);
     if (!r) return;
     if (r.pieEl) r.pieEl.remove();
     r.pieEl = null;
     const p = this.pieSettings();
-    const item = this.regionItem(id);
-    if (!p || !item || bool(item.hidden) || !this.regionAnchor(id)) return;
-    const values = pieValues(item.pievalue, p.series).map((v) => Math.max(0, v));
+    const item = v.regions.item(id);
+    if (!p || !item || bool(item.hidden) || !v.regions.anchor(id)) return;
+    const values = pieValues(item.pievalue, p.series).map((x) => Math.max(0, x));
     const sum = values.reduce((a, b) => a + b, 0);
     if (!(sum > 0)) return;
     const colors = str(p.colorset).split(',').map((s) => s.trim());
     const rad = Math.max(1, num(p.radius, 12));
-    const g = svg('g', {
+    const g = svg('svg', {
       class: 'ctv5-pie', 'data-kind': 'pie', 'data-id': id,
       'fill-opacity': clamp01(num(p.opacity, 0.9)),
       stroke: color(p.stroke, '#333333'),
       'stroke-width': Math.max(0, num(p.strokeWidth, 0.5)),
       'stroke-opacity': clamp01(num(p.strokeOpacity, 1)),
-    }, this.gViz);
+    }, v.gViz);
     g.style.setProperty('--ctv5-pie-hover', color(p.strokeHover, '#FFFFFF'));
     let a0 = -Math.PI / 2;
-    values.forEach((v, i) => {
-      if (v <= 0) return;
+    values.forEach((x, i) => {
+      if (x <= 0) return;
       const fill = color(colors[i % Math.max(1, colors.length)], '#888888');
-      if (v === sum) {
+      if (x === sum) {
         svg('circle', { cx: 0, cy: 0, r: rad, fill }, g);
         return;
       }
-      const a1 = a0 + (v / sum) * Math.PI * 2;
+      const a1 = a0 + (x / sum) * Math.PI * 2;
       const large = a1 - a0 > Math.PI ? 1 : 0;
       const p0 = [rad * Math.cos(a0), rad * Math.sin(a0)];
       const p1 = [rad * Math.cos(a1), rad * Math.sin(a1)];
@@ -227,47 +305,50 @@ Object.assign(MapView.prototype, {
       a0 = a1;
     });
     r.pieEl = g;
-    this.placeRegionViz(r);
-  },
+    this.place(r);
+  }
 
   pieDetails(id) {
     const p = this.pieSettings();
-    const item = this.regionItem(id);
+    const item = this.v.regions.item(id);
     if (!p || !item || !bool(p.showdetails, true)) return null;
-    const r = this.regions.get(id);
-    const title = str(item.title) || (r && (r.abbr || r.name)) || '';
     const values = pieValues(item.pievalue, 8);
     const sum = values.reduce((a, b) => a + Math.max(0, b), 0);
-    let out = str(p.contentformat).split('__TITLE__').join(escapeHtml(title));
+    let out = str(p.contentformat).split('__TITLE__').join(escapeHtml(this.detailsTitle(id, item)));
     for (let i = 8; i >= 1; i--) {
-      const v = values[i - 1] ?? 0;
-      const pct = sum > 0 ? round((Math.max(0, v) / sum) * 100, 1) : 0;
-      out = out.split(`__PERCENT${i}__`).join(String(pct)).split(`__DATA${i}__`).join(numberText(v));
+      const x = values[i - 1] ?? 0;
+      const pct = sum > 0 ? round((Math.max(0, x) / sum) * 100, 1) : 0;
+      out = out.split(`__PERCENT${i}__`).join(String(pct)).split(`__DATA${i}__`).join(numberText(x));
     }
     return out;
-  },
+  }
 
   // ---- updates after a statement ----
 
+  // Every region may have changed (a statement with several regions).
+  refreshAll() {
+    this.trackAll();
+    this.v.regions.paintAll();
+    this.drawAll();
+  }
+
+  // New heat map settings: every region takes its colour again.
+  refreshHeat() {
+    this.readHeat();
+    this.v.regions.paintAll();
+  }
+
   // One region changed: redraw what depends on it, and everything only when a scale moved.
   refreshRegion(id) {
-    let all = false;
-    if (this.heatSettings() && str(obj(this.m.heatmap).heattype).toLowerCase() !== 'discrete') {
-      const before = this.heatStats;
-      this.heatStats = this.computeHeatStats();
-      if (!before || before.min !== this.heatStats.min || before.max !== this.heatStats.max) all = true;
-    }
-    if (all) for (const rid of this.regions.keys()) this.paintRegion(rid);
-    else this.paintRegion(id);
-    this.refreshGroups();
+    const v = this.v;
+    const { min, max } = this.heatValues;
+    this.track(id);
+    const range = this.heatValues;
+    if (this.heat && !this.heat.discrete && (range.min !== min || range.max !== max)) v.regions.paintAll();
+    else v.regions.paint(id);
     this.drawAbbreviation(id);
-    if (this.bubbleSettings()) {
-      const max = this.bubbleMax();
-      if (max !== this.bubbleScale) this.drawBubbles();
-      else this.drawBubble(id);
-    } else this.drawBubble(id);
+    if (this.bubbleSettings() && this.bubbleMax() !== this.bubbleScale) this.drawBubbles();
+    else this.drawBubble(id);
     this.drawPie(id);
-  },
-
-  refreshGroups() {},
-});
+  }
+}

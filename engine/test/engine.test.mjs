@@ -14,6 +14,14 @@ before(async () => {
   h.makePageFolder(root, { mapId: h.USA, name: 'full', doc: h.fullDoc() });
   h.makePageFolder(root, { mapId: h.USA, name: 'plain' });
   h.makePageFolder(root, { mapId: h.WORLD, name: 'world' });
+  const abbr = h.readTemplateDoc(h.USA);
+  abbr.map.geometry_default.geometryAbbreviation.enable = true;
+  const g = abbr.map.geometry;
+  g[48].title = 'Lone Star';
+  g[6].title = '';
+  g[12].hideAbbreviation = true;
+  delete g[20];
+  h.makePageFolder(root, { mapId: h.USA, name: 'abbr', doc: abbr });
 });
 
 after(() => suite.close());
@@ -42,6 +50,29 @@ test('a document with every element, legend and visualisation renders without sc
   assert.match(await attr(page, '.ctv5-mappath .ctv5-shape', 'marker-start'), /url\(#/);
   assert.equal(await attr(page, '.ctv5-mappath .ctv5-shape', 'stroke-dasharray'), '4,2');
   await page.screenshot({ path: h.screenshotPath('full-document.png') });
+  await page.close();
+});
+
+test("abbreviations write each region's title, the template's abbreviation only where it has none", async () => {
+  const { page } = await open('abbr');
+  // The abbreviation of each region, by its place: the centre of the region's largest part.
+  const texts = () => page.evaluate(() => {
+    const out = {};
+    for (const t of document.querySelectorAll('.ctv5-abbr text')) {
+      const r = t.getBoundingClientRect();
+      const hit = document.elementsFromPoint(r.left + r.width / 2, r.top + r.height / 2).find((e) => e.classList.contains('ctv5-region'));
+      if (hit) out[hit.dataset.id] = t.textContent;
+    }
+    return out;
+  });
+  const before = await texts();
+  assert.equal(before[48], 'Lone Star');
+  assert.equal(before[6], 'CA', "no title: the template's abbreviation");
+  assert.equal(before[13], 'Georgia');
+  assert.equal(before[12], undefined, 'hidden by its switch');
+  assert.equal(before[20], undefined, 'a region without settings has no title to write');
+  await run(page, `ctv5.setGeometries({"usermap":${U},"geometry":{"13":{"title":"Peach","fill":"#ABCDEF","fill_mouseover":"#FEDCBA","group":0,"heatvalue":0,"bubblevalue":0,"pievalue":"","hideAbbreviation":false,"disableHeatMap":false,"hidden":false}}});`);
+  assert.equal((await texts())[13], 'Peach');
   await page.close();
 });
 

@@ -16,6 +16,7 @@ before(async () => {
   full.map.bubblemap.enable = false;
   full.map.piechart.enable = false;
   full.map.heatmap.enable = false;
+  delete full.map.geometry[20];
   h.makePageFolder(root, { mapId: h.USA, name: 'full', doc: full });
   const start = h.readTemplateDoc(h.USA);
   start.map.zoom_setting.editing = { zoom: 2, x: -300, y: -120 };
@@ -46,6 +47,10 @@ test('edit tool: clicks on regions, elements, legends and the category legend', 
   const tx = await h.regionPoint(page, 48);
   await page.mouse.click(tx.x, tx.y);
   assert.deepEqual(await h.waitForEvent(events, (e) => e.object === 'geometry'), { object: 'geometry', event: 'click', id: '48' });
+  // A region the user map has no settings for yet is picked all the same.
+  const ks = await h.regionPoint(page, 20);
+  await page.mouse.click(ks.x, ks.y);
+  assert.deepEqual(await h.waitForEvent(events, (e) => e.object === 'geometry' && e.id === '20'), { object: 'geometry', event: 'click', id: '20' });
   await page.locator('.ctv5-marker[data-id="1"] .ctv5-hit').click();
   assert.deepEqual(await h.waitForEvent(events, (e) => e.object === 'marker'), { object: 'marker', event: 'click', id: 1 });
   await page.locator('.ctv5-maprect[data-id="1"] .ctv5-hit').click({ force: true });

@@ -25,6 +25,16 @@ before(async () => {
   click.map.geometry[6].infobox = '<p class="ib">Read <a class="more" href="https://example.org/more">more</a></p>';
   h.makePageFolder(root, { mapId: h.USA, name: 'click', doc: click });
   h.makePageFolder(root, { mapId: h.WORLD, name: 'world' });
+  const hostile = h.fullDoc();
+  hostile.map.bubblemap.enable = false;
+  hostile.map.piechart.enable = false;
+  Object.assign(hostile.map.geometry[48], { link: 'javascript:window.hit = "region"', link_target: '' });
+  Object.assign(hostile.map.geometry[13], { link: ' JaVaScRiPt:window.hit = "spaced"', link_target: '_self' });
+  Object.assign(hostile.map.geometry[12], { link: 'mailto:info@example.org', link_target: '' });
+  Object.assign(hostile.map.geometry[37], { link: '//example.org/elsewhere', link_target: '' });
+  hostile.map.marker[1].link = 'java\tscript:window.hit = "marker"';
+  Object.assign(hostile.map.maprect[1], { link: 'data:text/html,<script>opener.hit = "rect"</script>', link_target: '_blank' });
+  h.makePageFolder(root, { mapId: h.USA, name: 'hostile', doc: hostile });
   for (const s of [0, 20, 30]) {
     const d = h.readTemplateDoc(h.USA);
     d.infobox.style.sensitivity = s;
@@ -107,7 +117,10 @@ test('keyboard: the regions are one tab stop; arrows, Home and End move, Enter a
   const names = await page.locator('.ctv5-region[tabindex]').evaluateAll((els) => els.map((e) => e.getAttribute('aria-label')).sort((a, b) => a.localeCompare(b)));
   assert.equal(names.length, 241);
   assert.equal(await stops(), 1);
-  // Tab enters the layer at the first region by name and leaves it with the next Tab.
+  // Tab reaches the map, then the region layer at the first region by name, and leaves it with
+  // the next Tab.
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.getAttribute('class')), 'ctv5-svg');
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), names[0]);
   assert.equal(await page.locator('.ctv5-tooltip').textContent(), names[0], 'focus shows the tooltip');
@@ -207,4 +220,120 @@ test('links inside the page come back to the editor as "popup", resolved to full
   await full.page.mouse.click(fl.x, fl.y);
   assert.deepEqual(await h.waitForEvent(full.events, (e) => e.event === 'popup'), { object: 'map', event: 'popup', url: `${server.url}/full/details/florida.html` });
   await full.page.close();
+});
+
+test('only web, mail, telephone and relative links are followed, in published pages and in the editor', async () => {
+  // [what is clicked, whether its link is followed]
+  const targets = [
+    ['.ctv5-region[data-id="48"]', false], // javascript:
+    ['.ctv5-region[data-id="13"]', false], // javascript: with a blank and mixed case
+    ['.ctv5-marker[data-id="1"] .ctv5-hit', false], // javascript: with a tab inside
+    ['.ctv5-maprect[data-id="1"] .ctv5-hit', false], // data: in a new window
+    ['.ctv5-region[data-id="12"]', true], // mailto:
+    ['.ctv5-region[data-id="37"]', true], // another host, same scheme as the page
+  ];
+  const point = async (page, sel) => {
+    const id = /region\[data-id="(\d+)"/.exec(sel);
+    if (id) return h.regionPoint(page, Number(id[1]));
+    const b = await page.locator(sel).boundingBox();
+    return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
+  };
+  const { page, events } = await h.openMap(browser.context, `${server.url}/hostile/ctv5.html`, U);
+  const dialogs = [];
+  page.on('dialog', (d) => { dialogs.push(d.message()); d.dismiss(); });
+  // Published: nothing runs, nothing opens, the page stays.
+  for (const [sel, followed] of targets.filter(([, f]) => !f)) {
+    const pages = browser.context.pages().length;
+    const p = await point(page, sel);
+    await page.mouse.click(p.x, p.y);
+    await sleep(300);
+    assert.equal(await page.evaluate(() => window.hit), undefined, sel);
+    assert.equal(page.url(), `${server.url}/hostile/ctv5.html`, sel);
+    assert.equal(browser.context.pages().length, pages, `${sel}: no window opened`);
+    assert.equal(await page.locator(sel.replace(/ .ctv5-hit$/, '')).getAttribute('data-link'), followed ? '1' : null, `${sel}: no link cursor`);
+  }
+  assert.deepEqual(dialogs, []);
+  // In the editor the safe ones come back as "popup", the others not at all.
+  await run(page, `ctv5.setMode({"usermap":${U},"mode":"normal"});`);
+  for (const [sel] of targets) {
+    const p = await point(page, sel);
+    await page.mouse.click(p.x, p.y);
+    await sleep(300);
+  }
+  assert.deepEqual(events.filter((e) => e.event === 'popup').map((e) => e.url), ['mailto:info@example.org', 'http://example.org/elsewhere']);
+  await page.close();
+});
+
+test('keyboard: with the map focused + and - zoom and the arrows pan; + and - work on regions too', async () => {
+  const { page, events } = await h.openMap(browser.context, `${server.url}/full/ctv5.html`, U);
+  await run(page, `ctv5.setMode({"usermap":${U},"mode":"normal"});`);
+  const view = async (key, pred) => {
+    const n = events.length;
+    await page.keyboard.press(key);
+    return h.waitForEvent(events, (e) => events.indexOf(e) >= n && e.event === 'poschange' && pred(e));
+  };
+  await page.locator('.ctv5-svg').focus();
+  const z2 = await view('+', (e) => e.zoom === 2);
+  const right = await view('ArrowRight', (e) => e.x !== z2.x);
+  assert.deepEqual([right.x, right.y], [z2.x - 80, z2.y]);
+  const down = await view('ArrowDown', (e) => e.y !== right.y);
+  assert.deepEqual([down.x, down.y], [right.x, right.y - 80]);
+  await view('-', (e) => e.zoom === 1);
+  // On a region the arrows move between regions, and + still zooms.
+  await page.locator('.ctv5-region[data-id="48"]').focus();
+  await view('+', (e) => e.zoom === 2);
+  // A map that may not be dragged is not panned by keys either.
+  await run(page, `ctv5.setZoomSetting({"usermap":${U},"zoom_setting":{"draggable":false}});`);
+  await page.locator('.ctv5-svg').focus();
+  const n = events.length;
+  await page.keyboard.press('ArrowLeft');
+  await sleep(400);
+  assert.equal(events.slice(n).filter((e) => e.event === 'poschange').length, 0);
+  await page.close();
+});
+
+test('the live region reads out what the tooltip and the infobox show', async () => {
+  const { page } = await h.openMap(browser.context, `${server.url}/full/ctv5.html`, U);
+  const live = page.locator('.ctv5-live');
+  assert.equal(await live.getAttribute('aria-live'), 'polite');
+  const tx = await h.regionPoint(page, 48);
+  await page.mouse.move(tx.x, tx.y);
+  assert.equal(await live.textContent(), 'Texas');
+  const ca = await h.regionPoint(page, 6);
+  await page.mouse.move(ca.x, ca.y);
+  await page.locator('.ctv5-infobox .ib').waitFor();
+  assert.equal(await live.textContent(), 'California <img src=x onerror=alert(1)>\nGolden State');
+  await page.close();
+});
+
+test('touch: one finger scrolls the page past a published map with a hint, two fingers move the map', async () => {
+  const touch = await h.launchTouch();
+  try {
+    const { page, events } = await h.openMap(touch.context, `${server.url}/full/ctv5.html`, U);
+    await page.setViewportSize({ width: 1100, height: 420 });
+    const cdp = await touch.context.newCDPSession(page);
+    const b = await page.locator('.ctv5-svg').boundingBox();
+    const x = b.x + b.width / 2;
+    const drag = async (fingers, dx, dy) => {
+      const at = (k) => fingers.map((f, i) => ({ x: f.x + (dx * k) / 10, y: f.y + (dy * k) / 10, id: i + 1 }));
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(0) });
+      for (let k = 1; k <= 10; k++) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(k) });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    };
+    await drag([{ x, y: 380 }], 0, -200);
+    await sleep(500);
+    assert.ok(await page.evaluate(() => window.scrollY) > 50, 'the page scrolled');
+    assert.equal(events.filter((e) => e.event === 'poschange').length, 0, 'the map stayed');
+    assert.equal(await page.locator('.ctv5-hint').evaluate((e) => e.classList.contains('ctv5-shown')), true);
+    assert.equal(await page.locator('.ctv5-hint').textContent(), 'Use two fingers to move the map');
+    await page.evaluate(() => window.scrollTo(0, 0));
+    const y = 200;
+    const scrolled = await page.evaluate(() => window.scrollY);
+    await drag([{ x: x - 40, y }, { x: x + 40, y }], 60, 0);
+    const pan = await h.waitForEvent(events, (e) => e.event === 'poschange');
+    assert.ok(Math.abs(pan.x - 60 * (962 / b.width)) < 6 && Math.abs(pan.y) < 3, JSON.stringify(pan));
+    assert.equal(await page.evaluate(() => window.scrollY), scrolled, 'two fingers leave the page where it is');
+  } finally {
+    await touch.close();
+  }
 });

@@ -127,8 +127,8 @@ test('the share pages carry the share texts as page metadata and plain share lin
 });
 
 test('map box: background picture with position, repeat and size; box shadows of map box, legends and infobox', async () => {
-  // [backgroundImage as written, position, repeat, size]
-  const forms = [['mapmedia/bg.svg', 'center center', 'no-repeat', 'contain'], ['url(mapmedia/bg.svg)', 'right bottom', 'repeat-x', '50px 40px'], ['url("mapmedia/bg.svg")', 'left top', 'repeat', 'cover']];
+  // [backgroundImage as written, position, repeat, size ("" is the picture's own size)]
+  const forms = [['mapmedia/bg.svg', 'center center', 'no-repeat', 'contain'], ['url(mapmedia/bg.svg)', 'right bottom', 'repeat-x', '50px 40px'], ['url("mapmedia/bg.svg")', 'left top', 'repeat', 'cover'], ['mapmedia/bg.svg', 'left top', 'no-repeat', '']];
   for (const [i, [image, position, repeat, size]] of forms.entries()) {
     const doc = h.fullDoc();
     Object.assign(doc.div.style, { backgroundImage: image, backgroundPosition: position, backgroundRepeat: repeat, backgroundSize: size, opacity: 0.6, boxShadow: '4px 6px 8px 2px #FF0000' });
@@ -146,7 +146,7 @@ test('map box: background picture with position, repeat and size; box shadows of
       return [s.backgroundImage, s.backgroundPosition, s.backgroundRepeat, s.backgroundSize, s.opacity];
     });
     const expectedPosition = { 'center center': '50% 50%', 'right bottom': '100% 100%', 'left top': '0% 0%' }[position];
-    assert.deepEqual(bg, [`url("${server.url}/bg${i}/mapmedia/bg.svg")`, expectedPosition, repeat, size, '0.6']);
+    assert.deepEqual(bg, [`url("${server.url}/bg${i}/mapmedia/bg.svg")`, expectedPosition, repeat, size || 'auto', '0.6']);
     if (i === 0) {
       const shadow = (sel) => page.locator(sel).first().evaluate((e) => getComputedStyle(e).boxShadow);
       assert.equal(await shadow('.ctv5-root'), 'rgb(255, 0, 0) 4px 6px 8px 2px');

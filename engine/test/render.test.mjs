@@ -43,6 +43,29 @@ test('a missing map file is reported in the map box, not as a blank page', async
   await page.close();
 });
 
+test('a user map file that does not run is reported in the map box, not as a blank page', async () => {
+  // [case, content of ctv5usermap_U.js (null: no such file), expected message]
+  const cases = [
+    ['cut short', 'ctv5.initUserMap({"id":41234567,"map":{"id":201,"geometry":{', /ctv5usermap_41234567\.js is not a valid user map file/],
+    ['not a script', '<!DOCTYPE html><html><body>Not found</body></html>', /is not a valid user map file/],
+    ['not an object', 'ctv5.initUserMap("user map");', /is not a valid user map file/],
+    ['empty', '', /is not a valid user map file/],
+    ['missing', null, /ctv5usermap_41234567\.js could not be loaded/],
+  ];
+  for (const [i, [name, text, message]] of cases.entries()) {
+    const dir = h.makePageFolder(root, { mapId: h.USA, name: `broken${i}` });
+    if (text === null) fs.rmSync(`${dir}/ctv5usermap_41234567.js`);
+    else fs.writeFileSync(`${dir}/ctv5usermap_41234567.js`, text);
+    const page = await browser.context.newPage();
+    await page.goto(`${server.url}/broken${i}/ctv5.html`);
+    const alert = page.locator('#ctv5map_41234567 .ctv5-error');
+    await alert.waitFor();
+    assert.match(await alert.textContent(), message, name);
+    await assert.rejects(page.evaluate(() => window.ctv5.ready(41234567)), message, `${name}: ready() fails`);
+    await page.close();
+  }
+});
+
 // The user map files the C++ writer produces (compact and indented, every field set) are what
 // the engine reads in a real project; they must draw as they are.
 test('user map files written by the editor draw without script errors', async () => {
