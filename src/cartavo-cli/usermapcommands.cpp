@@ -353,7 +353,7 @@ QStringList usermapStatementFunctions()
 QStringList usermapElementKinds()
 {
     QStringList kinds;
-    for (const QString &kind : kElementKinds)
+    for (const QString &kind : elementKindWords())
         kinds.append(kind + QStringLiteral(" ID"));
     return kinds + kSettingKinds;
 }

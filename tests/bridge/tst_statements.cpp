@@ -168,7 +168,7 @@ void TestStatements::textFieldsStayInside()
             marker.link_target = value;
             path = {"marker", "4", "link_target"};
         }
-        statement = setMarkers(1, marker);
+        statement = setElement(ElementKind::Marker, 1, marker);
     } else if (field.startsWith(QStringLiteral("path"))) {
         TcvMapPathItem line;
         line.id = 4;
@@ -179,12 +179,12 @@ void TestStatements::textFieldsStayInside()
             line.style.strokeDasharray = value;
             path = {"mappath", "4", "style", "strokeDasharray"};
         }
-        statement = setMapPaths(1, line);
+        statement = setElement(ElementKind::MapPath, 1, line);
     } else if (field.startsWith(QStringLiteral("polygon"))) {
         TcvMapPolyItem polygon;
         polygon.id = 4;
         polygon.points = value;
-        statement = setMapPolys(1, polygon);
+        statement = setElement(ElementKind::MapPoly, 1, polygon);
         path = {"mappoly", "4", "points"};
     } else {
         TcvPieChart pie;
