@@ -15,6 +15,7 @@ void out(const QByteArray &bytes);
 void outLine(const QString &text);
 void err(const QString &text);
 
+int usermapNew(const QStringList &args);
 int usermapFormat(const QStringList &args);
 int usermapElement(const QStringList &args);
 int usermapStatement(const QStringList &args);
