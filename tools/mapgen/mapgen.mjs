@@ -7,8 +7,8 @@ import path from 'node:path';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
 import * as topojson from 'topojson-client';
-import { geoNaturalEarth1, geoPath } from 'd3-geo';
-import mapshaper from 'mapshaper';
+import { geoArea, geoNaturalEarth1, geoPath } from 'd3-geo';
+import * as topojsonSimplify from 'topojson-simplify';
 import countries from 'i18n-iso-countries';
 import { englishCountryName } from './countrynames.mjs';
 
@@ -128,12 +128,48 @@ function round(v, d) {
 }
 
 // Keeps what the map shows at its publish size on a high-density screen (two device pixels
-// per CSS pixel). Shared borders stay shared and no region disappears.
-async function simplify(topology, object, size) {
-  const command = `-i ${object}.json -simplify resolution=${2 * size.width}x${2 * size.height} keep-shapes`
-    + ` -o out.json format=topojson quantization=${QUANTIZATION}`;
-  const out = await mapshaper.applyCommands(command, { [`${object}.json`]: topology });
-  return JSON.parse(out['out.json']);
+// per CSS pixel): a point goes when the triangle it makes with its neighbours covers less than
+// a square device pixel. Points are only removed, never moved, and shared borders are arcs
+// simplified once for both neighbours.
+function simplify(topology, object, projection) {
+  const pixel = 1 / (2 * projection.scale()); // a device pixel at the centre, in radians
+  const minWeight = pixel * pixel;
+  const weighted = topojsonSimplify.presimplify(topology, topojsonSimplify.sphericalTriangleArea);
+  keepRings(weighted, object, minWeight);
+  return topojson.quantize(topojsonSimplify.simplify(weighted, minWeight), QUANTIZATION);
+}
+
+// Every ring keeps at least a triangle, running the same way round as the ring (d3 tells a
+// ring's inside by its direction), so that no region is lost or turned inside out.
+function keepRings(weighted, object, minWeight) {
+  const rings = [];
+  for (const g of weighted.objects[object].geometries) {
+    if (g.type === 'Polygon') rings.push(...g.arcs);
+    else if (g.type === 'MultiPolygon') for (const polygon of g.arcs) rings.push(...polygon);
+  }
+  const isHole = (coordinates) => geoArea({ type: 'Polygon', coordinates: [coordinates] }) > 2 * Math.PI;
+  for (const ring of rings) {
+    // Each arc's last point is the next arc's first.
+    const points = ring.flatMap((a) => weighted.arcs[a < 0 ? ~a : a].slice(0, -1));
+    const kept = points.filter((p) => p[2] >= minWeight).length;
+    if (kept < 3) {
+      points.filter((p) => p[2] < minWeight).sort((p, q) => q[2] - p[2])
+        .slice(0, 3 - kept).forEach((p) => { p[2] = Infinity; });
+    }
+    if (isHole(ringCoordinates(weighted, ring, minWeight)) !== isHole(ringCoordinates(weighted, ring, -Infinity))) {
+      points.forEach((p) => { p[2] = Infinity; });
+    }
+  }
+}
+
+function ringCoordinates(weighted, ring, minWeight) {
+  const coordinates = [];
+  for (const a of ring) {
+    const line = weighted.arcs[a < 0 ? ~a : a].filter((p) => p[2] >= minWeight).map(([x, y]) => [x, y]);
+    if (a < 0) line.reverse();
+    coordinates.push(...(coordinates.length ? line.slice(1) : line));
+  }
+  return coordinates;
 }
 
 // The starting user map is the program's own: its defaults, demo values and first colour
@@ -144,7 +180,7 @@ function userMapFile(mapDataPath, { title, subtitle, size, init }) {
     '--view', `${init.zoom},${init.lat},${init.lng}`]);
 }
 
-async function writeTemplate({ id, title, subtitle, topology, object, projection, projectionFn, width, credit, simplified }) {
+function writeTemplate({ id, title, subtitle, topology, object, projection, projectionFn, width, credit, simplified }) {
   const fc = topojson.feature(topology, topology.objects[object]);
   // Publish size: the given width, the height that the projected map needs.
   const p = projectionFn();
@@ -153,7 +189,7 @@ async function writeTemplate({ id, title, subtitle, topology, object, projection
   const height = Math.ceil(bounds[1][1] - bounds[0][1]) + 20;
   const size = { width: width + 20, height };
   const init = initView(projectionFn(), fc, size.width, size.height);
-  const shipped = simplified ? await simplify(topology, object, size) : topology;
+  const shipped = simplified ? simplify(topology, object, p) : topology;
   // By name, so that the editor's region list and the demo values follow the names.
   const regions = topology.objects[object].geometries
     .map((g) => [g.id, g.properties])
@@ -183,14 +219,14 @@ if (!fs.existsSync(CLI)) {
 }
 
 const world = keepObject(worldRegions(require('world-atlas/countries-50m.json')), 'countries');
-await writeTemplate({
+writeTemplate({
   id: WORLD_ID, title: 'World', subtitle: 'Countries', topology: world, object: 'countries',
   projection: { name: 'geoNaturalEarth1' }, projectionFn: () => geoNaturalEarth1(), width: 940,
   credit: 'Natural Earth (public domain), via world-atlas', simplified: true,
 });
 
 const usa = keepObject(usaRegions(require('us-atlas/states-10m.json')), 'states');
-await writeTemplate({
+writeTemplate({
   id: USA_ID, title: 'United States', subtitle: 'States', topology: usa, object: 'states',
   projection: { name: 'geoAlbersUsaTerritories' }, projectionFn: () => geoAlbersUsaTerritories(),
   width: 940, credit: 'US Census Bureau (public domain), via us-atlas',
