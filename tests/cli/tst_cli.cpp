@@ -321,7 +321,7 @@ void TestCli::shippedTemplates()
     const QString folder = QStringLiteral(SAMPLEDATA "../maps/%1/").arg(id);
     const Run run = cli(newArgs(folder + QStringLiteral("ctv5mapdata_%1.js").arg(id), options));
     QCOMPARE(run.code, 0);
-    QVERIFY(run.out == readAll(folder + QStringLiteral("ctv5usermap_%1.js").arg(id)));
+    QCOMPARE(run.out, readAll(folder + QStringLiteral("ctv5usermap_%1.js").arg(id)));
 }
 
 QTEST_GUILESS_MAIN(TestCli)
