@@ -87,8 +87,7 @@ ${mapBox(responsive)}
   });
 }
 
-// Preview layouts: how the map sits in a page; grey bars stand for the page's own content.
-// Beside the map, the text flows round it and goes below it when the window is too narrow.
+// Preview layouts: the map left, in the centre or right of a page of grey bars.
 function preview(side) {
   const beside = side !== 'center';
   const wrap = {
