@@ -19,5 +19,6 @@ test: build
 bench: build
 	scripts/bench.sh
 
+# The engine's npm packages and a hand-run engine build live beside its sources.
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) engine/node_modules engine/build

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Bundles the engine into one script and copies the page and text templates.
+// Bundles the engine into one script, composes the page templates and copies the text templates.
 // Usage: node build.mjs [output folder]   (default: build/system)
 import { build } from 'esbuild';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { pages } from './templates/pages.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const out = path.resolve(process.argv[2] || process.env.CTV5_SYSTEM_DIR || path.join(here, 'build', 'system'));
@@ -23,5 +24,6 @@ await build({
 });
 
 for (const name of fs.readdirSync(path.join(here, 'templates'))) {
-  fs.copyFileSync(path.join(here, 'templates', name), path.join(out, name));
+  if (name.endsWith('.txt')) fs.copyFileSync(path.join(here, 'templates', name), path.join(out, name));
 }
+for (const [name, text] of Object.entries(pages)) fs.writeFileSync(path.join(out, name), text);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs the benchmarks of the built program folder.
+# Runs every benchmark against the built program folder: the C++ ones, then the engine's.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$top/build}
@@ -12,6 +12,4 @@ done
 if [ -x "$build_dir/bench/bench_usermap" ]; then
     python3 "$top/bench/usermap_vs_python.py" "$build_dir"
 fi
-if [ -f "$top/bench/engine/package.json" ] || [ -f "$top/bench/engine/run.mjs" ]; then
-    (cd "$top/bench/engine" && if [ -f package.json ]; then npm run --silent bench; else node run.mjs; fi)
-fi
+CTV5_SYSTEM_DIR="$build_dir/files/system" node "$top/bench/engine/bench.mjs"

@@ -1,26 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The projections a map file may name. Listed explicitly so the bundle keeps only these.
+// The projections a map file may name. Each map uses one, and the bundle keeps only what is
+// listed here: d3-geo's own projections, which come with the drawing code for about a
+// kilobyte, and from the other packages only those our map templates use (the build checks
+// that every template's projection is listed).
 import {
   geoAlbers, geoAlbersUsa, geoAzimuthalEqualArea, geoAzimuthalEquidistant, geoConicConformal,
   geoConicEqualArea, geoConicEquidistant, geoEqualEarth, geoEquirectangular, geoMercator,
   geoNaturalEarth1, geoOrthographic, geoTransverseMercator,
 } from 'd3-geo';
-import { geoRobinson, geoMiller, geoWinkel3, geoPatterson, geoTimes } from 'd3-geo-projection';
-import {
-  geoAlbersUsaTerritories, geoConicConformalSpain, geoConicConformalPortugal, geoConicConformalFrance,
-  geoConicConformalEurope, geoConicConformalNetherlands, geoConicEquidistantJapan,
-  geoTransverseMercatorChile, geoMercatorEcuador, geoMercatorMalaysia, geoAlbersUk,
-  geoTransverseMercatorDenmark,
-} from 'd3-composite-projections';
+import { geoAlbersUsaTerritories } from 'd3-composite-projections';
 
 const TABLE = {
   geoAlbers, geoAlbersUsa, geoAzimuthalEqualArea, geoAzimuthalEquidistant, geoConicConformal,
   geoConicEqualArea, geoConicEquidistant, geoEqualEarth, geoEquirectangular, geoMercator,
-  geoNaturalEarth1, geoOrthographic, geoTransverseMercator, geoRobinson, geoMiller, geoWinkel3,
-  geoPatterson, geoTimes, geoAlbersUsaTerritories, geoConicConformalSpain, geoConicConformalPortugal,
-  geoConicConformalFrance, geoConicConformalEurope, geoConicConformalNetherlands,
-  geoConicEquidistantJapan, geoTransverseMercatorChile, geoMercatorEcuador, geoMercatorMalaysia,
-  geoAlbersUk, geoTransverseMercatorDenmark,
+  geoNaturalEarth1, geoOrthographic, geoTransverseMercator, geoAlbersUsaTerritories,
 };
 
 export function makeProjection(settings) {

@@ -246,7 +246,8 @@ test('links: the editor gets "popup", the published page follows them; infobox o
     browser.context.waitForEvent('page'),
     pub.page.mouse.click(tx.x, tx.y),
   ]);
-  assert.match(popup.url(), /example\.org\/texas|about:blank|chrome-error/);
+  // The new page may not have an address yet when it is announced.
+  await popup.waitForURL(/example\.org\/texas|about:blank|chrome-error/, { waitUntil: 'commit' });
   await popup.close();
   assert.equal(pub.events.filter((e) => e.event === 'popup').length, 0);
   await pub.page.close();

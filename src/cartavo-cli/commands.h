@@ -27,6 +27,7 @@ void err(const QString &text);
 // Failure when a file cannot be opened, ReadFailure when its content is wrong.
 int exitCode(const TcvResult &result);
 
+int usermapNew(const QStringList &args);
 int usermapFormat(const QStringList &args);
 int usermapElement(const QStringList &args);
 int usermapStatement(const QStringList &args);

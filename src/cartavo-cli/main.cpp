@@ -20,6 +20,9 @@ struct Command
 const QList<Command> &commands()
 {
     static const QList<Command> list = {
+        {{QStringLiteral("usermap"), QStringLiteral("new")},
+         QStringLiteral("usermap new --mapdata FILE --title T [--subtitle S] --size WxH "
+                        "--view ZOOM,LAT,LNG"), Cli::usermapNew},
         {{QStringLiteral("usermap"), QStringLiteral("format")},
          QStringLiteral("usermap format [--indented] FILE"), Cli::usermapFormat},
         {{QStringLiteral("usermap"), QStringLiteral("element")},

@@ -3,7 +3,14 @@
 
 #include "bridge/statements.h"
 #include "model/project.h"
+#include "visualisation/colortheme.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -204,7 +211,149 @@ StatementResult buildStatement(const TcvMap &map, int u, const QString &function
     return fail(Usage, QStringLiteral("Unknown function: %1").arg(function));
 }
 
+// Takes "--name value" pairs; anything else is a usage error.
+std::optional<QHash<QString, QString>> parseOptions(const QStringList &args,
+                                                    const QStringList &names)
+{
+    QHash<QString, QString> options;
+    for (int i = 0; i < args.size(); i += 2) {
+        if (!args[i].startsWith(QStringLiteral("--")) || !names.contains(args[i].mid(2)) ||
+            i + 1 >= args.size() || options.contains(args[i].mid(2)))
+            return std::nullopt;
+        options.insert(args[i].mid(2), args[i + 1]);
+    }
+    return options;
+}
+
+// "960x562": both whole and positive.
+bool parseSize(const QString &text, int &width, int &height)
+{
+    const QStringList parts = text.split(QLatin1Char('x'));
+    return parts.size() == 2 && ParseWholeNumber(parts[0], width) &&
+           ParseWholeNumber(parts[1], height) && width > 0 && height > 0;
+}
+
+// "ZOOM,LAT,LNG": a level of at least 1 and a point on the globe.
+bool parseView(const QString &text, TcvZoomSettingInit &view)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 3)
+        return false;
+    double values[3];
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        values[i] = parts[i].trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(values[i]))
+            return false;
+    }
+    view.zoom = values[0];
+    view.lat = values[1];
+    view.lng = values[2];
+    return view.zoom >= 1 && std::abs(view.lat) <= 90 && std::abs(view.lng) <= 180;
+}
+
+// The look a template starts with where it differs from the document's own defaults: a
+// plain map box, a light infobox that fits its content, grey zoom buttons, thin borders and
+// small upright abbreviations. Region and box colours come from theme 1 afterwards.
+void applyTemplateLook(TcvUserMap &doc)
+{
+    TcvInfoboxStyle &infobox = doc.infobox.style;
+    infobox.autoWidth = true;
+    infobox.autoHeight = true;
+    infobox.padding = 8;
+    infobox.borderColor = RGBColor(0x99, 0x99, 0x99);
+    infobox.opacity = 0.95;
+    infobox.boxShadow = TcvBoxShadow(3, 3, 6, 0);
+    infobox.boxShadow.color = RGBColor(0x66, 0x66, 0x66);
+
+    TcvDivStyle &box = doc.div.style;
+    box.borderColor = RGBColor(0xCC, 0xCC, 0xCC);
+    box.opacity = 1;
+    box.boxShadow = TcvBoxShadow(0, 0, 0, 0);
+
+    TcvZoomSettingStyle &buttons = doc.map.zoom_setting.style;
+    buttons.backgroundColor = RGBColor(0xFF, 0xFF, 0xFF);
+    buttons.borderColor = RGBColor(0x99, 0x99, 0x99);
+    buttons.symbolColor = RGBColor(0x67, 0x89, 0xCC);
+
+    TcvGeometryDefault &regions = doc.map.geometry_default;
+    regions.stroke_width = 1;
+    regions.geometryAbbreviation.style.fontSize = 10;
+    regions.geometryAbbreviation.style.fontStyle = QStringLiteral("normal");
+}
+
 } // namespace
+
+int usermapNew(const QStringList &args)
+{
+    static const QString usage = QStringLiteral(
+        "Usage: cartavo-cli usermap new --mapdata FILE --title TITLE [--subtitle SUBTITLE] "
+        "--size WIDTHxHEIGHT --view ZOOM,LAT,LNG");
+    const auto options = parseOptions(args, {QStringLiteral("mapdata"), QStringLiteral("title"),
+                                             QStringLiteral("subtitle"), QStringLiteral("size"),
+                                             QStringLiteral("view")});
+    if (!options || !options->contains(QStringLiteral("mapdata")) ||
+        !options->contains(QStringLiteral("size")) || !options->contains(QStringLiteral("view")) ||
+        options->value(QStringLiteral("title")).isEmpty()) {
+        err(usage);
+        return Usage;
+    }
+    int width = 0;
+    int height = 0;
+    TcvZoomSettingInit view;
+    if (!parseSize(options->value(QStringLiteral("size")), width, height) ||
+        !parseView(options->value(QStringLiteral("view")), view)) {
+        err(usage);
+        return Usage;
+    }
+
+    // The template id is the one the file is named after, as in every template folder.
+    const QString mapData = options->value(QStringLiteral("mapdata"));
+    static const QRegularExpression dataName(QStringLiteral("^ctv5mapdata_(\\d+)\\.js$"));
+    const QRegularExpressionMatch name = dataName.match(QFileInfo(mapData).fileName());
+    int mapId = 0;
+    if (!name.hasMatch() || !ParseWholeNumber(name.captured(1), mapId)) {
+        err(QStringLiteral("%1: not named ctv5mapdata_<template id>.js").arg(mapData));
+        return Usage;
+    }
+    if (!QFileInfo(mapData).isFile()) {
+        err(QStringLiteral("Cannot open file \"%1\"").arg(mapData));
+        return Failure;
+    }
+    TcvRegionList regions;
+    try {
+        regions.LoadFromMapData(mapData);
+    } catch (const TcvReadError &error) {
+        err(QStringLiteral("%1: %2").arg(mapData, error.message()));
+        return ReadFailure;
+    }
+    if (regions.Count() == 0) {
+        err(QStringLiteral("%1: no regions").arg(mapData));
+        return ReadFailure;
+    }
+
+    TcvProject project;
+    TcvUserMap &doc = *project.UserMap;
+    doc.id = mapId;
+    doc.title = options->value(QStringLiteral("title"));
+    doc.subtitle = options->value(QStringLiteral("subtitle"));
+    doc.map.id = mapId;
+    doc.map.zoom = view.zoom;
+    doc.map.lat = view.lat;
+    doc.map.lng = view.lng;
+    doc.map.zoom_setting.init = view;
+    doc.div.style.width = width;
+    doc.div.style.height = height;
+    applyTemplateLook(doc);
+    // Every region gets its settings, with its name as title and the demo values drawn in
+    // the order of the template's region list.
+    for (const auto &region : regions)
+        doc.map.geometry.GetOrAdd(region->id)->title = region->name;
+    ApplyColorTheme(doc, 1);
+    project.CompactJSON = true;
+    out(project.UserMapFileContent());
+    return Ok;
+}
 
 int usermapFormat(const QStringList &args)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // cartavo-cli run as a separate process, as scripts use it.
 #include "../project/fixtures.h"
+#include "model/json.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -59,6 +60,11 @@ private slots:
     void everyListedFunctionIsKnown();
     void mapDataFailures_data();
     void mapDataFailures();
+    void newUserMap();
+    void newUserMapFailures_data();
+    void newUserMapFailures();
+    void shippedTemplates_data();
+    void shippedTemplates();
 
 private:
     QTemporaryDir mDir;
@@ -412,6 +418,125 @@ void TestCli::projectFailures()
     QVERIFY(!QFileInfo::exists(mDir.filePath(QStringLiteral("x.cv5"))));
     QVERIFY(
         !QFileInfo::exists(QFileInfo(mDir.path()).absolutePath() + QStringLiteral("/evil.txt")));
+}
+
+namespace {
+
+QString writeMapData(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+    return path;
+}
+
+QStringList newArgs(const QString &mapData, const QStringList &rest)
+{
+    return QStringList{QStringLiteral("usermap"), QStringLiteral("new"), QStringLiteral("--mapdata"), mapData} + rest;
+}
+
+} // namespace
+
+void TestCli::newUserMap()
+{
+    // Regions in file order, not by id; each process starts the demo values afresh.
+    const QString mapData = writeMapData(mDir, QStringLiteral("ctv5mapdata_12.js"),
+                                         R"({"id":12,"geometry":{"7":{"name":"Seven"},"3":{"name":"Three \"3\""}}})");
+    const QStringList args = newArgs(mapData, {"--title", "Two", "--subtitle", "Regions", "--size", "300x200", "--view", "2.5,-12.25,100"});
+    for (int i = 0; i < 2; ++i) {
+        const Run run = cli(args);
+        QCOMPARE(run.code, 0);
+        QVERIFY(run.out.startsWith(R"(ctv5.initUserMap({"id":12,"title":"Two","subtitle":"Regions","deprecated":false,)"));
+        QVERIFY(run.out.endsWith("});"));
+        const std::optional<Json> doc = ParseJson(run.out.mid(17, run.out.size() - 19));
+        QVERIFY(doc);
+        const Json &map = doc->at("map");
+        QVERIFY(map.at("id") == 12);
+        QVERIFY(map.at("zoom") == 2.5);
+        QVERIFY(map.at("lat") == -12.25);
+        QVERIFY(map.at("lng") == 100);
+        QCOMPARE(QByteArray::fromStdString(map.at("zoom_setting").at("init").dump()),
+                 QByteArray(R"({"zoom":2.5,"lat":-12.25,"lng":100})"));
+        QVERIFY(map.at("geometry_default").at("stroke") == "#FFFFFF");
+        QCOMPARE(QByteArray::fromStdString(map.at("geometry").dump()),
+                 QByteArray(R"({"7":{"title":"Seven","fill":"#6C98CE","fill_mouseover":"#1D508D","group":0,"heatvalue":0,"bubblevalue":8,"pievalue":"2,1,6,1,1,1,4,0","hideAbbreviation":false,"disableHeatMap":false,"hidden":false},)"
+                 R"("3":{"title":"Three \"3\"","fill":"#6C98CE","fill_mouseover":"#1D508D","group":4,"heatvalue":0,"bubblevalue":8,"pievalue":"0,1,9,1,7,1,6,4","hideAbbreviation":false,"disableHeatMap":false,"hidden":false}})"));
+        QVERIFY(doc->at("div").at("style").at("width") == "300px");
+        QVERIFY(doc->at("div").at("style").at("height") == "200px");
+        QVERIFY(doc->at("div").at("style").at("backgroundColor") == "#EEEEEE");
+
+        // What the verb writes is a user map the reader takes as it is.
+        const QString path = mDir.filePath(QStringLiteral("ctv5usermap_12.js"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(run.out);
+        file.close();
+        QCOMPARE(cli({QStringLiteral("usermap"), QStringLiteral("format"), path}).out, run.out);
+    }
+}
+
+void TestCli::newUserMapFailures_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("code");
+    const QByteArray good = R"({"geometry":{"1":{"name":"One"}}})";
+    const QString name = QStringLiteral("ctv5mapdata_5.js");
+    const QStringList view = {"--view", "1,0,0"};
+    const QStringList size = {"--size", "100x80"};
+    const QStringList title = {"--title", "T"};
+    QTest::newRow("no title") << name << good << size + view << 64;
+    QTest::newRow("empty title") << name << good << QStringList{"--title", ""} + size + view << 64;
+    QTest::newRow("no size") << name << good << title + view << 64;
+    QTest::newRow("size without height") << name << good << title + QStringList{"--size", "100"} + view << 64;
+    QTest::newRow("zero width") << name << good << title + QStringList{"--size", "0x80"} + view << 64;
+    QTest::newRow("no view") << name << good << title + size << 64;
+    QTest::newRow("zoom below 1") << name << good << title + size + QStringList{"--view", "0.5,0,0"} << 64;
+    QTest::newRow("latitude beyond the pole") << name << good << title + size + QStringList{"--view", "1,91,0"} << 64;
+    QTest::newRow("not a number") << name << good << title + size + QStringList{"--view", "1,nan,0"} << 64;
+    QTest::newRow("unknown option") << name << good << title + size + view + QStringList{"--theme", "2"} << 64;
+    QTest::newRow("option twice") << name << good << title + title + size + view << 64;
+    QTest::newRow("option without value") << name << good << title + size + view + QStringList{"--subtitle"} << 64;
+    QTest::newRow("file not named by a template id") << QStringLiteral("regions.js") << good << title + size + view << 64;
+    QTest::newRow("missing file") << QStringLiteral("ctv5mapdata_6.js") << QByteArray() << title + size + view << 1;
+    QTest::newRow("not JSON") << name << QByteArray("garbage") << title + size + view << 2;
+    QTest::newRow("no regions") << name << QByteArray(R"({"geometry":{}})") << title + size + view << 2;
+    QTest::newRow("regions not an object") << name << QByteArray(R"({"geometry":[]})") << title + size + view << 2;
+}
+
+void TestCli::newUserMapFailures()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, options);
+    QFETCH(int, code);
+    QTemporaryDir dir;
+    const QString path = code == 1 ? dir.filePath(fileName) : writeMapData(dir, fileName, content);
+    const Run run = cli(newArgs(path, options));
+    QCOMPARE(run.code, code);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(!run.err.isEmpty());
+}
+
+// The starting user maps we ship are exactly what the core makes of their templates.
+void TestCli::shippedTemplates_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("World") << 101 << QStringList{"--title", "World", "--subtitle", "Countries", "--size", "960x508", "--view", "1,-1.2549,0"};
+    QTest::newRow("United States") << 201 << QStringList{"--title", "United States", "--subtitle", "States", "--size", "960x562", "--view", "1,38.472,-98.2868"};
+}
+
+void TestCli::shippedTemplates()
+{
+    QFETCH(int, id);
+    QFETCH(QStringList, options);
+    const QString folder = QStringLiteral(SAMPLEDATA "../maps/%1/").arg(id);
+    const Run run = cli(newArgs(folder + QStringLiteral("ctv5mapdata_%1.js").arg(id), options));
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out, readAll(folder + QStringLiteral("ctv5usermap_%1.js").arg(id)));
 }
 
 QTEST_GUILESS_MAIN(TestCli)
