@@ -321,10 +321,8 @@ int usermapNew(const QStringList &args)
         return Failure;
     }
     TcvRegionList regions;
-    try {
-        regions.LoadFromMapData(mapData);
-    } catch (const TcvReadError &error) {
-        err(QStringLiteral("%1: %2").arg(mapData, error.message()));
+    if (const TcvResult read = regions.LoadFromMapData(mapData); !read) {
+        err(read.message());
         return ReadFailure;
     }
     if (regions.Count() == 0) {
