@@ -224,7 +224,7 @@ void TestCli::mapDataRegions()
     const Run run = cli({QStringLiteral("mapdata"), QStringLiteral("regions"),
                          QStringLiteral(PROGRAMDIR "maps/201/ctv5mapdata_201.js")});
     QCOMPARE(run.code, 0);
-    QVERIFY(run.out.startsWith("1\tAlabama\n2\tAlaska\n4\tArizona\n"));
+    QVERIFY(run.out.startsWith("1\tAlabama\n2\tAlaska\n60\tAmerican Samoa\n4\tArizona\n"));
     QCOMPARE(run.out.count('\n'), 56);
 }
 
