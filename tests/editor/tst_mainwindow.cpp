@@ -5,15 +5,22 @@
 #include "editor/editorcontext.h"
 #include "editor/elementaccordion.h"
 #include "editor/mainwindow.h"
+#include "templates/selecttemplate.h"
+#include "templates/wizard.h"
+#include "visualisation/colorthemedialog.h"
 
 #include "model/utils.h"
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 class TestMainWindow : public QObject
 {
@@ -36,6 +43,9 @@ private slots:
     void openOfBrokenArchiveLeavesNoProject();
     void installPackageIsRefusedWithAProject();
     void pageClickSelectsTheListEntry();
+    void templateChooser();
+    void themeDialog();
+    void wizardRecentButtons();
 
 private:
     bool newWorld();
@@ -275,6 +285,96 @@ void TestMainWindow::pageClickSelectsTheListEntry()
     QVERIFY(regions->currentItem());
     QCOMPARE(regions->currentItem()->data(Qt::UserRole).toInt(), 840);
     QCOMPARE(accordion->currentIndex(), int(ElementAccordion::Regions));
+}
+
+// Pictures of each window go to the build's artefacts for a look by eye.
+static void keepPicture(QWidget *window, const QString &name)
+{
+    QDir().mkpath(QStringLiteral(PROGRAMDIR "artefacts/editor"));
+    window->grab().save(QStringLiteral(PROGRAMDIR "artefacts/editor/") + name);
+}
+
+void TestMainWindow::templateChooser()
+{
+    mContext->settings.SelectMapTemplate.CategoryIndex = -1;
+    TfrmSelectTemplate chooser(*mContext, 0);
+    auto *categories = chooser.findChild<QListWidget *>(QStringLiteral("listCategory"));
+    // First use: the last category of the catalogue, just above "Installed".
+    QCOMPARE(categories->currentRow(), categories->count() - 2);
+    QCOMPARE(categories->item(categories->count() - 1)->text(), QStringLiteral("Installed"));
+    auto *next = chooser.findChild<QPushButton *>(QStringLiteral("bbNext"));
+    QVERIFY(!next->isEnabled());
+
+    // Every category lists its templates by caption, "Z" first.
+    for (int row = 0; row < categories->count(); ++row) {
+        categories->setCurrentRow(row);
+        QStringList captions;
+        auto *templates = chooser.findChild<QListWidget *>(QStringLiteral("listTemplate"));
+        for (int i = 0; i < templates->count(); ++i)
+            captions.append(templates->item(i)->text());
+        QStringList sorted = captions;
+        std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+            return a.compare(b, Qt::CaseInsensitive) > 0;
+        });
+        QCOMPARE(captions, sorted);
+    }
+
+    // A preselected template is shown selected, with its id (in the first category when no
+    // category from the third on lists it).
+    TfrmSelectTemplate preselected(*mContext, 101);
+    auto *templates = preselected.findChild<QListWidget *>(QStringLiteral("listTemplate"));
+    QVERIFY(templates->currentItem());
+    QVERIFY(templates->currentItem()->text().startsWith(QStringLiteral("World #101")));
+    QCOMPARE(preselected.findChild<QLabel *>(QStringLiteral("lbMapId"))->text(),
+             QStringLiteral("Map ID: 101"));
+    QVERIFY(preselected.findChild<QPushButton *>(QStringLiteral("bbNext"))->isEnabled());
+    // The search box narrows the list to matching titles.
+    preselected.findChild<QLineEdit *>(QStringLiteral("edSearch"))
+        ->setText(QStringLiteral("world"));
+    QCOMPARE(preselected.shownTemplates(), QList<int>{101});
+    preselected.findChild<QLineEdit *>(QStringLiteral("edSearch"))->clear();
+    preselected.resize(860, 560);
+    keepPicture(&preselected, QStringLiteral("selecttemplate.png"));
+
+    // With a default theme stored, Next chooses without asking for one.
+    mContext->settings.MapColorTheme.ThemeIndex = 4;
+    preselected.findChild<QPushButton *>(QStringLiteral("bbNext"))->click();
+    QCOMPARE(preselected.result(), int(QDialog::Accepted));
+    QCOMPARE(preselected.templateId(), 101);
+    QCOMPARE(preselected.themeIndex(), 4);
+    QCOMPARE(mContext->settings.SelectMapTemplate.CategoryIndex,
+             preselected.findChild<QListWidget *>(QStringLiteral("listCategory"))->currentRow());
+}
+
+void TestMainWindow::themeDialog()
+{
+    TfrmMapColorTheme dialog;
+    for (int theme = 1; theme <= 12; ++theme)
+        QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("pnlThumb%1").arg(theme)));
+    keepPicture(&dialog, QStringLiteral("colortheme.png"));
+    dialog.chooseTheme(7);
+    QCOMPARE(dialog.themeIndex(), 7);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+void TestMainWindow::wizardRecentButtons()
+{
+    QStringList files;
+    for (const char *name : {"older.cv5", "newer.cv5"}) {
+        QFile file(mDir->filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        files.append(file.fileName());
+        mContext->settings.RecentProject.Add(file.fileName());
+    }
+    TfrmWizard wizard(*mContext);
+    auto *first = wizard.findChild<QToolButton *>(QStringLiteral("sbRecent1"));
+    QCOMPARE(first->text(), QStringLiteral("newer.cv5"));
+    QVERIFY(wizard.findChild<QToolButton *>(QStringLiteral("sbRecent2"))->isEnabled());
+    QVERIFY(!wizard.findChild<QToolButton *>(QStringLiteral("sbRecent3"))->isEnabled());
+    keepPicture(&wizard, QStringLiteral("wizard.png"));
+    first->click();
+    QCOMPARE(wizard.mode(), TfrmWizard::OpenProject);
+    QCOMPARE(wizard.projectFile(), files.last());
 }
 
 QTEST_MAIN(TestMainWindow)
