@@ -2,6 +2,7 @@
 // The main window without a browser: command states, the project lifecycle with its questions,
 // and undo through the window's own actions. The page is a recording double.
 #include "bridge/recordingpagehost.h"
+#include "editor/canvassizedialog.h"
 #include "editor/editorcontext.h"
 #include "editor/elementaccordion.h"
 #include "editor/mainwindow.h"
@@ -43,6 +44,8 @@ private slots:
     void openOfBrokenArchiveLeavesNoProject();
     void installPackageIsRefusedWithAProject();
     void pageClickSelectsTheListEntry();
+    void publishSize_data();
+    void publishSize();
     void templateChooser();
     void themeDialog();
     void wizardRecentButtons();
@@ -285,6 +288,54 @@ void TestMainWindow::pageClickSelectsTheListEntry()
     QVERIFY(regions->currentItem());
     QCOMPARE(regions->currentItem()->data(Qt::UserRole).toInt(), 840);
     QCOMPARE(accordion->currentIndex(), int(ElementAccordion::Regions));
+}
+
+void TestMainWindow::publishSize_data()
+{
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("whole numbers") << "800"
+                                   << "600"
+                                   << "";
+    QTest::newRow("zero by zero") << "0"
+                                  << "0"
+                                  << "";
+    QTest::newRow("width not a number") << "80o"
+                                        << "600"
+                                        << "Invalid width";
+    QTest::newRow("height not a number") << "800"
+                                         << "6.5"
+                                         << "Invalid height";
+    QTest::newRow("empty width") << ""
+                                 << "600"
+                                 << "Invalid width";
+}
+
+void TestMainWindow::publishSize()
+{
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QFETCH(QString, refusal);
+    TfrmCanvasSize dialog(960, 508);
+    dialog.findChild<QLineEdit *>(QStringLiteral("edWidth"))->setText(width);
+    dialog.findChild<QLineEdit *>(QStringLiteral("edHeight"))->setText(height);
+    dialog.accept();
+    QCOMPARE(dialog.refusal(), refusal);
+    QCOMPARE(dialog.result(), refusal.isEmpty() ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    if (!refusal.isEmpty())
+        return;
+
+    // Stored as an edit that can be undone; the caption shows the size; the page reloads.
+    QVERIFY(newWorld());
+    const int loads = mHost->loads.size();
+    mWindow->setPublishSize(dialog.newWidth(), dialog.newHeight());
+    QCOMPARE(mWindow->document()->userMap().div.style.width, width.toInt());
+    QCOMPARE(mWindow->findChild<QLabel *>(QStringLiteral("lbMapSize"))->text(),
+             QStringLiteral("%1 x %2 pixels").arg(width, height));
+    QCOMPARE(mHost->loads.size(), loads + 1);
+    mWindow->action(QStringLiteral("acEditUndo"))->trigger();
+    QCOMPARE(mWindow->document()->userMap().div.style.width, 960);
 }
 
 // Pictures of each window go to the build's artefacts for a look by eye.

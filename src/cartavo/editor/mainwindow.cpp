@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow.h"
 
+#include "canvassizedialog.h"
 #include "editorcontext.h"
 #include "elementaccordion.h"
 #include "icons.h"
@@ -136,6 +137,7 @@ TfrmMain::TfrmMain(EditorContext &context, PageHost *pageHost, QWidget *parent)
             &ModeController::reloadWorkingPage);
     connectAction("acViewPreviewInBrowser", &TfrmMain::acViewPreviewInBrowserExecute);
     connectAction("acEditColorTheme", &TfrmMain::acEditColorThemeExecute);
+    connectAction("acEditPublishSize", &TfrmMain::acEditPublishSizeExecute);
     connectAction("acHelpAbout", &TfrmMain::acHelpAboutExecute);
     connect(action(QStringLiteral("acEditMapProperties")), &QAction::triggered, this,
             [this] { mAccordion->openBlock(ElementAccordion::MapProperties); });
@@ -453,6 +455,7 @@ void TfrmMain::setDocument(std::unique_ptr<TcvProject> project)
         connect(mDocument, &MapDocument::modifiedChanged, this, &TfrmMain::updateCaption);
         connect(mDocument, &MapDocument::fileNameChanged, this, &TfrmMain::updateCaption);
         connect(mDocument, &MapDocument::userMapReplaced, this, &TfrmMain::updateMapCaption);
+        connect(mDocument, &MapDocument::settingChanged, this, &TfrmMain::updateMapCaption);
         connect(mDocument, &MapDocument::selectionChanged, this, [this] {
             // The property pages come with their panels; until then the blank page shows.
             mSettingPages->setCurrentIndex(0);
@@ -683,6 +686,12 @@ void TfrmMain::acViewPreviewInBrowserExecute()
     if (!mDocument)
         return;
     mModes->reloadWorkingPage();
+    bool &showReminder = mContext.settings.PreviewReminder.ShowReminder;
+    if (showReminder && !mQuestionAnswerProvider) {
+        TfrmPreviewReminder reminder(this);
+        reminder.exec();
+        showReminder = !reminder.doNotShowAgain();
+    }
     QDesktopServices::openUrl(
         QUrl::fromLocalFile(mDocument->pageFolder() + QStringLiteral("ctv5.html")));
 }
@@ -703,6 +712,27 @@ void TfrmMain::acEditColorThemeExecute()
     ApplyColorTheme(themed, dialog.themeIndex());
     mDocument->undoStack()->push(
         new ReplaceUserMapCommand(mDocument, QStringLiteral("Map Color Theme"), themed));
+}
+
+void TfrmMain::acEditPublishSizeExecute()
+{
+    if (!mDocument)
+        return;
+    const TcvDivStyle &style = mDocument->userMap().div.style;
+    TfrmCanvasSize dialog(style.width, style.height, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    setPublishSize(dialog.newWidth(), dialog.newHeight());
+}
+
+void TfrmMain::setPublishSize(int width, int height)
+{
+    TcvDivStyle resized = mDocument->userMap().div.style;
+    resized.width = width;
+    resized.height = height;
+    mDocument->undoStack()->push(new ChangeUserMapValue<TcvDivStyle>(
+        mDocument, QStringLiteral("Publish Size"), SettingChange::PageOnly,
+        [](TcvUserMap &map) -> TcvDivStyle & { return map.div.style; }, resized));
 }
 
 void TfrmMain::acHelpAboutExecute()

@@ -52,6 +52,8 @@ public:
     // Asks whether to save a modified project; false when the user cancelled.
     bool maybeSave();
     void closeProject();
+    // The map area's size in the published page (an undoable edit).
+    void setPublishSize(int width, int height);
 
     // A project named on the command line opens instead of the start wizard.
     void openOnStart(const QString &projectFile);
@@ -95,6 +97,7 @@ private:
     void acFileUpdateMapExecute();
     void acViewPreviewInBrowserExecute();
     void acEditColorThemeExecute();
+    void acEditPublishSizeExecute();
     void acHelpAboutExecute();
     void acFileInstallMapPackageExecute();
     void openRecent(int index);
