@@ -404,30 +404,31 @@ QString TfrmMain::chooseSaveFileName()
 
 // Runs slow file work (unpacking, copying, packing) off the GUI thread while the window is
 // disabled and "Working In Progress" shows how far it got.
-void TfrmMain::runWithProgress(const std::function<void(const std::function<void(int)> &)> &work)
+void TfrmMain::runWithProgress(const std::function<void(const TcvProgress &)> &work)
 {
-    QProgressDialog progress(QStringLiteral("Working In Progress"), QString(), 0, 100, this);
-    progress.setObjectName(QStringLiteral("frmProgressBar"));
-    progress.setWindowTitle(QStringLiteral("Working In Progress"));
-    progress.setMinimumDuration(300);
-    progress.setAutoClose(false);
-    progress.setValue(0);
+    QProgressDialog dialog(QStringLiteral("Working In Progress"), QString(), 0, 100, this);
+    dialog.setObjectName(QStringLiteral("frmProgressBar"));
+    dialog.setWindowTitle(QStringLiteral("Working In Progress"));
+    dialog.setMinimumDuration(300);
+    dialog.setAutoClose(false);
+    dialog.setValue(0);
     setEnabled(false);
 
     QFutureWatcher<void> watcher;
     QEventLoop loop;
     connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
-    QPointer<QProgressDialog> dialog(&progress);
-    auto report = [dialog](int percent) {
+    // The work reports from its own thread; the bar moves on this one.
+    TcvProgress progress;
+    progress.onProgress = [shown = QPointer<QProgressDialog>(&dialog)](int percent) {
         QMetaObject::invokeMethod(
             qApp,
-            [dialog, percent] {
-                if (dialog)
-                    dialog->setValue(percent);
+            [shown, percent] {
+                if (shown)
+                    shown->setValue(percent);
             },
             Qt::QueuedConnection);
     };
-    watcher.setFuture(QtConcurrent::run([&work, report] { work(report); }));
+    watcher.setFuture(QtConcurrent::run([&work, progress] { work(progress); }));
     if (!watcher.isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     setEnabled(true);
@@ -485,9 +486,7 @@ bool TfrmMain::NewProjectFromTemplate(int templateId, int theme)
     mHost->loadPage(QString());
     TcvProjectOutcome outcome;
     const bool compact = mContext.settings.Misc.CompressDataFile;
-    runWithProgress([&](const std::function<void(int)> &report) {
-        TcvProgress progress;
-        progress.onProgress = report;
+    runWithProgress([&](const TcvProgress &progress) {
         outcome = ::NewProjectFromTemplate(mContext.folders, templateId, theme, compact, progress);
     });
     if (!outcome) {
@@ -511,9 +510,7 @@ bool TfrmMain::OpenProject(const QString &path)
     mHost->loadPage(QString());
     TcvProjectOutcome outcome;
     const bool compact = mContext.settings.Misc.CompressDataFile;
-    runWithProgress([&](const std::function<void(int)> &report) {
-        TcvProgress progress;
-        progress.onProgress = report;
+    runWithProgress([&](const TcvProgress &progress) {
         outcome = ::OpenProject(mContext.folders, path, compact, progress);
     });
     if (!outcome) {
@@ -538,9 +535,7 @@ bool TfrmMain::SaveProject(const QString &chosenName)
     }
     const TcvSaveJob job = saveJob(project, mContext.folders, chosenName);
     TcvProjectOutcome outcome;
-    runWithProgress([&](const std::function<void(int)> &report) {
-        TcvProgress progress;
-        progress.onProgress = report;
+    runWithProgress([&](const TcvProgress &progress) {
         outcome = writeProjectFile(mContext.folders, job, progress);
     });
     if (!outcome) {

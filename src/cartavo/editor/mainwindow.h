@@ -26,6 +26,7 @@ class QPlainTextEdit;
 class QStackedWidget;
 class QTabBar;
 class QToolButton;
+class TcvProgress;
 class TcvProject;
 
 class TfrmMain : public QMainWindow
@@ -111,7 +112,7 @@ private:
     void showMessage(const QString &text);
     int ask(const QString &text, bool withCancel);
     QString chooseSaveFileName();
-    void runWithProgress(const std::function<void(const std::function<void(int)> &)> &work);
+    void runWithProgress(const std::function<void(const TcvProgress &)> &work);
 
     EditorContext &mContext;
     PageHost *mHost = nullptr;
