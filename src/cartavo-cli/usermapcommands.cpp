@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands.h"
 
-#include "bridge/statements.h"
+#include "bridge/namedstatements.h"
+#include "model/elements.h"
 #include "model/project.h"
 #include "visualisation/colortheme.h"
 
@@ -102,114 +103,6 @@ QStringList elementKindWords()
 const QStringList kSettingKinds = {QStringLiteral("heatmap"), QStringLiteral("bubblemap"),
                                    QStringLiteral("piechart"), QStringLiteral("categorylegend"),
                                    QStringLiteral("maptitle")};
-
-// The statement of one function for the document, or an error text in the second member.
-struct StatementResult
-{
-    QString statement;
-    QString error;
-    int code = Ok;
-};
-
-StatementResult fail(int code, const QString &error)
-{
-    return {QString(), error, code};
-}
-
-template<class List, class Build>
-StatementResult elementStatement(const List &list, const QString &arg, Build build)
-{
-    int id = 0;
-    if (!ParseWholeNumber(arg, id))
-        return fail(Usage, QStringLiteral("Not an element id: %1").arg(arg));
-    const auto *item = list.Find(id);
-    if (!item)
-        return fail(Failure, QStringLiteral("No element with id %1").arg(id));
-    return {build(*item), QString(), Ok};
-}
-
-const QStringList kZoomKeys = {QStringLiteral("homeControl"), QStringLiteral("zoomControl"),
-                               QStringLiteral("draggable"), QStringLiteral("mouseWheel")};
-const QStringList kTools = {
-    QStringLiteral("edit"),     QStringLiteral("marker"),    QStringLiteral("maplabel"),
-    QStringLiteral("mappath"),  QStringLiteral("mappoly"),   QStringLiteral("maprect"),
-    QStringLiteral("mapcurve"), QStringLiteral("maplegend"), QStringLiteral("normal")};
-
-// The kind whose function is prefix + its suffix (setMarkers, delMapPaths, ...).
-std::optional<ElementKind> kindOfFunction(const QString &function, const QString &prefix)
-{
-    for (ElementKind kind : allElementKinds()) {
-        if (function == prefix + elementKindInfo(kind).functionSuffix)
-            return kind;
-    }
-    return std::nullopt;
-}
-
-// The functions whose statement the document alone gives, with their statements.
-QList<std::pair<QString, QString>> documentStatements(const TcvMap &map, int u)
-{
-    return {
-        {QStringLiteral("setHeatMap"), setHeatMap(u, map.heatmap)},
-        {QStringLiteral("setBubbleMap"), setBubbleMap(u, map.bubblemap)},
-        {QStringLiteral("setPieChart"), setPieChart(u, map.piechart)},
-        {QStringLiteral("setCategoryLegend"), setCategoryLegend(u, map.categorylegend)},
-        {QStringLiteral("setMapTitle"), setMapTitle(u, map.maptitle)},
-        {QStringLiteral("setGroupHighlight"), setGroupHighlight(u, map.grouphighlight.enable)},
-        {QStringLiteral("setFadeOut"), setFadeOut(u, map.fadeout.enable)},
-        {QStringLiteral("getLatLng"), getLatLng(u)},
-        {QStringLiteral("getMaxZoom"), getMaxZoom(u)},
-        {QStringLiteral("getMinZoom"), getMinZoom(u)},
-    };
-}
-
-StatementResult buildStatement(const TcvMap &map, int u, const QString &function,
-                               const QString &arg)
-{
-    if (function == QStringLiteral("setGeometries")) {
-        if (arg.isEmpty())
-            return {setAllGeometries(u, map.geometry), QString(), Ok};
-        return elementStatement(map.geometry, arg,
-                                [u](const auto &region) { return setGeometries(u, region); });
-    }
-    if (const auto kind = kindOfFunction(function, QStringLiteral("set"))) {
-        return visitElementList(map, *kind, [&](const auto &list) {
-            return elementStatement(
-                list, arg, [&](const auto &element) { return setElement(*kind, u, element); });
-        });
-    }
-
-    const auto deleted = kindOfFunction(function, QStringLiteral("del"));
-    const auto selected = kindOfFunction(function, QStringLiteral("select"));
-    if (deleted || (selected && elementKindInfo(*selected).pageSelectable)) {
-        int id = 0;
-        if (!ParseWholeNumber(arg, id))
-            return fail(Usage, QStringLiteral("Not an element id: %1").arg(arg));
-        return {deleted ? deleteElement(*deleted, u, id) : selectElement(*selected, u, id),
-                QString(), Ok};
-    }
-
-    if (function == QStringLiteral("setZoomSetting")) {
-        const QStringList parts = arg.split(QLatin1Char('='));
-        if (parts.size() != 2 || !kZoomKeys.contains(parts[0]) ||
-            (parts[1] != QStringLiteral("true") && parts[1] != QStringLiteral("false")))
-            return fail(Usage, QStringLiteral("Expected KEY=true|false with KEY one of %1")
-                                   .arg(kZoomKeys.join(QStringLiteral(", "))));
-        return {setZoomSetting(u, parts[0], parts[1] == QStringLiteral("true")), QString(), Ok};
-    }
-    if (function == QStringLiteral("setMode")) {
-        if (!kTools.contains(arg))
-            return fail(
-                Usage,
-                QStringLiteral("Expected a tool name: %1").arg(kTools.join(QStringLiteral(", "))));
-        return {setMode(u, arg), QString(), Ok};
-    }
-
-    for (const auto &[name, text] : documentStatements(map, u)) {
-        if (name == function)
-            return {text, QString(), Ok};
-    }
-    return fail(Usage, QStringLiteral("Unknown function: %1").arg(function));
-}
 
 // Takes "--name value" pairs; anything else is a usage error.
 std::optional<QHash<QString, QString>> parseOptions(const QStringList &args,
@@ -414,13 +307,13 @@ int usermapStatement(const QStringList &args)
     TcvProject project;
     if (const auto code = loadProject(project, args[0]))
         return *code;
-    const StatementResult result =
-        buildStatement(project.UserMap->map, project.UserMap->id, args[1], args.value(2));
-    if (result.code != Ok) {
-        err(result.error);
-        return result.code;
+    const NamedStatement result =
+        statementByName(project.UserMap->map, project.UserMap->id, args[1], args.value(2));
+    if (result.status != NamedStatement::Built) {
+        err(result.text);
+        return result.status == NamedStatement::NoSuchElement ? Failure : Usage;
     }
-    outLine(result.statement);
+    outLine(result.text);
     return Ok;
 }
 
@@ -480,21 +373,7 @@ int mapdataRegions(const QStringList &args)
 
 QStringList usermapStatementFunctions()
 {
-    QStringList functions = {QStringLiteral("setGeometries [ID]")};
-    for (ElementKind kind : allElementKinds())
-        functions.append(QStringLiteral("set%1 ID").arg(elementKindInfo(kind).functionSuffix));
-    for (ElementKind kind : allElementKinds())
-        functions.append(QStringLiteral("del%1 ID").arg(elementKindInfo(kind).functionSuffix));
-    for (ElementKind kind : allElementKinds()) {
-        if (!selectElement(kind, 0, 0).isEmpty())
-            functions.append(QStringLiteral("select%1 ID").arg(elementKindInfo(kind).functionSuffix));
-    }
-    functions.append(
-        QStringLiteral("setZoomSetting %1=true|false").arg(kZoomKeys.join(QLatin1Char('|'))));
-    functions.append(QStringLiteral("setMode %1").arg(kTools.join(QLatin1Char('|'))));
-    for (const auto &[name, text] : documentStatements(TcvMap(), 0))
-        functions.append(name);
-    return functions;
+    return namedStatementSynopses();
 }
 
 QStringList usermapElementKinds()

@@ -1,72 +1,118 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "bridge/namedstatements.h"
 #include "bridge/statements.h"
 #include "model/json.h"
+#include "model/project.h"
 
+#include <QFile>
+#include <QSet>
 #include <QTest>
 
 #include <vector>
 
 using namespace PageStatements;
 
+namespace {
+
+struct FixtureCase
+{
+    QString name; // FUNCTION [ARG], as the command line takes them
+    QString statement;
+};
+
+// The shared statement fixture: "# <case>" and the statement, one line each, UTF-8.
+QList<FixtureCase> readFixture()
+{
+    QFile file(QStringLiteral(TESTDATA "bridge/statements.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    if (!bytes.endsWith('\n'))
+        return {};
+    const QStringList lines = QString::fromUtf8(bytes.chopped(1)).split(QLatin1Char('\n'));
+    QList<FixtureCase> cases;
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+        if (!lines[i].startsWith(QStringLiteral("# ")) || lines[i + 1].startsWith(QLatin1Char('#')))
+            return {};
+        cases.append({lines[i].mid(2), lines[i + 1]});
+    }
+    return lines.size() % 2 == 0 ? cases : QList<FixtureCase>();
+}
+
+} // namespace
+
 class TestStatements : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void allRegions();
-    void oneElementPerKind();
+    void initTestCase();
+    void fixture_data();
+    void fixture();
+    void fixtureCoversEveryFunction();
+    void emptyRegionList();
     void deleteAndSelect();
     void switchesAndModes();
-    void documentMembers();
+    void defaultTitle();
     void textFieldsStayInside_data();
     void textFieldsStayInside();
+
+private:
+    TcvProject mGolden;
 };
 
-void TestStatements::allRegions()
+void TestStatements::initTestCase()
 {
-    TcvDemoRandom::SetState(0);
-    TcvGeometryList regions;
-    QCOMPARE(setAllGeometries(41234567, regions),
-             QStringLiteral(R"(ctv5.setGeometries({"usermap":41234567,"geometry":{}});)"));
-    for (int id : {3, 1, 2})
-        regions.GetOrAdd(id);
-    const QString all = setAllGeometries(5, regions);
-    QVERIFY(all.startsWith(QStringLiteral(R"(ctv5.setGeometries({"usermap":5,"geometry":{"3":{"title":"",)")));
-    QVERIFY(all.endsWith(QStringLiteral(R"("hidden":false},}});)")));
-    QCOMPARE(all.count(QStringLiteral("\"hidden\":false},")), 3);
-    QVERIFY(all.indexOf(QStringLiteral("\"1\":{")) < all.indexOf(QStringLiteral("\"2\":{")));
-    QCOMPARE(setGeometries(5, *regions.Find(2)),
-             QStringLiteral("ctv5.setGeometries({\"usermap\":5,\"geometry\":{") + regions.Find(2)->ToJSONText()
-                 + QStringLiteral("}});"));
+    QVERIFY(mGolden.LoadUserMap(QStringLiteral(TESTDATA "model/full_usermap.js")));
+    QVERIFY(!readFixture().isEmpty());
 }
 
-void TestStatements::oneElementPerKind()
+void TestStatements::fixture_data()
 {
-    TcvMap map;
-    map.marker.GetOrAdd(1);
-    map.maplabel.GetOrAdd(2);
-    map.mappath.GetOrAdd(3);
-    map.mapcurve.GetOrAdd(3);
-    map.mappoly.GetOrAdd(4);
-    map.maprect.GetOrAdd(4);
-    map.maplegend.GetOrAdd(6);
-    const auto expected = [](const QString &function, const QString &member, const QString &entry) {
-        return QStringLiteral("ctv5.%1({\"usermap\":9,\"%2\":{%3}});").arg(function, member, entry);
-    };
-    QCOMPARE(setElement(ElementKind::Marker, 9, *map.marker.Find(1)),
-             expected(QStringLiteral("setMarkers"), QStringLiteral("marker"), map.marker.Find(1)->ToJSONText()));
-    QCOMPARE(setElement(ElementKind::MapLabel, 9, *map.maplabel.Find(2)),
-             expected(QStringLiteral("setMapLabels"), QStringLiteral("maplabel"), map.maplabel.Find(2)->ToJSONText()));
-    QCOMPARE(setElement(ElementKind::MapPath, 9, *map.mappath.Find(3)),
-             expected(QStringLiteral("setMapPaths"), QStringLiteral("mappath"), map.mappath.Find(3)->ToJSONText()));
-    QCOMPARE(setElement(ElementKind::MapCurve, 9, *map.mapcurve.Find(3)),
-             expected(QStringLiteral("setMapCurves"), QStringLiteral("mapcurve"), map.mapcurve.Find(3)->ToJSONText()));
-    QCOMPARE(setElement(ElementKind::MapPoly, 9, *map.mappoly.Find(4)),
-             expected(QStringLiteral("setMapPolys"), QStringLiteral("mappoly"), map.mappoly.Find(4)->ToJSONText()));
-    QCOMPARE(setElement(ElementKind::MapRect, 9, *map.maprect.Find(4)),
-             expected(QStringLiteral("setMapRects"), QStringLiteral("maprect"), map.maprect.Find(4)->ToJSONText()));
-    QCOMPARE(setElement(ElementKind::MapLegend, 9, *map.maplegend.Find(6)),
-             expected(QStringLiteral("setMapLegends"), QStringLiteral("maplegend"), map.maplegend.Find(6)->ToJSONText()));
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("arg");
+    QTest::addColumn<QString>("statement");
+    for (const FixtureCase &c : readFixture()) {
+        const QStringList words = c.name.split(QLatin1Char(' '));
+        QTest::newRow(qPrintable(c.name)) << words.value(0) << words.value(1) << c.statement;
+    }
+}
+
+// Byte for byte what the engine side of the fixture runs in the page.
+void TestStatements::fixture()
+{
+    QFETCH(QString, function);
+    QFETCH(QString, arg);
+    QFETCH(QString, statement);
+    const TcvUserMap &doc = *mGolden.UserMap;
+    const NamedStatement built = statementByName(doc.map, doc.id, function, arg);
+    QCOMPARE(built.status, NamedStatement::Built);
+    QCOMPARE(built.text.toUtf8(), statement.toUtf8());
+}
+
+void TestStatements::fixtureCoversEveryFunction()
+{
+    QSet<QString> functions;
+    for (const FixtureCase &c : readFixture())
+        functions.insert(c.name.section(QLatin1Char(' '), 0, 0));
+    QStringList expected = {"setGeometries", "setHeatMap", "setBubbleMap", "setPieChart",
+                            "setCategoryLegend", "setMapTitle", "setGroupHighlight", "setFadeOut",
+                            "setZoomSetting", "setMode", "getLatLng", "getMaxZoom", "getMinZoom"};
+    for (ElementKind kind : allElementKinds()) {
+        const ElementKindInfo &info = elementKindInfo(kind);
+        expected << QStringLiteral("set") + info.functionSuffix << QStringLiteral("del") + info.functionSuffix;
+        if (info.pageSelectable)
+            expected << QStringLiteral("select") + info.functionSuffix;
+    }
+    for (const QString &function : expected)
+        QVERIFY2(functions.contains(function), qPrintable(function));
+    QCOMPARE(functions.size(), expected.size());
+}
+
+void TestStatements::emptyRegionList()
+{
+    QCOMPARE(setAllGeometries(41234567, TcvGeometryList()),
+             QStringLiteral(R"(ctv5.setGeometries({"usermap":41234567,"geometry":{}});)"));
 }
 
 void TestStatements::deleteAndSelect()
@@ -95,17 +141,12 @@ void TestStatements::switchesAndModes()
     QCOMPARE(getMinZoom(2), QStringLiteral(R"(ctv5.getMinZoom({"usermap":2});)"));
 }
 
-void TestStatements::documentMembers()
+void TestStatements::defaultTitle()
 {
     TcvMap map;
-    QCOMPARE(setHeatMap(3, map.heatmap), QStringLiteral("ctv5.setHeatMap({\"usermap\":3,") + map.heatmap.ToJSONText() + QStringLiteral("});"));
-    QVERIFY(setHeatMap(3, map.heatmap).startsWith(QStringLiteral(R"(ctv5.setHeatMap({"usermap":3,"heatmap":{"enable":false,)")));
-    QCOMPARE(setBubbleMap(3, map.bubblemap), QStringLiteral("ctv5.setBubbleMap({\"usermap\":3,") + map.bubblemap.ToJSONText() + QStringLiteral("});"));
-    QCOMPARE(setPieChart(3, map.piechart), QStringLiteral("ctv5.setPieChart({\"usermap\":3,") + map.piechart.ToJSONText() + QStringLiteral("});"));
-    QCOMPARE(setCategoryLegend(3, map.categorylegend),
-             QStringLiteral("ctv5.setCategoryLegend({\"usermap\":3,") + map.categorylegend.ToJSONText() + QStringLiteral("});"));
     QCOMPARE(setMapTitle(3, map.maptitle),
              QStringLiteral(R"(ctv5.setMapTitle({"usermap":3,"maptitle":{"text":"","style":{"fontSize":"16px","fontColor":"#000000","fontFamily":"Arial","fontStyle":"normal","fontWeight":"bold","shadowColor":"#FFFFFF","shadowOpacity":0.7},"anchor":2}});)"));
+    QVERIFY(setHeatMap(3, map.heatmap).startsWith(QStringLiteral(R"(ctv5.setHeatMap({"usermap":3,"heatmap":{"enable":false,)")));
 }
 
 void TestStatements::textFieldsStayInside_data()
