@@ -64,6 +64,7 @@ private slots:
     void readErrorsStopAndKeepWhatWasRead_data();
     void readErrorsStopAndKeepWhatWasRead();
     void documentWithoutMap();
+    void partsReportTheirOwnPath();
     void boxShadow_data();
     void boxShadow();
     void infoboxAutomaticSize();
@@ -362,16 +363,40 @@ void TestModel::readErrorsStopAndKeepWhatWasRead()
     QFETCH(QString, member);
     TcvUserMap map;
     const Json root = parse(json.toUtf8().constData());
-    try {
-        map.LoadFromJSON(&root);
-        QFAIL("no read error");
-    } catch (const TcvReadError &error) {
-        QCOMPARE(error.member(), member);
-    }
+    const TcvResult result = map.LoadFromJSON(&root);
+    QCOMPARE(result.kind(), TcvResult::ReadError);
+    QCOMPARE(result.member(), member);
     QCOMPARE(map.title, QStringLiteral("T"));
     QCOMPARE(map.map.zoom, 3.0);
     if (const TcvGeometryItem *region = map.map.geometry.Find(5))
         QCOMPARE(region->title, QStringLiteral("x"));
+}
+
+// Every class reads without throwing and names the member at fault from where it starts.
+void TestModel::partsReportTheirOwnPath()
+{
+    TcvMarkerList markers;
+    const Json badId = parse(R"({"marker":{"1":{"name":"a"},"x":{}}})");
+    const TcvResult list = markers.LoadFromJSON(&badId);
+    QCOMPARE(list.kind(), TcvResult::ReadError);
+    QCOMPARE(list.member(), QStringLiteral("marker"));
+    QCOMPARE(markers.Find(1)->name, QStringLiteral("a"));
+
+    TcvMapLegendItem legend;
+    legend.id = 2;
+    const Json badEntry = parse(R"({"2":{"name":"L","style":{"padding":5},"anchor":4,"items":{"1":{}}}})");
+    const TcvResult item = legend.LoadFromJSON(&badEntry);
+    QCOMPARE(item.member(), QStringLiteral("2.style.padding"));
+    QCOMPARE(item.message(), QStringLiteral("Member \"2.style.padding\": the value is not a string"));
+    QCOMPARE(legend.name, QStringLiteral("L"));
+    QCOMPARE(legend.anchor, 3); // after the failure nothing more is read
+    QCOMPARE(legend.items.Count(), 0);
+
+    TcvHeatMap heat;
+    QVERIFY(heat.LoadFromJSON(nullptr));
+    const Json good = parse(R"({"heatmap":{"enable":true}})");
+    QVERIFY(heat.LoadFromJSON(&good));
+    QVERIFY(heat.enable);
 }
 
 void TestModel::documentWithoutMap()

@@ -44,6 +44,7 @@ private slots:
     void sharePage();
     void sharePageWithoutPicture();
     void regionsFromMapData();
+    void regionsFromBadMapData_data();
     void regionsFromBadMapData();
 
 private:
@@ -229,15 +230,31 @@ void TestProject::regionsFromMapData()
     }
 }
 
+void TestProject::regionsFromBadMapData_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<int>("regionsRead");
+    QTest::newRow("id not a number") << QByteArray("{\"geometry\":{\"1\":{\"name\":\"One\"},\"B\":{\"name\":\"Bad\"},\"2\":{}}}")
+                                     << "geometry" << 1;
+    QTest::newRow("list not an object") << QByteArray("{\"geometry\":[1]}") << "geometry" << 0;
+    QTest::newRow("region not an object") << QByteArray("{\"geometry\":{\"4\":{},\"1\":5}}") << "geometry.1" << 1;
+    QTest::newRow("name not a string") << QByteArray("{\"geometry\":{\"1\":{\"name\":2},\"3\":{}}}") << "geometry.1.name" << 1;
+}
+
 void TestProject::regionsFromBadMapData()
 {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, member);
+    QFETCH(int, regionsRead);
     const QString path = mDir.filePath(QStringLiteral("ctv5mapdata_2.js"));
-    writeAll(path, "{\"geometry\":{\"1\":{\"name\":\"One\"},\"B\":{\"name\":\"Bad\"},\"2\":{}}}");
+    writeAll(path, content);
     TcvRegionList regions;
     const TcvResult result = regions.LoadFromMapData(path);
     QCOMPARE(result.kind(), TcvResult::ReadError);
-    QVERIFY(result.message().startsWith(path + QStringLiteral(": Member \"geometry\"")));
-    QCOMPARE(regions.Count(), 1);
+    QCOMPARE(result.member(), member);
+    QVERIFY(result.message().startsWith(path + QStringLiteral(": Member \"%1\"").arg(member)));
+    QCOMPARE(regions.Count(), regionsRead);
 }
 
 QTEST_GUILESS_MAIN(TestProject)

@@ -316,7 +316,12 @@ void TestTemplates::missingOrWrongListsAreEmpty()
         writeFile(path, content);
     TcvCityList cities;
     cities.LoadFromFile(kProgram + QStringLiteral("files/system/city.js"));
-    QVERIFY(!cities.LoadFromFile(path));
+    const TcvResult result = cities.LoadFromFile(path);
+    QVERIFY(!result);
+    // A missing file cannot be read; any other file lacks the list.
+    QCOMPARE(result.kind(), content.isEmpty() ? TcvResult::FileError : TcvResult::ReadError);
+    QCOMPARE(result.member(), content.isEmpty() ? QString() : QStringLiteral("cities"));
+    QVERIFY(result.message().contains(path));
     QCOMPARE(cities.Count(), 0);
     TcvCountrylist countries;
     QVERIFY(!countries.LoadFromFile(path));

@@ -103,17 +103,15 @@ void TcvBoxShadow::ReadCssText(const QString &css)
         color = ColorFromHex(parts.at(4));
 }
 
-void TcvBoxShadow::LoadFromJSON(const Json *style)
+void TcvBoxShadow::readFrom(const Json &style, JsonReadState &state)
 {
-    if (!style)
+    const auto it = style.find("boxShadow");
+    if (it == style.end())
         return;
-    const auto it = style->find("boxShadow");
-    if (it == style->end())
-        return;
-    if (!it->is_string())
-        throw TcvReadError(QStringLiteral("boxShadow"),
-                           QStringLiteral("the value is not a string"));
-    ReadCssText(JsonString(*it));
+    if (it->is_string())
+        ReadCssText(JsonString(*it));
+    else
+        state.fail(QStringLiteral("boxShadow"), QStringLiteral("the value is not a string"));
 }
 
 void TcvBoxShadow::SaveToJSON(Json *style) const

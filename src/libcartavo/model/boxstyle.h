@@ -37,7 +37,8 @@ public:
     // Reads a CSS text; "none" and texts without both offsets leave the shadow unchanged.
     void ReadCssText(const QString &css);
 
-    void LoadFromJSON(const Json *style);
+    TcvResult LoadFromJSON(const Json *style) { return LoadFromParent(*this, style); }
+    void readFrom(const Json &style, JsonReadState &state);
     void SaveToJSON(Json *style) const;
     void Assign(const TcvBoxShadow *source)
     {

@@ -25,17 +25,41 @@ int truncateToInt(double value)
 
 } // namespace
 
+void JsonReadState::fail(const QString &member, const QString &problem)
+{
+    if (mFailed)
+        return;
+    mFailed = true;
+    QStringList path = mPath;
+    if (!member.isEmpty())
+        path.append(member);
+    mMember = path.join(QLatin1Char('.'));
+    mProblem = problem;
+}
+
+TcvResult JsonReadState::result() const
+{
+    if (!mFailed)
+        return TcvResult::ok();
+    return TcvResult::readError(QStringLiteral("Member \"%1\": %2").arg(mMember, mProblem),
+                                mMember);
+}
+
 const Json *JsonFieldReader::member(const char *key, Json::value_t expected,
                                     const char *expectedName) const
 {
+    if (mState.failed())
+        return nullptr;
     const auto it = mObject.find(key);
     if (it == mObject.end())
         return nullptr;
     const bool isNumber = it->is_number();
     const bool matches =
         expected == Json::value_t::number_float ? isNumber : it->type() == expected;
-    if (!matches)
-        throw TcvReadError(QString::fromLatin1(key), typeProblem(expectedName));
+    if (!matches) {
+        mState.fail(QString::fromLatin1(key), typeProblem(expectedName));
+        return nullptr;
+    }
     return &*it;
 }
 
@@ -116,6 +140,8 @@ void JsonFieldReader::realPixels(const char *key, double &value, double fallback
 
 void JsonFieldReader::autoPixels(const char *key, int &value, bool &automatic, int fallback)
 {
+    if (mState.failed())
+        return;
     if (mObject.find(key) == mObject.end()) {
         automatic = true;
         return;
@@ -192,14 +218,15 @@ void JsonFieldWriter::name(const char *key, int index, const QStringList &table,
         mObject[key] = NameAt(index, table).toStdString();
 }
 
-int ListMemberId(const std::string &name, const QString &listName)
+std::optional<int> ListMemberId(const std::string &name, const QString &listName,
+                                JsonReadState &state)
 {
     const QString text = QString::fromStdString(name);
     int id = 0;
-    if (!ParseWholeNumber(text, id))
-        throw TcvReadError(
-            listName, QStringLiteral("the member name \"%1\" is not a whole number").arg(text));
-    return id;
+    if (ParseWholeNumber(text, id))
+        return id;
+    state.fail(listName, QStringLiteral("the member name \"%1\" is not a whole number").arg(text));
+    return std::nullopt;
 }
 
 QString NameAt(int index, const QStringList &table)

@@ -13,10 +13,12 @@
 // and TcvModelObject derives LoadFromJSON, SaveToJSON and Assign from it: the reading
 // visitor fills the fields from a JSON object, the writing visitor builds one. Text forms
 // for page commands differ from the object form in places, so they are written by hand with
-// TextForm.
+// TextForm. Reading never throws: its first failure is kept in a JsonReadState, which ends
+// the read, and LoadFromJSON returns it.
 #pragma once
 
 #include "json.h"
+#include "result.h"
 #include "utils.h"
 
 #include <QHash>
@@ -25,34 +27,45 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
-// A JSON member of the wrong type, or a list member name that is not a whole number. Ends
-// the read; what was read before stays.
-class TcvReadError
+// One read of the object form: where it is, and its first failure (a JSON member of the
+// wrong type, or a list member name that is not a whole number), which ends the read; what
+// was read before stays.
+class JsonReadState
 {
 public:
-    TcvReadError(QString member, QString problem)
-        : mMember(std::move(member))
-        , mProblem(std::move(problem))
-    {}
-
-    void prependMember(const QString &parent)
-    {
-        mMember = mMember.isEmpty() ? parent : parent + QLatin1Char('.') + mMember;
-    }
-    QString member() const { return mMember; }
-    QString message() const { return QStringLiteral("Member \"%1\": %2").arg(mMember, mProblem); }
+    bool failed() const { return mFailed; }
+    // member is relative to the object being read; later failures are not kept.
+    void fail(const QString &member, const QString &problem);
+    void enter(const QString &member) { mPath.append(member); }
+    void leave() { mPath.removeLast(); }
+    // Success, or a ReadError whose member is the full path, as "map.geometry.5.fill".
+    TcvResult result() const;
 
 private:
+    QStringList mPath;
+    bool mFailed = false;
     QString mMember;
     QString mProblem;
 };
 
-// The id that a list member's name gives; throws TcvReadError naming the list when the name
-// is not a whole number.
-int ListMemberId(const std::string &name, const QString &listName);
+// The id that a list member's name gives; nothing, with the failure kept under the list's
+// name, when the name is not a whole number.
+std::optional<int> ListMemberId(const std::string &name, const QString &listName,
+                                JsonReadState &state);
+
+// Reads a class from its parent object through readFrom(parent, state), as LoadFromJSON does.
+template<class T>
+TcvResult LoadFromParent(T &target, const Json *parent)
+{
+    JsonReadState state;
+    if (parent)
+        target.readFrom(*parent, state);
+    return state.result();
+}
 
 // A fixed string usable as a template argument, for the JSON key of a class.
 template<size_t N>
@@ -82,7 +95,7 @@ inline FieldCondition onlyIf(bool condition)
 class JsonFieldReader
 {
 public:
-    explicit JsonFieldReader(const Json &object) : mObject(object) {}
+    JsonFieldReader(const Json &object, JsonReadState &state) : mObject(object), mState(state) {}
 
     void integer(const char *key, int &value, FieldCondition when = {});
     void real(const char *key, double &value, FieldCondition when = {});
@@ -100,17 +113,19 @@ public:
     template<class Child>
     void object(Child &child, FieldCondition when = {})
     {
-        if (when.read)
-            child.LoadFromJSON(&mObject);
+        if (when.read && !mState.failed())
+            child.readFrom(mObject, mState);
     }
 
     static constexpr bool reading = true;
 
 private:
+    // The member, when present, of the expected type and the read has not failed.
     const Json *member(const char *key, Json::value_t expected, const char *expectedName) const;
     const Json *stringMember(const char *key) const;
 
     const Json &mObject;
+    JsonReadState &mState;
 };
 
 // Builds a JSON object, member by member, in the order of the calls.
@@ -170,14 +185,12 @@ public:
     static constexpr const char *jsonKey() { return Key.text; }
 
     // Reads the class's own member of parent; a missing member changes nothing.
-    void LoadFromJSON(const Json *parent)
+    TcvResult LoadFromJSON(const Json *parent) { return LoadFromParent(*this, parent); }
+    void readFrom(const Json &parent, JsonReadState &state)
     {
-        if (!parent)
-            return;
-        const auto it = parent->find(Key.text);
-        if (it == parent->end())
-            return;
-        ReadObject(this->self(), *it, QString::fromLatin1(Key.text));
+        const auto it = parent.find(Key.text);
+        if (it != parent.end())
+            ReadObject(this->self(), *it, QString::fromLatin1(Key.text), state);
     }
 
     void SaveToJSON(Json *parent) const
@@ -188,19 +201,20 @@ public:
     }
 };
 
-// Reads the fields of target from object, naming member in errors.
+// Reads the fields of target from object, which is the member named member.
 template<class T>
-void ReadObject(T &target, const Json &object, const QString &member)
+void ReadObject(T &target, const Json &object, const QString &member, JsonReadState &state)
 {
-    if (!object.is_object())
-        throw TcvReadError(member, QStringLiteral("an object was expected"));
-    try {
-        JsonFieldReader reader(object);
-        T::describe(target, reader);
-    } catch (TcvReadError &error) {
-        error.prependMember(member);
-        throw;
+    if (state.failed())
+        return;
+    if (!object.is_object()) {
+        state.fail(member, QStringLiteral("an object was expected"));
+        return;
     }
+    state.enter(member);
+    JsonFieldReader reader(object, state);
+    T::describe(target, reader);
+    state.leave();
 }
 
 template<class T>
@@ -324,22 +338,25 @@ class TcvJsonList : public TcvItemList<Item>
 public:
     static constexpr const char *jsonKey() { return Key.text; }
 
-    void LoadFromJSON(const Json *parent)
+    TcvResult LoadFromJSON(const Json *parent) { return LoadFromParent(*this, parent); }
+    void readFrom(const Json &parent, JsonReadState &state)
     {
-        if (!parent)
-            return;
-        const auto it = parent->find(Key.text);
-        if (it == parent->end())
+        const auto it = parent.find(Key.text);
+        if (it == parent.end())
             return;
         const QString listName = QString::fromLatin1(Key.text);
-        if (!it->is_object())
-            throw TcvReadError(listName, QStringLiteral("an object was expected"));
-        for (auto member = it->begin(); member != it->end(); ++member) {
-            const int id = ListMemberId(member.key(), listName);
-            Item *item = this->GetOrAdd(id);
+        if (!it->is_object()) {
+            state.fail(listName, QStringLiteral("an object was expected"));
+            return;
+        }
+        for (auto member = it->begin(); member != it->end() && !state.failed(); ++member) {
+            const std::optional<int> id = ListMemberId(member.key(), listName, state);
+            if (!id)
+                return;
+            Item *item = this->GetOrAdd(*id);
             // Each item reads the member named by its id in plain decimal (so "007" finds no
             // member "7" and keeps its defaults).
-            const std::string plain = std::to_string(id);
+            const std::string plain = std::to_string(*id);
             const Json *value = nullptr;
             if (member.key() == plain) {
                 value = &member.value();
@@ -350,7 +367,7 @@ public:
             }
             if (value)
                 ReadObject(*item, *value,
-                           listName + QLatin1Char('.') + QString::fromStdString(plain));
+                           listName + QLatin1Char('.') + QString::fromStdString(plain), state);
         }
     }
 
@@ -422,14 +439,13 @@ class TcvListItem : public TcvModelBase<Derived>
 public:
     int id = 0;
 
-    void LoadFromJSON(const Json *parent)
+    TcvResult LoadFromJSON(const Json *parent) { return LoadFromParent(*this, parent); }
+    void readFrom(const Json &parent, JsonReadState &state)
     {
-        if (!parent)
-            return;
         const std::string key = std::to_string(id);
-        const auto it = parent->find(key);
-        if (it != parent->end())
-            ReadObject(this->self(), *it, QString::fromStdString(key));
+        const auto it = parent.find(key);
+        if (it != parent.end())
+            ReadObject(this->self(), *it, QString::fromStdString(key), state);
     }
 
     void SaveToJSON(Json *parent) const

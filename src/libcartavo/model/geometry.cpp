@@ -53,37 +53,6 @@ QString TcvGeometryItem::ToJSONText() const
     return form.member(id);
 }
 
-namespace {
-
-// Throws TcvReadError for a malformed region entry.
-void readRegions(TcvRegionList &regions, const Json &root)
-{
-    const auto geometry = root.find("geometry");
-    if (geometry == root.end())
-        return;
-    if (!geometry->is_object())
-        throw TcvReadError(QStringLiteral("geometry"), QStringLiteral("an object was expected"));
-    for (auto it = geometry->begin(); it != geometry->end(); ++it) {
-        const int id = ListMemberId(it.key(), QStringLiteral("geometry"));
-        const QString key = QString::fromStdString(it.key());
-        if (!it->is_object())
-            throw TcvReadError(QStringLiteral("geometry.") + key,
-                               QStringLiteral("an object was expected"));
-        TcvRegionItem *region = regions.GetOrAdd(id);
-        const auto name = it->find("name");
-        if (name == it->end()) {
-            region->name.clear();
-        } else if (name->is_string()) {
-            region->name = JsonString(*name);
-        } else {
-            throw TcvReadError(QStringLiteral("geometry.%1.name").arg(key),
-                               QStringLiteral("the value is not a string"));
-        }
-    }
-}
-
-} // namespace
-
 TcvResult TcvRegionList::LoadFromMapData(const QString &path)
 {
     QFile file(path);
@@ -93,10 +62,34 @@ TcvResult TcvRegionList::LoadFromMapData(const QString &path)
     const std::optional<Json> root = ParseJson(file.readAll());
     if (!root || !root->is_object())
         return TcvResult::formatError(QStringLiteral("%1: not a map data file").arg(path));
-    try {
-        readRegions(*this, *root);
-    } catch (const TcvReadError &error) {
-        return TcvResult::readError(QStringLiteral("%1: %2").arg(path, error.message()));
+    const auto geometry = root->find("geometry");
+    if (geometry == root->end())
+        return TcvResult::ok();
+    JsonReadState state;
+    const QString listName = QStringLiteral("geometry");
+    if (!geometry->is_object())
+        state.fail(listName, QStringLiteral("an object was expected"));
+    for (auto it = geometry->begin(); !state.failed() && it != geometry->end(); ++it) {
+        const std::optional<int> id = ListMemberId(it.key(), listName, state);
+        const QString key = listName + QLatin1Char('.') + QString::fromStdString(it.key());
+        if (!id)
+            break;
+        if (!it->is_object()) {
+            state.fail(key, QStringLiteral("an object was expected"));
+            break;
+        }
+        TcvRegionItem *region = GetOrAdd(*id);
+        const auto name = it->find("name");
+        if (name == it->end())
+            region->name.clear();
+        else if (name->is_string())
+            region->name = JsonString(*name);
+        else
+            state.fail(key + QStringLiteral(".name"), QStringLiteral("the value is not a string"));
     }
-    return TcvResult::ok();
+    const TcvResult read = state.result();
+    if (!read)
+        return TcvResult::readError(QStringLiteral("%1: %2").arg(path, read.message()),
+                                    read.member());
+    return read;
 }

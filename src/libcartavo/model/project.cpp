@@ -54,11 +54,10 @@ TcvResult TcvProject::LoadUserMap(const QString &path)
     const std::optional<Json> root = ParseJson(UserMapFileBody(file.readAll()));
     if (!root)
         return TcvResult::formatError(QStringLiteral("%1: not a user map file").arg(path));
-    try {
-        UserMap->LoadFromJSON(&*root);
-    } catch (const TcvReadError &error) {
-        return TcvResult::readError(QStringLiteral("%1: %2").arg(path, error.message()));
-    }
+    const TcvResult loaded = UserMap->LoadFromJSON(&*root);
+    if (!loaded)
+        return TcvResult::readError(QStringLiteral("%1: %2").arg(path, loaded.message()),
+                                    loaded.member());
     return TcvResult::ok();
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The outcome of an operation on files: success, or what went wrong and where.
+// The outcome of reading or writing: success, or what went wrong and where. Read errors name
+// the member at fault by its path in the file ("map.marker.3.lat").
 #pragma once
 
 #include <QString>
@@ -14,7 +15,12 @@ public:
 
     static TcvResult ok() { return TcvResult(Success, QString()); }
     static TcvResult fileError(QString message) { return TcvResult(FileError, std::move(message)); }
-    static TcvResult readError(QString message) { return TcvResult(ReadError, std::move(message)); }
+    static TcvResult readError(QString message, QString member = QString())
+    {
+        TcvResult result(ReadError, std::move(message));
+        result.mMember = std::move(member);
+        return result;
+    }
     static TcvResult formatError(QString message)
     {
         return TcvResult(FormatError, std::move(message));
@@ -24,9 +30,11 @@ public:
     explicit operator bool() const { return isOk(); }
     Kind kind() const { return mKind; }
     QString message() const { return mMessage; }
+    QString member() const { return mMember; }
 
 private:
     TcvResult(Kind kind, QString message) : mKind(kind), mMessage(std::move(message)) {}
     Kind mKind;
     QString mMessage;
+    QString mMember;
 };

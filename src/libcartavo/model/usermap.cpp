@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "usermap.h"
 
-void TcvUserMap::LoadFromJSON(const Json *root)
+TcvResult TcvUserMap::LoadFromJSON(const Json *root)
 {
-    if (!root)
-        return;
-    if (!root->is_object())
-        throw TcvReadError(QString(), QStringLiteral("the document is not a JSON object"));
-    JsonFieldReader reader(*root);
-    describe(*this, reader);
+    JsonReadState state;
+    if (root && !root->is_object())
+        state.fail(QString(), QStringLiteral("the document is not a JSON object"));
+    else if (root) {
+        JsonFieldReader reader(*root, state);
+        describe(*this, reader);
+    }
+    return state.result();
 }
 
 void TcvUserMap::SaveToJSON(Json *root) const

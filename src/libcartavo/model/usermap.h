@@ -109,8 +109,9 @@ public:
         v.object(s.sharesetting);
     }
 
-    // Merges the root object into the document; throws TcvReadError on a wrong type.
-    void LoadFromJSON(const Json *root);
+    // Merges the root object into the document; a member of the wrong type ends the read
+    // with a ReadError, and what was read before stays.
+    TcvResult LoadFromJSON(const Json *root);
     // Writes every member into root, which should be an empty object.
     void SaveToJSON(Json *root) const;
 };

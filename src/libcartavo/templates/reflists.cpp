@@ -9,19 +9,23 @@
 
 namespace {
 
-// The array under key in the file's top-level object, or nothing.
-std::optional<Json> readArray(const QString &fileName, const char *key)
+// The array under key in the file's top-level object; a FileError when the file cannot be
+// read, a ReadError naming key when the file holds no such array.
+TcvResult readArray(const QString &fileName, const char *key, Json &array)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return TcvResult::fileError(
+            QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, file.errorString()));
     std::optional<Json> json = ParseJson(file.readAll());
-    if (!json || !json->is_object())
-        return std::nullopt;
-    const auto it = json->find(key);
-    if (it == json->end() || !it->is_array())
-        return std::nullopt;
-    return std::move(*it);
+    const auto it = json && json->is_object() ? json->find(key) : Json::iterator();
+    if (!json || !json->is_object() || it == json->end() || !it->is_array()) {
+        const QString member = QString::fromLatin1(key);
+        return TcvResult::readError(
+            QStringLiteral("%1: Member \"%2\": a list was expected").arg(fileName, member), member);
+    }
+    array = std::move(*it);
+    return TcvResult::ok();
 }
 
 // Lenient member access: the reference files are ours, but a wrong type should cost one
@@ -40,14 +44,14 @@ double real(const Json &object, const char *key)
 
 } // namespace
 
-bool TcvCityList::LoadFromFile(const QString &fileName)
+TcvResult TcvCityList::LoadFromFile(const QString &fileName)
 {
     Clear();
-    const auto cities = readArray(fileName, "cities");
-    if (!cities)
-        return false;
-    mItems.reserve(cities->size());
-    for (const Json &element : *cities) {
+    Json cities;
+    if (const TcvResult read = readArray(fileName, "cities", cities); !read)
+        return read;
+    mItems.reserve(cities.size());
+    for (const Json &element : cities) {
         TcvCityItem item;
         item.id = Count();
         if (element.is_object()) {
@@ -59,7 +63,7 @@ bool TcvCityList::LoadFromFile(const QString &fileName)
         }
         mItems.push_back(std::move(item));
     }
-    return true;
+    return TcvResult::ok();
 }
 
 QThread *TcvCityList::LoadInBackground(const QString &fileName, QObject *context, Delivery done)
@@ -73,13 +77,13 @@ QThread *TcvCityList::LoadInBackground(const QString &fileName, QObject *context
     return thread;
 }
 
-bool TcvCountrylist::LoadFromFile(const QString &fileName)
+TcvResult TcvCountrylist::LoadFromFile(const QString &fileName)
 {
     Clear();
-    const auto countries = readArray(fileName, "countries");
-    if (!countries)
-        return false;
-    for (const Json &element : *countries) {
+    Json countries;
+    if (const TcvResult read = readArray(fileName, "countries", countries); !read)
+        return read;
+    for (const Json &element : countries) {
         TcvCountryItem item;
         item.id = Count();
         if (element.is_object()) {
@@ -88,7 +92,7 @@ bool TcvCountrylist::LoadFromFile(const QString &fileName)
         }
         mItems.push_back(std::move(item));
     }
-    return true;
+    return TcvResult::ok();
 }
 
 QStringList TcvIconCategory::IconNames() const
@@ -101,13 +105,13 @@ QStringList TcvIconCategory::IconNames() const
     return names;
 }
 
-bool TcvIconCategoryList::LoadFromFile(const QString &fileName)
+TcvResult TcvIconCategoryList::LoadFromFile(const QString &fileName)
 {
     Clear();
-    const auto categories = readArray(fileName, "category");
-    if (!categories)
-        return false;
-    for (const Json &element : *categories) {
+    Json categories;
+    if (const TcvResult read = readArray(fileName, "category", categories); !read)
+        return read;
+    for (const Json &element : categories) {
         const auto id = element.is_object() ? element.find("id") : element.end();
         const std::optional<int> number = id == element.end() ? std::nullopt : JsonWholeNumber(*id);
         if (!number)
@@ -116,5 +120,5 @@ bool TcvIconCategoryList::LoadFromFile(const QString &fileName)
         category->name = text(element, "name");
         category->icons = text(element, "icons");
     }
-    return true;
+    return TcvResult::ok();
 }

@@ -28,9 +28,9 @@ public:
 class TcvCityList
 {
 public:
-    // Replaces the list with the "cities" of city.js. A missing file or one without the
-    // array leaves the list empty; returns whether the array was read.
-    bool LoadFromFile(const QString &fileName);
+    // Replaces the list with the "cities" of city.js. A file that cannot be read (FileError)
+    // or one without the array (ReadError) leaves the list empty.
+    TcvResult LoadFromFile(const QString &fileName);
 
     // The full list holds some 25,000 cities: read it on a worker thread and hand it to
     // done on the context's thread. Nothing is delivered when the context is gone first.
@@ -56,7 +56,8 @@ public:
 class TcvCountrylist
 {
 public:
-    bool LoadFromFile(const QString &fileName);
+    // The "countries" of country.js, read as the cities are.
+    TcvResult LoadFromFile(const QString &fileName);
     int Count() const { return static_cast<int>(mItems.size()); }
     const TcvCountryItem &Items(int index) const { return mItems.at(static_cast<size_t>(index)); }
     void Clear() { mItems.clear(); }
@@ -79,7 +80,8 @@ public:
 class TcvIconCategoryList : public TcvItemList<TcvIconCategory>
 {
 public:
-    bool LoadFromFile(const QString &fileName);
+    // The "category" list of iconcategory.js, read as the cities are.
+    TcvResult LoadFromFile(const QString &fileName);
     TcvIconCategory *FindById(int id) const { return Find(id); }
 };
 
