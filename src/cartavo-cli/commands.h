@@ -3,7 +3,7 @@
 // the process exit code.
 #pragma once
 
-#include "model/result.h"
+#include "base/result.h"
 
 #include <QByteArray>
 #include <QString>

@@ -10,7 +10,7 @@
 #include "templates/wizard.h"
 #include "visualisation/colorthemedialog.h"
 
-#include "model/utils.h"
+#include "base/files.h"
 
 #include <QAction>
 #include <QDir>

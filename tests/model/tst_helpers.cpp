@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/json.h"
-#include "model/utils.h"
+#include "base/color.h"
+#include "base/files.h"
+#include "base/links.h"
+#include "base/text.h"
 
 #include <QDir>
 #include <QFile>

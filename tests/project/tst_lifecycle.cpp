@@ -3,6 +3,7 @@
 // with the built program folder's templates, engine and icons.
 #include "fixtures.h"
 
+#include "base/files.h"
 #include "project/lifecycle.h"
 #include "visualisation/colortheme.h"
 

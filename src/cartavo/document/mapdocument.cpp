@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mapdocument.h"
 
-#include "model/utils.h"
+#include "base/files.h"
 
 MapDocument::MapDocument(std::unique_ptr<TcvProject> project, const QString &pageFolder,
                          QObject *parent)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "canvassizedialog.h"
 
-#include "model/utils.h"
+#include "base/color.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editorcontext.h"
 
-#include "model/utils.h"
+#include "base/files.h"
 
 EditorContext::EditorContext(const QString &programFolder, const QString &workingFolder)
     : folders(IncludeTrailingBackslash(programFolder), IncludeTrailingBackslash(workingFolder))

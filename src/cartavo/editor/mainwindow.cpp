@@ -6,6 +6,7 @@
 #include "elementaccordion.h"
 #include "icons.h"
 
+#include "base/files.h"
 #include "bridge/pagebridge.h"
 #include "bridge/statements.h"
 #include "bridge/webpagehost.h"

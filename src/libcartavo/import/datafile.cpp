@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "datafile.h"
 
-#include "model/utils.h"
+#include "base/files.h"
+#include "base/text.h"
 
 #include <QDir>
 

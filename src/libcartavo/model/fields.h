@@ -17,9 +17,10 @@
 // the read, and LoadFromJSON returns it.
 #pragma once
 
+#include "base/color.h"
+#include "base/result.h"
+#include "base/text.h"
 #include "json.h"
-#include "result.h"
-#include "utils.h"
 
 #include <QHash>
 #include <QString>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "elementfields.h"
-#include "result.h"
+#include "base/result.h"
 #include "textstyle.h"
 
 extern const QStringList kLineJoinNames; // miter, round, bevel

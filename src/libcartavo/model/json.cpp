@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "json.h"
 
+#include "base/text.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -338,44 +340,6 @@ std::string WriteJson(const Json &value, JsonLayout layout)
     std::string out;
     writeValue(out, value, layout, 0);
     return out;
-}
-
-int JsonEscapeSequence(unsigned c, char (&buffer)[6])
-{
-    if (c >= 32 && c != '"' && c != '/' && c != '\\')
-        return 0;
-    buffer[0] = '\\';
-    switch (c) {
-    case '\b':
-        buffer[1] = 'b';
-        return 2;
-    case '\t':
-        buffer[1] = 't';
-        return 2;
-    case '\n':
-        buffer[1] = 'n';
-        return 2;
-    case '\f':
-        buffer[1] = 'f';
-        return 2;
-    case '\r':
-        buffer[1] = 'r';
-        return 2;
-    case '"':
-    case '/':
-    case '\\':
-        buffer[1] = static_cast<char>(c);
-        return 2;
-    default:
-        break;
-    }
-    static const char hex[] = "0123456789ABCDEF";
-    buffer[1] = 'u';
-    buffer[2] = '0';
-    buffer[3] = '0';
-    buffer[4] = hex[c >> 4];
-    buffer[5] = hex[c & 15];
-    return 6;
 }
 
 std::string NumberTextUtf8(double value)

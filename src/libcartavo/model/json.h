@@ -29,11 +29,6 @@ std::optional<Json> ParseJson(const QByteArray &utf8);
 // on its own line (CR LF, two spaces per level).
 std::string WriteJson(const Json &value, JsonLayout layout = JsonLayout::Compact);
 
-// The escape of a character below 128 in JSON text: \b \t \n \f \r \" \/ \\, or \u00XX (upper
-// case) for other control characters. Writes it into buffer and returns its length; 0 when the
-// character stands as it is.
-int JsonEscapeSequence(unsigned character, char (&buffer)[6]);
-
 // Number text: at most 15 significant digits, "." as decimal separator, no trailing zeros and
 // no decimal point for whole values, whatever the locale. Only magnitudes below 0.00001 and
 // whole values beyond 15 digits take an exponent.

@@ -3,8 +3,8 @@
 // user map file and page templates that tie them to the page folder.
 #pragma once
 
+#include "base/result.h"
 #include "geometry.h"
-#include "result.h"
 #include "usermap.h"
 
 #include <memory>
@@ -23,7 +23,7 @@ public:
     bool isModified() const { return mModified; }
     void setModified(bool modified) { mModified = modified; }
 
-    // ctv5.initUserMap(<JSON>); — no byte-order mark, no line break at the end.
+    // The user map file's bytes for the current document (base/pagefiles.h).
     QByteArray UserMapFileContent() const;
     TcvResult SaveUserMap(const QString &path) const;
     // Merges the file into UserMap. Text that does not parse as JSON keeps the document as
@@ -31,21 +31,13 @@ public:
     // refuse it rather than show an empty map; a member of the wrong type stops the read
     // with a ReadError.
     TcvResult LoadUserMap(const QString &path);
-    // The JSON text of a user map file's bytes: without a leading byte-order mark, the prefix
-    // and the suffix are cut off by their length, not compared.
-    static QByteArray UserMapFileBody(const QByteArray &fileBytes);
 
     TcvResult FillPageTemplate(const QString &templatePath, const QString &outputPath) const;
     TcvResult FillSharePageTemplate(const QString &templatePath, const QString &outputPath,
                                     const QString &baseAddress) const;
 
     static QString HtmlEscape(const QString &text);
-    static const QByteArray kUserMapPrefix;
-    static const QByteArray kUserMapSuffix;
 
 private:
     bool mModified = false;
-
-    TcvResult writePage(const QString &templatePath, const QString &outputPath,
-                        const QList<std::pair<QString, QString>> &replacements) const;
 };

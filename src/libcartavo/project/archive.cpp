@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive.h"
 
-#include "model/utils.h"
+#include "base/files.h"
 
 #include <QDir>
 #include <QFile>

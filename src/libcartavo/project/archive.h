@@ -3,7 +3,7 @@
 // stored.
 #pragma once
 
-#include "model/result.h"
+#include "base/result.h"
 #include "progress.h"
 
 #include <QString>

@@ -3,8 +3,7 @@
 
 #include "archive.h"
 
-#include "model/json.h"
-#include "model/utils.h"
+#include "base/files.h"
 #include "publish/reduction.h"
 #include "settings/trans.h"
 #include "templates/catalogue.h"
@@ -22,27 +21,6 @@ const QString kOldIconFolder = QStringLiteral("icons/");
 const QString kEngineFile = QStringLiteral("ctv5core.js");
 const QString kStagedArchive = QStringLiteral("cartavohtmlproject.cv5");
 constexpr int kCompressionLevel = 3;
-
-// LoadUserMap keeps the document's values when the file holds no JSON at all; for an opened
-// project that would be a blank map that the next save writes over the user's work.
-bool holdsJson(const QString &userMapFile)
-{
-    QFile file(userMapFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    const qsizetype body =
-        bytes.size() - TcvProject::kUserMapPrefix.size() - TcvProject::kUserMapSuffix.size();
-    return body > 0 && ParseJson(bytes.mid(TcvProject::kUserMapPrefix.size(), body)).has_value();
-}
-
-// Reads a user map file that must hold one.
-TcvResult loadUserMap(TcvProject &project, const QString &userMapFile)
-{
-    if (!holdsJson(userMapFile))
-        return TcvResult::readError(QStringLiteral("\"%1\" holds no user map").arg(userMapFile));
-    return project.LoadUserMap(userMapFile);
-}
 
 // Reads the region list of the page folder's map data file.
 TcvResult loadRegions(TcvProject &project, const QString &pageFolder)
@@ -254,7 +232,9 @@ TcvProjectOutcome NewProjectFromTemplate(const TcvProjectFolders &folders, int m
 
     auto project = std::make_unique<TcvProject>();
     project->CompactJSON = compactJson;
-    const TcvResult result = loadUserMap(*project, startingMap);
+    // A user map file that does not parse is refused (a FormatError), never opened as a
+    // blank map that the next save would write over the user's work.
+    const TcvResult result = project->LoadUserMap(startingMap);
     if (!result)
         return pageFailure(page, TcvProjectError::CopyFailed, result.message());
     project->UserMapId = NewUserMapId();
@@ -288,7 +268,7 @@ TcvProjectOutcome OpenProject(const TcvProjectFolders &folders, const QString &p
 
     auto project = std::make_unique<TcvProject>();
     project->CompactJSON = compactJson;
-    result = loadUserMap(*project, UserMapFileName(page, userMapId, false));
+    result = project->LoadUserMap(UserMapFileName(page, userMapId, false));
     if (!result)
         return pageFailure(page, TcvProjectError::InvalidProject, result.message());
     project->UserMapId = userMapId;

@@ -2,7 +2,7 @@
 #include "reduction.h"
 
 #include "model/usermap.h"
-#include "model/utils.h"
+#include "base/files.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "appsetting.h"
 
+#include "base/files.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>

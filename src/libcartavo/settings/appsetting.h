@@ -5,7 +5,7 @@
 #pragma once
 
 #include "inifile.h"
-#include "model/utils.h"
+#include "base/color.h"
 
 #include <QString>
 #include <QStringList>

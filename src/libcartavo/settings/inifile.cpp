@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "inifile.h"
 
+#include "base/files.h"
+#include "base/text.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -18,8 +20,7 @@ QString decode(const QByteArray &bytes)
         QStringDecoder decoder(QStringDecoder::Utf16LE);
         return decoder(bytes.mid(2));
     }
-    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
-    return QString::fromUtf8(body);
+    return QString::fromUtf8(withoutByteOrderMark(bytes));
 }
 
 // Values read back lose their surrounding blanks and one pair of matching quotes.
@@ -39,13 +40,12 @@ QString readValue(const QString &stored)
 TcvResult TcvIniFile::Load(const QString &fileName)
 {
     mSections.clear();
-    QFile file(fileName);
-    if (!file.exists())
+    if (!QFile::exists(fileName))
         return TcvResult::ok();
-    if (!file.open(QIODevice::ReadOnly))
-        return TcvResult::fileError(
-            QStringLiteral("Cannot read \"%1\": %2").arg(fileName, file.errorString()));
-    LoadFromText(decode(file.readAll()));
+    QByteArray bytes;
+    if (const TcvResult read = readWholeFile(fileName, bytes); !read)
+        return read;
+    LoadFromText(decode(bytes));
     return TcvResult::ok();
 }
 
@@ -85,15 +85,7 @@ QByteArray TcvIniFile::ToBytes() const
 
 TcvResult TcvIniFile::Save(const QString &fileName) const
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return TcvResult::fileError(
-            QStringLiteral("Cannot write \"%1\": %2").arg(fileName, file.errorString()));
-    file.write(ToBytes());
-    if (!file.commit())
-        return TcvResult::fileError(
-            QStringLiteral("Cannot write \"%1\": %2").arg(fileName, file.errorString()));
-    return TcvResult::ok();
+    return writeFileSafely(fileName, ToBytes());
 }
 
 const TcvIniFile::Section *TcvIniFile::findSection(const QString &name) const

@@ -4,7 +4,7 @@
 // with the Windows profile functions the settings file was designed around.
 #pragma once
 
-#include "model/result.h"
+#include "base/result.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "localization.h"
 
-#include "model/utils.h"
+#include "base/color.h"
+#include "base/files.h"
 
 #include <QFile>
 #include <QFileInfo>

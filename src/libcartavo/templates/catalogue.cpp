@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue.h"
 
+#include "base/color.h"
+#include "base/files.h"
+#include "base/pagefiles.h"
+#include "base/text.h"
 #include "model/json.h"
-#include "model/project.h"
-#include "model/utils.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -15,10 +15,10 @@ namespace {
 
 std::optional<Json> readJsonFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!readWholeFile(fileName, bytes))
         return std::nullopt;
-    return ParseJson(file.readAll());
+    return ParseJson(bytes);
 }
 
 // The integer at the start of a text, as the catalogue files write them: blanks around it
@@ -67,11 +67,13 @@ void TcvTemplateList::LoadFromFolder(const QString &folder)
         // Only a folder named by a decimal number can be a template.
         if (!ParseWholeNumber(name, id))
             continue;
-        QFile file(dir.filePath(name) + QLatin1Char('/') + QStringLiteral("ctv5usermap_") + name +
-                   QStringLiteral(".js"));
-        if (!file.open(QIODevice::ReadOnly))
+        QByteArray bytes;
+        // The folder's own name, leading zeros and all.
+        const QString file =
+            dir.filePath(name) + QStringLiteral("/ctv5usermap_") + name + QStringLiteral(".js");
+        if (!readWholeFile(file, bytes))
             continue;
-        const auto json = ParseJson(TcvProject::UserMapFileBody(file.readAll()));
+        const auto json = ParseJson(userMapJsonText(bytes));
         if (!json || !json->is_object())
             continue;
         const auto title = json->find("title");
@@ -90,20 +92,13 @@ void TcvTemplateList::LoadFromFolder(const QString &folder)
 
 bool UpdateMapFiles(const QString &mapsFolder, int mapId, const QString &pageFolder)
 {
-    const auto copy = [](const QString &source, const QString &target) {
-        QFile in(source);
-        if (!in.open(QIODevice::ReadOnly))
-            return false;
-        QSaveFile out(target);
-        if (!out.open(QIODevice::WriteOnly))
-            return false;
-        out.write(in.readAll());
-        return out.commit();
-    };
     const QString maps = IncludeTrailingBackslash(mapsFolder);
     const QString page = IncludeTrailingBackslash(pageFolder);
-    const bool map = copy(MapFileName(maps, mapId, true), MapFileName(page, mapId, false));
-    const bool data = copy(MapDataFileName(maps, mapId, true), MapDataFileName(page, mapId, false));
+    const bool map =
+        copyFileSafely(MapFileName(maps, mapId, true), MapFileName(page, mapId, false)).isOk();
+    const bool data =
+        copyFileSafely(MapDataFileName(maps, mapId, true), MapDataFileName(page, mapId, false))
+            .isOk();
     return map && data;
 }
 
@@ -183,13 +178,5 @@ QByteArray TcvInstalledList::FileContent() const
 
 TcvResult TcvInstalledList::SaveToFile(const QString &fileName) const
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return TcvResult::fileError(
-            QStringLiteral("Cannot write \"%1\": %2").arg(fileName, file.errorString()));
-    file.write(FileContent());
-    if (!file.commit())
-        return TcvResult::fileError(
-            QStringLiteral("Cannot write \"%1\": %2").arg(fileName, file.errorString()));
-    return TcvResult::ok();
+    return writeFileSafely(fileName, FileContent());
 }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "model/fields.h"
-#include "model/result.h"
+#include "base/result.h"
 
 #include <QString>
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "iconpage.h"
 
+#include "base/files.h"
+#include "base/pagefiles.h"
 #include "model/project.h"
-#include "model/utils.h"
 #include "reflists.h"
 
 #include <QDir>
@@ -65,13 +66,11 @@ QString IconListLines(const QStringList &names, const QString &iconFolder)
 
 QByteArray IconPage(const QByteArray &templateUtf8, int browserWidth, const QString &iconLines)
 {
-    QString page = QString::fromUtf8(templateUtf8.startsWith("\xEF\xBB\xBF") ? templateUtf8.mid(3)
-                                                                             : templateUtf8);
-    page.replace(QStringLiteral("%_PAGE_WIDTH_%"), QString::number(browserWidth - 10));
-    page.replace(QStringLiteral("%_ICON_WIDTH_%"), QStringLiteral("32"));
-    page.replace(QStringLiteral("%_ICON_HEIGHT_%"), QStringLiteral("32"));
-    page.replace(QStringLiteral("%_ICON_LIST_%"), iconLines);
-    return QByteArrayLiteral("\xEF\xBB\xBF") + page.toUtf8();
+    return fillPageTemplate(templateUtf8,
+                            {{QStringLiteral("%_PAGE_WIDTH_%"), QString::number(browserWidth - 10)},
+                             {QStringLiteral("%_ICON_WIDTH_%"), QStringLiteral("32")},
+                             {QStringLiteral("%_ICON_HEIGHT_%"), QStringLiteral("32")},
+                             {QStringLiteral("%_ICON_LIST_%"), iconLines}});
 }
 
 int ImportIcons(const QStringList &files, const QStringList &targetFolders)

@@ -3,7 +3,7 @@
 // list shows, the page that shows them, and importing the user's own icons.
 #pragma once
 
-#include "model/result.h"
+#include "base/result.h"
 
 #include <QByteArray>
 #include <QString>

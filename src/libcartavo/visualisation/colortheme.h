@@ -2,7 +2,7 @@
 // The twelve map colour themes: region fill and highlight, map background and region border.
 #pragma once
 
-#include "model/utils.h"
+#include "base/color.h"
 
 #include <QList>
 

@@ -1,86 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "utils.h"
-
-#include "json.h"
+#include "files.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTime>
-
-QString JsonEscape(const QString &text)
-{
-    QString out;
-    out.reserve(text.size() + 8);
-    char escape[6];
-    for (const QChar ch : text) {
-        const int length = ch.unicode() < 128 ? JsonEscapeSequence(ch.unicode(), escape) : 0;
-        if (length)
-            out += QLatin1String(escape, length);
-        else
-            out += ch;
-    }
-    return out;
-}
-
-QString ColorToHex(TColor color)
-{
-    const auto two = [](unsigned v) {
-        return QStringLiteral("%1").arg(v & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
-    };
-    return QLatin1Char('#') + two(color) + two(color >> 8) + two(color >> 16);
-}
-
-TColor ColorFromHex(const QString &text)
-{
-    // Characters 2-7 hold RRGGBB; join them as BBGGRR. Missing characters are simply absent.
-    const auto part = [&text](int from) {
-        return text.mid(from, 2);
-    };
-    return static_cast<TColor>(HexToInt(part(5) + part(3) + part(1)));
-}
-
-int HexToInt(const QString &text)
-{
-    std::uint32_t value = 0;
-    std::uint32_t place = 1;
-    for (qsizetype i = text.size() - 1; i >= 0; --i) {
-        const char16_t c = text.at(i).unicode();
-        std::uint32_t digit = 0;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
-        else if (c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        value += digit * place;
-        place *= 16;
-    }
-    return static_cast<int>(value);
-}
-
-int IndexOfText(const QString &text, const QStringList &table)
-{
-    for (int i = 0; i < table.size(); ++i) {
-        if (table.at(i).compare(text, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
-QString StripPx(const QString &text)
-{
-    QString out = text;
-    out.remove(QStringLiteral("px"), Qt::CaseInsensitive);
-    return out;
-}
-
-QString StripEnds(const QString &text)
-{
-    return text.size() < 2 ? QString() : text.mid(1, text.size() - 2);
-}
 
 QString IncludeTrailingBackslash(const QString &path)
 {
@@ -194,6 +121,12 @@ QString pathInsideFolder(const QString &folder, const QString &relative)
     return path.startsWith(base) ? path : QString();
 }
 
+qint64 GetFileSize64(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && info.isFile() ? info.size() : -1;
+}
+
 static QString engineFileName(const QString &prefix, const QString &folder, int id,
                               bool inSubFolder)
 {
@@ -222,81 +155,33 @@ int NewUserMapId()
     return QTime::currentTime().msecsSinceStartOfDay();
 }
 
-QString LinkForStorage(const QString &link)
+TcvResult readWholeFile(const QString &path, QByteArray &bytes)
 {
-    const QString trimmed = link.trimmed();
-    return trimmed == QStringLiteral("http://") ? QString() : trimmed;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return TcvResult::fileError(
+            QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()));
+    bytes = file.readAll();
+    return TcvResult::ok();
 }
 
-QString LinkForDisplay(const QString &link)
+TcvResult writeFileSafely(const QString &path, const QByteArray &bytes)
 {
-    const QString trimmed = link.trimmed();
-    return trimmed.isEmpty() ? QStringLiteral("http://") : trimmed;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return TcvResult::fileError(
+            QStringLiteral("Cannot create file \"%1\": %2").arg(path, file.errorString()));
+    file.write(bytes);
+    if (!file.commit())
+        return TcvResult::fileError(
+            QStringLiteral("Cannot write file \"%1\": %2").arg(path, file.errorString()));
+    return TcvResult::ok();
 }
 
-QStringList SplitText(const QString &text, const QString &separator)
-{
-    QStringList items;
-    if (separator.isEmpty()) {
-        if (!text.isEmpty())
-            items.append(text);
-        return items;
-    }
-    const bool tab = separator == QStringLiteral("\t");
-    qsizetype from = 0;
-    while (from < text.size()) {
-        const qsizetype at = text.indexOf(separator, from);
-        if (at < 0) {
-            items.append(text.mid(from));
-            break;
-        }
-        items.append(text.mid(from, at - from));
-        from = at + separator.size();
-        if (from >= text.size() && tab)
-            items.append(QString());
-    }
-    return items;
-}
-
-QByteArray TextToUtf16Bytes(const QString &text)
+TcvResult copyFileSafely(const QString &source, const QString &target)
 {
     QByteArray bytes;
-    bytes.reserve(text.size() * 2);
-    for (const QChar ch : text) {
-        bytes.append(static_cast<char>(ch.unicode() & 0xFF));
-        bytes.append(static_cast<char>(ch.unicode() >> 8));
-    }
-    return bytes;
-}
-
-QString Unquote(const QString &field)
-{
-    QString s = field;
-    s.replace(QStringLiteral("\"\""), QStringLiteral("\""));
-    if (s.size() > 2) {
-        while (s.size() >= 2 && s.startsWith(QLatin1Char('"')) && s.endsWith(QLatin1Char('"')))
-            s = s.mid(1, s.size() - 2);
-    }
-    return s;
-}
-
-qint64 GetFileSize64(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() && info.isFile() ? info.size() : -1;
-}
-
-bool ParseWholeNumber(const QString &text, int &value)
-{
-    bool ok = false;
-    const int v = text.toInt(&ok, 10);
-    if (!ok)
-        return false;
-    // QString::toInt accepts surrounding blanks; member names and pixel values do not.
-    for (const QChar ch : text) {
-        if (!(ch.isDigit() || ch == QLatin1Char('-') || ch == QLatin1Char('+')))
-            return false;
-    }
-    value = v;
-    return true;
+    if (const TcvResult read = readWholeFile(source, bytes); !read)
+        return read;
+    return writeFileSafely(target, bytes);
 }

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Folders and files: the folder chores, the names of the engine's files, and reading and
+// writing whole files safely.
+#pragma once
+
+#include "result.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Appends the native separator "/" unless the path is empty or already ends with it.
+QString IncludeTrailingBackslash(const QString &path);
+
+QString AppDataFolder();
+bool IsFolderEmpty(const QString &folder);
+void ClearFolder(const QString &folder);
+void ListFolder(const QString &folder, QStringList &list, bool recursive);
+bool CopyFolder(const QString &source, const QString &target);
+// Copies one file, making the target's folder and replacing a file already there. Not
+// flushed to the disk: for working copies, not for the user's files.
+bool copyFileOver(const QString &source, const QString &target);
+// folder + relative, cleaned, when relative is a relative path without a ".." part that stays
+// inside folder; otherwise empty. Used for paths that come from documents and archives.
+QString pathInsideFolder(const QString &folder, const QString &relative);
+qint64 GetFileSize64(const QString &path);
+
+QString MapFileName(const QString &folder, int mapId, bool inSubFolder);
+QString MapDataFileName(const QString &folder, int mapId, bool inSubFolder);
+QString UserMapFileName(const QString &folder, int userMapId, bool inSubFolder);
+
+// Milliseconds since local midnight.
+int NewUserMapId();
+
+// The whole content of a file; a FileError naming it when it cannot be opened.
+TcvResult readWholeFile(const QString &path, QByteArray &bytes);
+// Creates or replaces the file; the old file is replaced only once every byte is written,
+// so a failure never leaves a half-written file.
+TcvResult writeFileSafely(const QString &path, const QByteArray &bytes);
+// Copies source over target in the same way.
+TcvResult copyFileSafely(const QString &source, const QString &target);
