@@ -31,7 +31,7 @@ struct Fixture
     Fixture() : folders(QStringLiteral(PROGRAMDIR), dir.filePath(QStringLiteral("work")))
     {
         folders.createWorkingFolders();
-        TcvProjectOutcome made = NewProjectFromTemplate(folders, kTemplate, 3, true);
+        ProjectOutcome made = NewProjectFromTemplate(folders, kTemplate, 3, true);
         if (!made) {
             error = made.message;
             return;
@@ -49,7 +49,7 @@ struct Fixture
                 QStringLiteral("<b>Marker %1</b><br/>Visitors: %2").arg(id).arg(id * 37);
         }
         projectFile = dir.filePath(QStringLiteral("usa.cv5"));
-        const TcvProjectOutcome saved = SaveProject(*project, folders, projectFile);
+        const ProjectOutcome saved = SaveProject(*project, folders, projectFile);
         if (!saved) {
             error = saved.message;
             return;
@@ -61,7 +61,7 @@ struct Fixture
     }
 
     QTemporaryDir dir;
-    TcvProjectFolders folders;
+    ProjectFolders folders;
     std::unique_ptr<TcvProject> project;
     QString projectFile;
     QString content;
@@ -89,7 +89,7 @@ void BM_OpenProject(benchmark::State &state)
     if (!ready(state))
         return;
     for (auto _ : state) {
-        TcvProjectOutcome opened = OpenProject(f.folders, f.projectFile, true);
+        ProjectOutcome opened = OpenProject(f.folders, f.projectFile, true);
         if (!opened)
             state.SkipWithError(qPrintable(opened.message));
         benchmark::DoNotOptimize(opened.project);
@@ -131,7 +131,7 @@ void BM_SaveProject(benchmark::State &state)
         return;
     const QString file = f.dir.filePath(QStringLiteral("saved.cv5"));
     // Save works on the page folder of the project it made.
-    TcvProjectOutcome opened = OpenProject(f.folders, f.projectFile, true);
+    ProjectOutcome opened = OpenProject(f.folders, f.projectFile, true);
     if (!opened) {
         state.SkipWithError(qPrintable(opened.message));
         return;

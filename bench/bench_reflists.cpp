@@ -48,7 +48,7 @@ void cityListInBackground(benchmark::State &state)
     for (auto _ : state) {
         QEventLoop loop;
         QObject context;
-        TcvCityList::LoadInBackground(kCities, &context, [&](std::shared_ptr<TcvCityList> list) {
+        TcvCityList::loadInBackground(kCities, &context, [&](std::shared_ptr<TcvCityList> list) {
             count = list->Count();
             loop.quit();
         });

@@ -17,8 +17,8 @@ void fillLargeDocument(TcvUserMap &doc)
     for (int id = 1; id <= 3000; ++id) {
         TcvGeometryItem *region = doc.map.geometry.GetOrAdd(id);
         region->title = QStringLiteral("Region %1").arg(id);
-        region->fill = RGBColor(id % 256, (id * 7) % 256, (id * 13) % 256);
-        region->fill_mouseover = RGBColor(255, 0, 0);
+        region->fill = rgbColor(id % 256, (id * 7) % 256, (id * 13) % 256);
+        region->fill_mouseover = rgbColor(255, 0, 0);
         if (id % 3 == 0)
             region->infobox = QStringLiteral("<b>Region %1</b><br/>Population: %2").arg(id).arg(id * 1234);
     }
@@ -46,10 +46,10 @@ struct Fixture
         indentedPath = folder + QStringLiteral("/indented.js");
         project.CompactJSON = true;
         project.SaveUserMap(compactPath);
-        compactSize = project.UserMapFileContent().size();
+        compactSize = project.userMapFileContent().size();
         project.CompactJSON = false;
         project.SaveUserMap(indentedPath);
-        indentedSize = project.UserMapFileContent().size();
+        indentedSize = project.userMapFileContent().size();
     }
     QTemporaryDir dir;
     TcvProject project;

@@ -38,7 +38,7 @@ int templates(const QStringList &args)
     }
 
     TcvTemplateCategoryList categories;
-    categories.LoadFromFile(program.filePath(QStringLiteral("category.js")), templateList.MaxId());
+    categories.LoadFromFile(program.filePath(QStringLiteral("category.js")), templateList.maxId());
     for (const auto &category : categories) {
         outLine(QStringLiteral("category\t%1\t%2\t%3")
                     .arg(category->id)
@@ -65,7 +65,7 @@ int datafileShow(const QStringList &args)
         err(QStringLiteral("Cannot open file \"%1\"").arg(args[0]));
         return Failure;
     }
-    const std::optional<TcvGrid> grid = ReadDataFile(file.readAll());
+    const std::optional<Grid> grid = readDataFile(file.readAll());
     if (!grid) {
         err(Trans::Message(73));
         err(QStringLiteral("%1: not UTF-16 text; save it as Unicode text (UTF-16 LE)")
@@ -80,7 +80,7 @@ int datafileShow(const QStringList &args)
 int theme(const QStringList &args)
 {
     int number = 0;
-    if (args.size() != 2 || !ParseWholeNumber(args[0], number)) {
+    if (args.size() != 2 || !parseWholeNumber(args[0], number)) {
         err(QStringLiteral("Usage: cartavo-cli theme N FILE"));
         return Usage;
     }
@@ -89,7 +89,7 @@ int theme(const QStringList &args)
         err(QStringLiteral("Cannot open file \"%1\"").arg(args[1]));
         return Failure;
     }
-    const TcvResult result = project.LoadUserMap(args[1]);
+    const Result result = project.LoadUserMap(args[1]);
     if (!result) {
         err(result.message());
         return exitCode(result);
@@ -97,7 +97,7 @@ int theme(const QStringList &args)
     // Numbers outside the twelve themes leave the map as it was.
     ApplyColorTheme(*project.UserMap, number);
     project.CompactJSON = true;
-    out(project.UserMapFileContent());
+    out(project.userMapFileContent());
     return Ok;
 }
 

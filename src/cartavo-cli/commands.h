@@ -25,7 +25,7 @@ void out(const QByteArray &bytes);
 void outLine(const QString &text);
 void err(const QString &text);
 // Failure when a file cannot be opened, ReadFailure when its content is wrong.
-int exitCode(const TcvResult &result);
+int exitCode(const Result &result);
 
 int usermapNew(const QStringList &args);
 int usermapFormat(const QStringList &args);

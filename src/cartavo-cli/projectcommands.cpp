@@ -27,7 +27,7 @@ public:
         return false;
     }
 
-    const TcvProjectFolders &folders() const { return mFolders; }
+    const ProjectFolders &folders() const { return mFolders; }
 
     // Projects take the editor's choice of compact or indented user map files.
     bool compactJson() const
@@ -40,16 +40,16 @@ public:
 
 private:
     QTemporaryDir mWorking; // before mFolders, which is made from it
-    TcvProjectFolders mFolders{QCoreApplication::applicationDirPath(), mWorking.path()};
+    ProjectFolders mFolders{QCoreApplication::applicationDirPath(), mWorking.path()};
 };
 
-int reportFailure(const TcvProjectOutcome &outcome)
+int reportFailure(const ProjectOutcome &outcome)
 {
     err(outcome.text());
     switch (outcome.error) {
-    case TcvProjectError::InvalidProject:
+    case ProjectError::InvalidProject:
         return InvalidProject;
-    case TcvProjectError::SaveFailed:
+    case ProjectError::SaveFailed:
         err(outcome.message);
         return WriteFailure;
     default:
@@ -77,8 +77,8 @@ int projectNew(const QStringList &args)
 {
     int mapId = 0;
     int theme = 0;
-    if (args.size() != 3 || !ParseWholeNumber(args[0], mapId) ||
-        !ParseWholeNumber(args[1], theme) || theme < 0 || theme > kColorThemeCount) {
+    if (args.size() != 3 || !parseWholeNumber(args[0], mapId) ||
+        !parseWholeNumber(args[1], theme) || theme < 0 || theme > kColorThemeCount) {
         err(QStringLiteral("Usage: cartavo-cli project new TEMPLATE_ID THEME OUT.cv5 "
                            "(THEME 1 to 12, 0 keeps the template's colours)"));
         return Usage;
@@ -86,11 +86,11 @@ int projectNew(const QStringList &args)
     const CommandFolders command;
     if (!command.isReady())
         return Failure;
-    TcvProjectOutcome made =
+    ProjectOutcome made =
         NewProjectFromTemplate(command.folders(), mapId, theme, command.compactJson());
     if (!made)
         return reportFailure(made);
-    const TcvProjectOutcome saved = SaveProject(*made.project, command.folders(), args[2]);
+    const ProjectOutcome saved = SaveProject(*made.project, command.folders(), args[2]);
     if (!saved)
         return reportFailure(saved);
     outLine(saved.fileName);
@@ -106,7 +106,7 @@ int projectInfo(const QStringList &args)
     const CommandFolders command;
     if (!command.isReady())
         return Failure;
-    const TcvProjectOutcome opened = OpenProject(command.folders(), args[0], command.compactJson());
+    const ProjectOutcome opened = OpenProject(command.folders(), args[0], command.compactJson());
     if (!opened)
         return reportFailure(opened);
     const TcvProject &project = *opened.project;

@@ -33,11 +33,11 @@ void err(const QString &text)
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
 }
 
-int exitCode(const TcvResult &result)
+int exitCode(const Result &result)
 {
     if (result)
         return Ok;
-    return result.kind() == TcvResult::FileError ? Failure : ReadFailure;
+    return result.kind() == Result::FileError ? Failure : ReadFailure;
 }
 
 namespace {
@@ -47,7 +47,7 @@ using namespace PageStatements;
 // Reads FILE into a new project; on failure reports it and gives the exit code.
 std::optional<int> loadProject(TcvProject &project, const QString &path)
 {
-    const TcvResult result = project.LoadUserMap(path);
+    const Result result = project.LoadUserMap(path);
     if (result)
         return std::nullopt;
     err(result.message());
@@ -56,7 +56,7 @@ std::optional<int> loadProject(TcvProject &project, const QString &path)
 
 bool parseId(const QString &text, int &id)
 {
-    if (ParseWholeNumber(text, id))
+    if (parseWholeNumber(text, id))
         return true;
     err(QStringLiteral("Not an element id: %1").arg(text));
     return false;
@@ -122,8 +122,8 @@ std::optional<QHash<QString, QString>> parseOptions(const QStringList &args,
 bool parseSize(const QString &text, int &width, int &height)
 {
     const QStringList parts = text.split(QLatin1Char('x'));
-    return parts.size() == 2 && ParseWholeNumber(parts[0], width) &&
-           ParseWholeNumber(parts[1], height) && width > 0 && height > 0;
+    return parts.size() == 2 && parseWholeNumber(parts[0], width) &&
+           parseWholeNumber(parts[1], height) && width > 0 && height > 0;
 }
 
 // "ZOOM,LAT,LNG": a level of at least 1 and a point on the globe.
@@ -154,20 +154,20 @@ void applyTemplateLook(TcvUserMap &doc)
     infobox.autoWidth = true;
     infobox.autoHeight = true;
     infobox.padding = 8;
-    infobox.borderColor = RGBColor(0x99, 0x99, 0x99);
+    infobox.borderColor = rgbColor(0x99, 0x99, 0x99);
     infobox.opacity = 0.95;
     infobox.boxShadow = TcvBoxShadow(3, 3, 6, 0);
-    infobox.boxShadow.color = RGBColor(0x66, 0x66, 0x66);
+    infobox.boxShadow.color = rgbColor(0x66, 0x66, 0x66);
 
     TcvDivStyle &box = doc.div.style;
-    box.borderColor = RGBColor(0xCC, 0xCC, 0xCC);
+    box.borderColor = rgbColor(0xCC, 0xCC, 0xCC);
     box.opacity = 1;
     box.boxShadow = TcvBoxShadow(0, 0, 0, 0);
 
     TcvZoomSettingStyle &buttons = doc.map.zoom_setting.style;
-    buttons.backgroundColor = RGBColor(0xFF, 0xFF, 0xFF);
-    buttons.borderColor = RGBColor(0x99, 0x99, 0x99);
-    buttons.symbolColor = RGBColor(0x67, 0x89, 0xCC);
+    buttons.backgroundColor = rgbColor(0xFF, 0xFF, 0xFF);
+    buttons.borderColor = rgbColor(0x99, 0x99, 0x99);
+    buttons.symbolColor = rgbColor(0x67, 0x89, 0xCC);
 
     TcvGeometryDefault &regions = doc.map.geometry_default;
     regions.stroke_width = 1;
@@ -205,7 +205,7 @@ int usermapNew(const QStringList &args)
     static const QRegularExpression dataName(QStringLiteral("^ctv5mapdata_(\\d+)\\.js$"));
     const QRegularExpressionMatch name = dataName.match(QFileInfo(mapData).fileName());
     int mapId = 0;
-    if (!name.hasMatch() || !ParseWholeNumber(name.captured(1), mapId)) {
+    if (!name.hasMatch() || !parseWholeNumber(name.captured(1), mapId)) {
         err(QStringLiteral("%1: not named ctv5mapdata_<template id>.js").arg(mapData));
         return Usage;
     }
@@ -214,7 +214,7 @@ int usermapNew(const QStringList &args)
         return Failure;
     }
     TcvRegionList regions;
-    if (const TcvResult read = regions.LoadFromMapData(mapData); !read) {
+    if (const Result read = regions.LoadFromMapData(mapData); !read) {
         err(read.message());
         return ReadFailure;
     }
@@ -242,7 +242,7 @@ int usermapNew(const QStringList &args)
         doc.map.geometry.GetOrAdd(region->id)->title = region->name;
     ApplyColorTheme(doc, 1);
     project.CompactJSON = true;
-    out(project.UserMapFileContent());
+    out(project.userMapFileContent());
     return Ok;
 }
 
@@ -258,7 +258,7 @@ int usermapFormat(const QStringList &args)
     if (const auto code = loadProject(project, rest[0]))
         return *code;
     project.CompactJSON = !indented;
-    out(project.UserMapFileContent());
+    out(project.userMapFileContent());
     return Ok;
 }
 
@@ -361,7 +361,7 @@ int mapdataRegions(const QStringList &args)
         return Usage;
     }
     TcvRegionList regions;
-    const TcvResult result = regions.LoadFromMapData(args[0]);
+    const Result result = regions.LoadFromMapData(args[0]);
     if (!result) {
         err(result.message());
         return exitCode(result);

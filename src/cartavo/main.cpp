@@ -42,7 +42,7 @@ int main(int argc, char *argv[])
         return 0; // another editor runs; it has the file now
 
     EditorContext context(QCoreApplication::applicationDirPath(),
-                          TcvProjectFolders::defaultWorkingFolder());
+                          ProjectFolders::defaultWorkingFolder());
     context.loadSettings();
     context.loadCatalogue();
 

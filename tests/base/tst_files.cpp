@@ -88,9 +88,9 @@ void TestFiles::pageTemplate()
     file.close();
     QVERIFY(writePageFromTemplate(source, target, values));
     QCOMPARE(readAll(target), page);
-    const TcvResult missing =
+    const Result missing =
         writePageFromTemplate(mDir.filePath(QStringLiteral("none.html")), target, values);
-    QCOMPARE(missing.kind(), TcvResult::FileError);
+    QCOMPARE(missing.kind(), Result::FileError);
     QVERIFY(missing.message().contains(QStringLiteral("none.html")));
     QCOMPARE(readAll(target), page);
 }
@@ -106,16 +106,16 @@ void TestFiles::safeWriting()
     QCOMPARE(bytes, QByteArray("second"));
 
     const QString nowhere = mDir.filePath(QStringLiteral("missing/file.txt"));
-    const TcvResult failed = writeFileSafely(nowhere, "x");
-    QCOMPARE(failed.kind(), TcvResult::FileError);
+    const Result failed = writeFileSafely(nowhere, "x");
+    QCOMPARE(failed.kind(), Result::FileError);
     QVERIFY(failed.message().contains(nowhere));
-    QCOMPARE(readWholeFile(nowhere, bytes).kind(), TcvResult::FileError);
+    QCOMPARE(readWholeFile(nowhere, bytes).kind(), Result::FileError);
 
     // A copy replaces the target only when the source could be read.
     const QString copy = mDir.filePath(QStringLiteral("copy.txt"));
     QVERIFY(copyFileSafely(path, copy));
     QCOMPARE(readAll(copy), QByteArray("second"));
-    QCOMPARE(copyFileSafely(nowhere, copy).kind(), TcvResult::FileError);
+    QCOMPARE(copyFileSafely(nowhere, copy).kind(), Result::FileError);
     QCOMPARE(readAll(copy), QByteArray("second"));
 }
 

@@ -240,14 +240,14 @@ void TestStatements::textFieldsStayInside()
     QVERIFY(statement.endsWith(QStringLiteral("});")));
     const QString argument = statement.mid(open + 1, statement.size() - open - 3);
     // In brackets, anything after the object would not parse.
-    const std::optional<Json> parsed = ParseJson('[' + argument.toUtf8() + ']');
+    const std::optional<Json> parsed = parseJson('[' + argument.toUtf8() + ']');
     QVERIFY2(parsed && parsed->size() == 1 && parsed->at(0).is_object(), qPrintable(statement));
     const Json *member = &parsed->at(0);
     for (const std::string &key : path) {
         QVERIFY2(member->contains(key), key.c_str());
         member = &member->at(key);
     }
-    QCOMPARE(JsonString(*member), value);
+    QCOMPARE(jsonString(*member), value);
     if (JsonEscape(value) == value) {
         const QString key = QString::fromStdString(path.back());
         QVERIFY(statement.contains(QStringLiteral("\"%1\":\"%2\"").arg(key, value)));

@@ -449,7 +449,7 @@ void TestCli::newUserMap()
         QCOMPARE(run.code, 0);
         QVERIFY(run.out.startsWith(R"(ctv5.initUserMap({"id":12,"title":"Two","subtitle":"Regions","deprecated":false,)"));
         QVERIFY(run.out.endsWith("});"));
-        const std::optional<Json> doc = ParseJson(run.out.mid(17, run.out.size() - 19));
+        const std::optional<Json> doc = parseJson(run.out.mid(17, run.out.size() - 19));
         QVERIFY(doc);
         const Json &map = doc->at("map");
         QVERIFY(map.at("id") == 12);

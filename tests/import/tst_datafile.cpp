@@ -17,7 +17,7 @@ QByteArray utf16File(const QString &text)
     return bytes;
 }
 
-const TcvLineCountRule kAnyLines = [](int) {
+const LineCountRule kAnyLines = [](int) {
     return true;
 };
 
@@ -68,7 +68,7 @@ void TestDataFile::notUnicode()
     QFETCH(QByteArray, bytes);
     QCOMPARE(DecodeDataFile(bytes), std::nullopt);
     QCOMPARE(CheckDataFile(bytes, kAnyLines, 2), dfNotUnicode);
-    QCOMPARE(ReadDataFile(bytes), std::nullopt);
+    QCOMPARE(readDataFile(bytes), std::nullopt);
 }
 
 void TestDataFile::decodeEnd_data()
@@ -110,8 +110,8 @@ void TestDataFile::split()
     QFETCH(QString, text);
     QFETCH(QList<QStringList>, rows);
     QList<QStringList> result;
-    for (const QString &line : DataFileLines(text))
-        result.append(DataFileFields(line));
+    for (const QString &line : dataFileLines(text))
+        result.append(dataFileFields(line));
     QCOMPARE(result, rows);
 }
 
@@ -163,7 +163,7 @@ void TestDataFile::check()
     QFETCH(int, requiredLines);
     QFETCH(int, columns);
     QFETCH(int, result);
-    const TcvLineCountRule rule = [requiredLines](int lines) {
+    const LineCountRule rule = [requiredLines](int lines) {
         return requiredLines == 0 || lines == requiredLines;
     };
     QCOMPARE(int(CheckDataFile(bytes, rule, columns)), result);
@@ -173,17 +173,17 @@ void TestDataFile::readFixture()
 {
     QFile file(QStringLiteral(TESTDATA "import/regions.txt"));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const auto grid = ReadDataFile(file.readAll());
+    const auto grid = readDataFile(file.readAll());
     QVERIFY(grid);
-    const TcvGrid expected = {{"ID", "Name", "Color"},
-                              {"US-CA", "California", "#FF0000"},
-                              {"US-NY", "New York", "#00FF00"},
-                              {"US-TX", "x\"y", ""}};
+    const Grid expected = {{"ID", "Name", "Color"},
+                           {"US-CA", "California", "#FF0000"},
+                           {"US-NY", "New York", "#00FF00"},
+                           {"US-TX", "x\"y", ""}};
     QCOMPARE(*grid, expected);
 
     QFile last(QStringLiteral(TESTDATA "import/noendbreak.txt"));
     QVERIFY(last.open(QIODevice::ReadOnly));
-    QCOMPARE(*ReadDataFile(last.readAll()), TcvGrid({{"A", "B"}, {"1", "2"}}));
+    QCOMPARE(*readDataFile(last.readAll()), Grid({{"A", "B"}, {"1", "2"}}));
 }
 
 void TestDataFile::encodeExample()
@@ -200,12 +200,12 @@ void TestDataFile::encodeExample()
 void TestDataFile::encodeRoundTrip()
 {
     // Cells are written unchanged, blanks included; reading cleans trailing blanks only.
-    const TcvGrid grid = {{"ID", "Infobox"}, {"FR", "<b>Paris</b> é  "}, {"DE", ""}};
+    const Grid grid = {{"ID", "Infobox"}, {"FR", "<b>Paris</b> é  "}, {"DE", ""}};
     const QByteArray bytes = EncodeDataFile(grid);
     QVERIFY(bytes.contains(QByteArray("\x20\0\x20\0\r\0", 6)));
     QCOMPARE(CheckDataFile(bytes, kAnyLines, 2), dfValid);
-    const TcvGrid expected = {{"ID", "Infobox"}, {"FR", "<b>Paris</b> é"}, {"DE", ""}};
-    QCOMPARE(*ReadDataFile(bytes), expected);
+    const Grid expected = {{"ID", "Infobox"}, {"FR", "<b>Paris</b> é"}, {"DE", ""}};
+    QCOMPARE(*readDataFile(bytes), expected);
 }
 
 void TestDataFile::clipboardText()
@@ -231,18 +231,18 @@ void TestDataFile::clipboardLines()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
-    QCOMPARE(ClipboardLines(text), lines);
+    QCOMPARE(::clipboardLines(text), lines);
 }
 
 void TestDataFile::clipboardRowsAndCheck()
 {
     const QString text = QStringLiteral("ID\tName\textra\n US \t \"New York\" \n");
     // Fields are trimmed at both ends and keep their quotes.
-    QCOMPARE(ClipboardRows(text), TcvGrid({{"ID", "Name", "extra"}, {"US", "\"New York\""}}));
+    QCOMPARE(clipboardRows(text), Grid({{"ID", "Name", "extra"}, {"US", "\"New York\""}}));
     // The header line is not examined for its fields.
-    QCOMPARE(CheckClipboardText(text, kAnyLines, 2), dfValid);
-    QCOMPARE(CheckClipboardText(text, kAnyLines, 3), dfWrongFieldCount);
-    QCOMPARE(CheckClipboardText(
+    QCOMPARE(checkClipboardText(text, kAnyLines, 2), dfValid);
+    QCOMPARE(checkClipboardText(text, kAnyLines, 3), dfWrongFieldCount);
+    QCOMPARE(checkClipboardText(
                  text, [](int lines) { return lines == 3; }, 2),
              dfWrongLineCount);
 }
@@ -261,8 +261,8 @@ void TestDataFile::normalizeMultiLine()
 {
     QFETCH(QString, cell);
     QFETCH(QString, normalized);
-    QCOMPARE(NormalizeMultiLineText(cell), normalized);
-    QCOMPARE(EncodeDataFile({{NormalizeMultiLineText(cell)}}).size() % 2, 0);
+    QCOMPARE(normalizeMultiLineText(cell), normalized);
+    QCOMPARE(EncodeDataFile({{normalizeMultiLineText(cell)}}).size() % 2, 0);
 }
 
 void TestDataFile::markerFileLimit()
@@ -273,12 +273,12 @@ void TestDataFile::markerFileLimit()
     QVERIFY(file.open(QIODevice::WriteOnly));
     QVERIFY(file.resize(kMarkerDataFileLimit));
     file.close();
-    QVERIFY(!MarkerDataFileTooLarge(path));
+    QVERIFY(!markerDataFileTooLarge(path));
     QVERIFY(file.open(QIODevice::Append));
     file.write("x");
     file.close();
-    QVERIFY(MarkerDataFileTooLarge(path));
-    QVERIFY(!MarkerDataFileTooLarge(dir.filePath(QStringLiteral("missing.txt"))));
+    QVERIFY(markerDataFileTooLarge(path));
+    QVERIFY(!markerDataFileTooLarge(dir.filePath(QStringLiteral("missing.txt"))));
 }
 
 void TestDataFile::sampleMarkerFiles()
@@ -290,10 +290,10 @@ void TestDataFile::sampleMarkerFiles()
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     const QString folder = dir.filePath(QStringLiteral("datafile/"));
-    QCOMPARE(SampleMarkerDataFiles(dir.path()),
+    QCOMPARE(sampleMarkerDataFiles(dir.path()),
              QStringList({folder + QStringLiteral("a_marker.txt"),
                           folder + QStringLiteral("cities_marker.txt")}));
-    QCOMPARE(SampleMarkerDataFiles(dir.filePath(QStringLiteral("none"))), QStringList());
+    QCOMPARE(sampleMarkerDataFiles(dir.filePath(QStringLiteral("none"))), QStringList());
 }
 
 void TestDataFile::cliShow()

@@ -103,7 +103,7 @@ void TestHelpers::numberText()
 {
     QFETCH(double, value);
     QFETCH(QString, text);
-    QCOMPARE(NumberText(value), text);
+    QCOMPARE(::numberText(value), text);
 }
 
 void TestHelpers::splitText_data()

@@ -31,7 +31,7 @@ void TestJson::indentedLayout()
     Json root = Json::object();
     root["a"] = 1;
     root["b"]["c"] = 2;
-    QCOMPARE(QByteArray::fromStdString(WriteJson(root, JsonLayout::Indented)),
+    QCOMPARE(QByteArray::fromStdString(writeJson(root, JsonLayout::Indented)),
              QByteArray("{\r\n  \"a\":1,\r\n  \"b\":{\r\n    \"c\":2\r\n  }\r\n}"));
 }
 
@@ -41,9 +41,9 @@ void TestJson::emptyContainersAndLists()
     root["o"] = Json::object();
     root["l"] = Json::array({1, "x"});
     root["e"] = Json::array();
-    QCOMPARE(QByteArray::fromStdString(WriteJson(root, JsonLayout::Indented)),
+    QCOMPARE(QByteArray::fromStdString(writeJson(root, JsonLayout::Indented)),
              QByteArray("{\r\n  \"o\":{},\r\n  \"l\":[\r\n    1,\r\n    \"x\"\r\n  ],\r\n  \"e\":[]\r\n}"));
-    QCOMPARE(WriteJson(Json::object(), JsonLayout::Indented), std::string("{}"));
+    QCOMPARE(writeJson(Json::object(), JsonLayout::Indented), std::string("{}"));
 }
 
 void TestJson::compactLayout()
@@ -54,14 +54,14 @@ void TestJson::compactLayout()
     root["n"] = nullptr;
     root["s"] = "x";
     root["list"] = Json::array({1.5, -8});
-    QCOMPARE(WriteJson(root), std::string(R"({"t":true,"f":false,"n":null,"s":"x","list":[1.5,-8]})"));
+    QCOMPARE(writeJson(root), std::string(R"({"t":true,"f":false,"n":null,"s":"x","list":[1.5,-8]})"));
 }
 
 void TestJson::stringEscapesOnUtf8()
 {
     Json root = Json::object();
     root["s"] = std::string("a/b\"c\\\t\x01 é");
-    QCOMPARE(WriteJson(root), std::string("{\"s\":\"a\\/b\\\"c\\\\\\t\\u0001 é\"}"));
+    QCOMPARE(writeJson(root), std::string("{\"s\":\"a\\/b\\\"c\\\\\\t\\u0001 é\"}"));
 }
 
 void TestJson::numbersKeepNoTrailingZeros()
@@ -71,7 +71,7 @@ void TestJson::numbersKeepNoTrailingZeros()
     root["b"] = 0.5;
     root["c"] = 2.50;
     root["d"] = 1e21;
-    QCOMPARE(WriteJson(root), std::string(R"({"a":1,"b":0.5,"c":2.5,"d":1e+21})"));
+    QCOMPARE(writeJson(root), std::string(R"({"a":1,"b":0.5,"c":2.5,"d":1e+21})"));
 }
 
 void TestJson::numberText_data()
@@ -96,14 +96,14 @@ void TestJson::numberText()
 {
     QFETCH(double, value);
     QFETCH(QString, text);
-    QCOMPARE(NumberText(value), text);
+    QCOMPARE(::numberText(value), text);
     // The file writer uses the same text.
-    QCOMPARE(QString::fromStdString(WriteJson(Json(value))), text);
+    QCOMPARE(QString::fromStdString(writeJson(Json(value))), text);
 }
 
 void TestJson::parseSkipsBomAndIgnoresTrailingText()
 {
-    const auto value = ParseJson(QByteArray("\xEF\xBB\xBF  {\"a\":1});\r\nrubbish"));
+    const auto value = parseJson(QByteArray("\xEF\xBB\xBF  {\"a\":1});\r\nrubbish"));
     QVERIFY(value.has_value());
     QCOMPARE(value->at("a").get<int>(), 1);
 }
@@ -120,12 +120,12 @@ void TestJson::parseRejects_data()
 void TestJson::parseRejects()
 {
     QFETCH(QByteArray, text);
-    QVERIFY(!ParseJson(text).has_value());
+    QVERIFY(!parseJson(text).has_value());
 }
 
 void TestJson::parseAcceptsEscapedApostrophe()
 {
-    const auto value = ParseJson(QByteArray(R"({"a":"it\'s \\' \"q\""})"));
+    const auto value = parseJson(QByteArray(R"({"a":"it\'s \\' \"q\""})"));
     QVERIFY(value.has_value());
     QCOMPARE(value->at("a").get<std::string>(), std::string("it's \\' \"q\""));
 }
@@ -162,16 +162,16 @@ void TestJson::parseReadsWhatBrowsersRead()
 {
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, written);
-    const auto value = ParseJson(text);
+    const auto value = parseJson(text);
     QVERIFY(value.has_value());
-    QCOMPARE(QByteArray::fromStdString(WriteJson(*value)), written);
+    QCOMPARE(QByteArray::fromStdString(writeJson(*value)), written);
 }
 
 void TestJson::parseKeepsMemberOrder()
 {
-    const auto value = ParseJson(QByteArray(R"({"z":1,"a":2,"m":3})"));
+    const auto value = parseJson(QByteArray(R"({"z":1,"a":2,"m":3})"));
     QVERIFY(value.has_value());
-    QCOMPARE(WriteJson(*value), std::string(R"({"z":1,"a":2,"m":3})"));
+    QCOMPARE(writeJson(*value), std::string(R"({"z":1,"a":2,"m":3})"));
 }
 
 QTEST_GUILESS_MAIN(TestJson)

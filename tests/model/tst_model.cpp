@@ -9,7 +9,7 @@ namespace {
 
 Json parse(const char *text)
 {
-    auto value = ParseJson(QByteArray(text));
+    auto value = parseJson(QByteArray(text));
     if (!value)
         qFatal("fixture does not parse: %s", text);
     return *value;
@@ -20,14 +20,14 @@ QString objectForm(const T &object)
 {
     Json parent = Json::object();
     object.SaveToJSON(&parent);
-    return QString::fromStdString(WriteJson(parent));
+    return QString::fromStdString(writeJson(parent));
 }
 
 QString documentForm(const TcvUserMap &map)
 {
     Json root = Json::object();
     map.SaveToJSON(&root);
-    return QString::fromStdString(WriteJson(root));
+    return QString::fromStdString(writeJson(root));
 }
 
 // Reads {"<key>":<memberJson>} into object.
@@ -45,7 +45,7 @@ class TestModel : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { TcvDemoRandom::SetState(0); }
+    void init() { DemoRandom::setState(0); }
 
     void defaultDocument();
     void defaultItems();
@@ -172,7 +172,7 @@ void TestModel::nameTables()
     QFETCH(QString, expected);
     const QByteArray member = json.toUtf8();
     TcvGeometryDefault geometryDefault;
-    TcvLegendBoxStyle legendStyle;
+    LegendBoxStyle legendStyle;
     TcvMarkerLabel label;
     TcvInfoBox infobox;
     readMember(geometryDefault, member.constData());
@@ -267,7 +267,7 @@ void TestModel::listOperations()
     QCOMPARE(paths.Count(), 2);
     QVERIFY(!paths.Find(4));
     QCOMPARE(paths.IndexOf(8), 1);
-    QCOMPARE(paths.MaxId(), 8);
+    QCOMPARE(paths.maxId(), 8);
     paths.Clear();
     QCOMPARE(paths.Count(), 0);
     QVERIFY(!paths.Find(2));
@@ -282,7 +282,7 @@ void TestModel::takeAndInsertKeepTheItem()
         regions.GetOrAdd(id)->title = QString::number(id);
     TcvGeometryItem *middle = regions.Find(2);
     const QString pie = middle->pievalue;
-    const std::uint32_t state = TcvDemoRandom::State();
+    const std::uint32_t state = DemoRandom::state();
 
     std::unique_ptr<TcvGeometryItem> taken = regions.takeAt(1);
     QCOMPARE(taken.get(), middle);
@@ -296,7 +296,7 @@ void TestModel::takeAndInsertKeepTheItem()
     QCOMPARE(regions.Find(2), middle);
     QCOMPARE(regions.IndexOf(2), 1);
     QCOMPARE(middle->pievalue, pie);
-    QCOMPARE(TcvDemoRandom::State(), state);
+    QCOMPARE(DemoRandom::state(), state);
 
     // An id the list already holds is refused; indexes outside the list clamp to its ends.
     auto twin = std::make_unique<TcvGeometryItem>(*middle);
@@ -320,10 +320,10 @@ void TestModel::itemCopiesDrawNothing()
 {
     TcvGeometryList regions;
     TcvGeometryItem *region = regions.GetOrAdd(5);
-    region->fill = RGBColor(1, 2, 3);
-    const std::uint32_t state = TcvDemoRandom::State();
+    region->fill = rgbColor(1, 2, 3);
+    const std::uint32_t state = DemoRandom::state();
     const TcvGeometryItem copy = *region;
-    QCOMPARE(TcvDemoRandom::State(), state);
+    QCOMPARE(DemoRandom::state(), state);
     QCOMPARE(copy.id, 5);
     QCOMPARE(copy.fill, region->fill);
     QCOMPARE(copy.pievalue, region->pievalue);
@@ -363,8 +363,8 @@ void TestModel::readErrorsStopAndKeepWhatWasRead()
     QFETCH(QString, member);
     TcvUserMap map;
     const Json root = parse(json.toUtf8().constData());
-    const TcvResult result = map.LoadFromJSON(&root);
-    QCOMPARE(result.kind(), TcvResult::ReadError);
+    const Result result = map.LoadFromJSON(&root);
+    QCOMPARE(result.kind(), Result::ReadError);
     QCOMPARE(result.member(), member);
     QCOMPARE(map.title, QStringLiteral("T"));
     QCOMPARE(map.map.zoom, 3.0);
@@ -377,15 +377,15 @@ void TestModel::partsReportTheirOwnPath()
 {
     TcvMarkerList markers;
     const Json badId = parse(R"({"marker":{"1":{"name":"a"},"x":{}}})");
-    const TcvResult list = markers.LoadFromJSON(&badId);
-    QCOMPARE(list.kind(), TcvResult::ReadError);
+    const Result list = markers.LoadFromJSON(&badId);
+    QCOMPARE(list.kind(), Result::ReadError);
     QCOMPARE(list.member(), QStringLiteral("marker"));
     QCOMPARE(markers.Find(1)->name, QStringLiteral("a"));
 
     TcvMapLegendItem legend;
     legend.id = 2;
     const Json badEntry = parse(R"({"2":{"name":"L","style":{"padding":5},"anchor":4,"items":{"1":{}}}})");
-    const TcvResult item = legend.LoadFromJSON(&badEntry);
+    const Result item = legend.LoadFromJSON(&badEntry);
     QCOMPARE(item.member(), QStringLiteral("2.style.padding"));
     QCOMPARE(item.message(), QStringLiteral("Member \"2.style.padding\": the value is not a string"));
     QCOMPARE(legend.name, QStringLiteral("L"));
@@ -432,8 +432,8 @@ void TestModel::boxShadow()
     QFETCH(QString, written);
     TcvBoxShadow shadow(1, 1, 7, 8);
     shadow.color = ColorFromHex(QStringLiteral("#123456"));
-    shadow.ReadCssText(css);
-    QCOMPARE(shadow.CssText(), written);
+    shadow.readCssText(css);
+    QCOMPARE(shadow.cssText(), written);
 }
 
 void TestModel::infoboxAutomaticSize()
@@ -488,7 +488,7 @@ void TestModel::legendEntryTypes()
     TcvMapLegendKeyItem entry;
     entry.id = 3;
     entry.type = lkRectangle;
-    entry.fill = RGBColor(0xFF, 0, 0);
+    entry.fill = rgbColor(0xFF, 0, 0);
     entry.opacity = 0.4;
     entry.image = QStringLiteral("mapicons/icon002.svg");
     QCOMPARE(objectForm(entry), QStringLiteral(R"({"3":{"type":3,"text":"","fill":"#FF0000","opacity":0.4}})"));
@@ -544,9 +544,9 @@ void TestModel::demoValues()
     QCOMPARE(second->bubblevalue, 8.0);
     QCOMPARE(second->pievalue, QStringLiteral("0,1,9,1,7,1,6,4"));
     // Copying a list makes its items anew, so the copy draws too.
-    const std::uint32_t before = TcvDemoRandom::State();
+    const std::uint32_t before = DemoRandom::state();
     TcvGeometryList copy(regions);
-    QVERIFY(TcvDemoRandom::State() != before);
+    QVERIFY(DemoRandom::state() != before);
     QCOMPARE(copy.Items(1)->pievalue, second->pievalue);
 }
 

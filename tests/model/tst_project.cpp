@@ -87,7 +87,7 @@ void TestProject::everyFieldRoundTrips()
     TcvProject reread;
     reread.CompactJSON = compact;
     QVERIFY(reread.LoadUserMap(written));
-    QCOMPARE(reread.UserMapFileContent(), readAll(golden));
+    QCOMPARE(reread.userMapFileContent(), readAll(golden));
 }
 
 void TestProject::trailingLineBreakStillReads()
@@ -120,12 +120,12 @@ void TestProject::unparsableContentKeepsDocument()
     writeAll(path, bytes);
     TcvProject project;
     project.UserMap->title = QStringLiteral("before");
-    const QByteArray before = project.UserMapFileContent();
+    const QByteArray before = project.userMapFileContent();
     // Reported, so that nobody saves the defaults over a file they could not read.
-    const TcvResult result = project.LoadUserMap(path);
-    QCOMPARE(result.kind(), TcvResult::FormatError);
+    const Result result = project.LoadUserMap(path);
+    QCOMPARE(result.kind(), Result::FormatError);
     QCOMPARE(result.message(), path + QStringLiteral(": not a user map file"));
-    QCOMPARE(project.UserMapFileContent(), before);
+    QCOMPARE(project.userMapFileContent(), before);
 }
 
 void TestProject::readErrorKeepsWhatWasRead()
@@ -134,27 +134,27 @@ void TestProject::readErrorKeepsWhatWasRead()
     // Members are read in the document's own order: "sharesetting" comes after "map".
     writeAll(path, "ctv5.initUserMap({\"sharesetting\":{\"desc\":\"not read\"},\"title\":\"read\",\"map\":{\"marker\":{\"one\":{}}}});");
     TcvProject project;
-    const TcvResult result = project.LoadUserMap(path);
-    QCOMPARE(result.kind(), TcvResult::ReadError);
+    const Result result = project.LoadUserMap(path);
+    QCOMPARE(result.kind(), Result::ReadError);
     QVERIFY(result.message().contains(QStringLiteral("map.marker")));
     QVERIFY(result.message().contains(path));
     QCOMPARE(project.UserMap->title, QStringLiteral("read"));
     QCOMPARE(project.UserMap->sharesetting.desc, QString());
 
     writeAll(path, "ctv5.initUserMap([1,2]);");
-    QCOMPARE(project.LoadUserMap(path).kind(), TcvResult::ReadError);
+    QCOMPARE(project.LoadUserMap(path).kind(), Result::ReadError);
 }
 
 void TestProject::missingFileIsAFileError()
 {
     TcvProject project;
     const QString missing = mDir.filePath(QStringLiteral("none/ctv5usermap_5.js"));
-    const TcvResult read = project.LoadUserMap(missing);
-    QCOMPARE(read.kind(), TcvResult::FileError);
+    const Result read = project.LoadUserMap(missing);
+    QCOMPARE(read.kind(), Result::FileError);
     QVERIFY(read.message().contains(missing));
-    QCOMPARE(project.SaveUserMap(missing).kind(), TcvResult::FileError);
+    QCOMPARE(project.SaveUserMap(missing).kind(), Result::FileError);
     QCOMPARE(project.FillPageTemplate(missing, mDir.filePath(QStringLiteral("out.html"))).kind(),
-             TcvResult::FileError);
+             Result::FileError);
 }
 
 void TestProject::pageTemplates()
@@ -217,14 +217,14 @@ void TestProject::regionsFromMapData()
     QCOMPARE(regions.Items(2)->name, QStringLiteral("Nine"));
 
     QCOMPARE(regions.LoadFromMapData(mDir.filePath(QStringLiteral("missing.js"))).kind(),
-             TcvResult::FileError);
-    QCOMPARE(regions.LoadFromMapData(mDir.path()).kind(), TcvResult::FileError);
+             Result::FileError);
+    QCOMPARE(regions.LoadFromMapData(mDir.path()).kind(), Result::FileError);
     QCOMPARE(regions.Count(), 3);
     for (const QByteArray &content :
          {QByteArray("ctv5.loadMapData({});"), QByteArray(), QByteArray("[1]")}) {
         writeAll(path, content);
-        const TcvResult result = regions.LoadFromMapData(path);
-        QCOMPARE(result.kind(), TcvResult::FormatError);
+        const Result result = regions.LoadFromMapData(path);
+        QCOMPARE(result.kind(), Result::FormatError);
         QCOMPARE(result.message(), path + QStringLiteral(": not a map data file"));
         QCOMPARE(regions.Count(), 3);
     }
@@ -250,8 +250,8 @@ void TestProject::regionsFromBadMapData()
     const QString path = mDir.filePath(QStringLiteral("ctv5mapdata_2.js"));
     writeAll(path, content);
     TcvRegionList regions;
-    const TcvResult result = regions.LoadFromMapData(path);
-    QCOMPARE(result.kind(), TcvResult::ReadError);
+    const Result result = regions.LoadFromMapData(path);
+    QCOMPARE(result.kind(), Result::ReadError);
     QCOMPARE(result.member(), member);
     QVERIFY(result.message().startsWith(path + QStringLiteral(": Member \"%1\"").arg(member)));
     QCOMPARE(regions.Count(), regionsRead);

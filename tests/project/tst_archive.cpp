@@ -49,11 +49,11 @@ void TestArchive::packAndUnpack()
 
     const QString archive = mDir->filePath(QStringLiteral("project.cv5"));
     QList<int> steps;
-    TcvProgress progress;
+    Progress progress;
     progress.onProgress = [&steps](int percent) {
         steps.append(percent);
     };
-    const TcvResult packed = CreateProjectArchive(source, archive, 3, progress);
+    const Result packed = CreateProjectArchive(source, archive, 3, progress);
     QVERIFY2(packed, qPrintable(packed.message()));
     QVERIFY(!steps.isEmpty());
     QCOMPARE(steps.last(), 100);
@@ -74,7 +74,7 @@ void TestArchive::packAndUnpack()
     zip_discard(zip);
 
     steps.clear();
-    const TcvResult unpacked = ExtractProjectArchive(archive, mTarget, progress);
+    const Result unpacked = ExtractProjectArchive(archive, mTarget, progress);
     QVERIFY2(unpacked, qPrintable(unpacked.message()));
     QCOMPARE(tree(mTarget), expected);
     QCOMPARE(readAll(mTarget + QStringLiteral("/mapmedia/Straße 1.png")),
@@ -119,9 +119,9 @@ void TestArchive::refusedEntries()
                                    {"sub/", ""},
                                    {name, link ? QFile::encodeName(mDir->path()) : "evil", link},
                                    {"mapicons/x.svg", "<svg/>"}}));
-    const TcvResult result = ExtractProjectArchive(archive, mTarget);
+    const Result result = ExtractProjectArchive(archive, mTarget);
     QVERIFY(!result);
-    QCOMPARE(result.kind(), TcvResult::ReadError);
+    QCOMPARE(result.kind(), Result::ReadError);
     QVERIFY(!QFileInfo::exists(outside));
     QVERIFY(!QFileInfo::exists(mDir->filePath(QStringLiteral("evil.txt"))));
     QVERIFY(tree(mTarget).isEmpty());
@@ -178,9 +178,9 @@ void TestArchive::damagedArchives()
     else
         bytes.clear();
     writeFile(archive, bytes);
-    const TcvResult result = ExtractProjectArchive(archive, mTarget);
+    const Result result = ExtractProjectArchive(archive, mTarget);
     QVERIFY(!result);
-    QCOMPARE(result.kind(), TcvResult::ReadError);
+    QCOMPARE(result.kind(), Result::ReadError);
 }
 
 void TestArchive::cancelled()
@@ -192,7 +192,7 @@ void TestArchive::cancelled()
     QVERIFY(CreateProjectArchive(source, archive, 3));
     const QByteArray complete = readAll(archive);
 
-    TcvProgress cancel;
+    Progress cancel;
     cancel.isCancelled = [] {
         return true;
     };

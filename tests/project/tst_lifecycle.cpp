@@ -43,7 +43,7 @@ QByteArray userMapBytes(int id, const std::function<void(TcvUserMap &)> &edit = 
     project.UserMap->map.id = kTemplate;
     if (edit)
         edit(*project.UserMap);
-    return project.UserMapFileContent();
+    return project.userMapFileContent();
 }
 
 } // namespace
@@ -88,21 +88,21 @@ private:
     QString page() const { return mFolders->pageFolder(); }
 
     std::unique_ptr<QTemporaryDir> mDir;
-    std::unique_ptr<TcvProjectFolders> mFolders;
+    std::unique_ptr<ProjectFolders> mFolders;
 };
 
 void TestLifecycle::init()
 {
     mDir = std::make_unique<QTemporaryDir>();
     QVERIFY(mDir->isValid());
-    mFolders = std::make_unique<TcvProjectFolders>(
+    mFolders = std::make_unique<ProjectFolders>(
         QStringLiteral(PROGRAMDIR), mDir->filePath(QStringLiteral("data/Cartavo_HTML5")));
     QVERIFY(mFolders->createWorkingFolders());
 }
 
 std::unique_ptr<TcvProject> TestLifecycle::makeProject()
 {
-    TcvProjectOutcome outcome = NewProjectFromTemplate(*mFolders, kTemplate, 0, true);
+    ProjectOutcome outcome = NewProjectFromTemplate(*mFolders, kTemplate, 0, true);
     if (!outcome)
         qWarning("%s", qPrintable(outcome.message));
     return std::move(outcome.project);
@@ -120,7 +120,7 @@ void TestLifecycle::workingFolders()
           mFolders->saveFolder() + QStringLiteral("mapmedia/"), mFolders->archiveFolder()}) {
         QVERIFY2(folder.startsWith(working) && QFileInfo(folder).isDir(), qPrintable(folder));
     }
-    QVERIFY(TcvProjectFolders::defaultWorkingFolder().endsWith(QStringLiteral("/Cartavo_HTML5/")));
+    QVERIFY(ProjectFolders::defaultWorkingFolder().endsWith(QStringLiteral("/Cartavo_HTML5/")));
     QCOMPARE(mFolders->systemFolder(), QStringLiteral(PROGRAMDIR "files/system/"));
 }
 
@@ -187,12 +187,11 @@ void TestLifecycle::newProject()
     writeFile(page() + QStringLiteral("stale.txt"), "from the project before");
 
     QList<int> steps;
-    TcvProgress progress;
+    Progress progress;
     progress.onProgress = [&steps](int percent) {
         steps.append(percent);
     };
-    TcvProjectOutcome outcome =
-        NewProjectFromTemplate(*mFolders, kTemplate, theme, compact, progress);
+    ProjectOutcome outcome = NewProjectFromTemplate(*mFolders, kTemplate, theme, compact, progress);
     QVERIFY2(outcome, qPrintable(outcome.message));
     QCOMPARE(steps.last(), 100);
     const TcvProject &project = *outcome.project;
@@ -225,9 +224,9 @@ void TestLifecycle::newProject()
     QCOMPARE(tree(page()), expected);
 
     QCOMPARE(readAll(page() + QStringLiteral("ctv5usermap_") + id + QStringLiteral(".js")),
-             project.UserMapFileContent());
-    QCOMPARE(project.UserMapFileContent().contains("\r\n"), !compact);
-    for (const QString &variant : TcvProjectFolders::kPageVariants)
+             project.userMapFileContent());
+    QCOMPARE(project.userMapFileContent().contains("\r\n"), !compact);
+    for (const QString &variant : ProjectFolders::kPageVariants)
         QVERIFY(readAll(page() + variant).contains("ctv5usermap_" + id.toUtf8() + ".js"));
     QCOMPARE(readAll(page() + QStringLiteral("ctv5core.js")),
              readAll(mFolders->systemFolder() + QStringLiteral("ctv5core.js")));
@@ -246,8 +245,8 @@ void TestLifecycle::newProject()
 void TestLifecycle::newFromMissingTemplate()
 {
     writeFile(page() + QStringLiteral("open.txt"), "the open project");
-    const TcvProjectOutcome outcome = NewProjectFromTemplate(*mFolders, 999999, 1, true);
-    QCOMPARE(outcome.error, TcvProjectError::CopyFailed);
+    const ProjectOutcome outcome = NewProjectFromTemplate(*mFolders, 999999, 1, true);
+    QCOMPARE(outcome.error, ProjectError::CopyFailed);
     QVERIFY(!outcome.project);
     QVERIFY(outcome.text().contains(QStringLiteral("999999")));
     QCOMPARE(tree(page()), QStringList{"open.txt"});
@@ -266,11 +265,11 @@ void TestLifecycle::saveAndOpen()
     QDir().mkpath(mDir->filePath(QStringLiteral("maps")));
     const QString file = mDir->filePath(QStringLiteral("maps/first.cv5"));
     QList<int> steps;
-    TcvProgress progress;
+    Progress progress;
     progress.onProgress = [&steps](int percent) {
         steps.append(percent);
     };
-    TcvProjectOutcome saved = SaveProject(*project, *mFolders, chosen, progress);
+    ProjectOutcome saved = SaveProject(*project, *mFolders, chosen, progress);
     QVERIFY2(saved, qPrintable(saved.message));
     QCOMPARE(saved.fileName, file);
     QCOMPARE(project->FileName, file);
@@ -288,7 +287,7 @@ void TestLifecycle::saveAndOpen()
     QCOMPARE(QDir(mDir->filePath(QStringLiteral("maps"))).entryList(QDir::Files),
              QStringList{"first.cv5"});
 
-    TcvProjectOutcome opened = OpenProject(*mFolders, file, false);
+    ProjectOutcome opened = OpenProject(*mFolders, file, false);
     QVERIFY2(opened, qPrintable(opened.message));
     TcvProject &reopened = *opened.project;
     QCOMPARE(reopened.UserMapId, project->UserMapId);
@@ -298,7 +297,7 @@ void TestLifecycle::saveAndOpen()
     QVERIFY(reopened.Regions->Count() > 40);
     QCOMPARE(reopened.UserMap->title, QStringLiteral("Saved again"));
     reopened.CompactJSON = true;
-    QCOMPARE(reopened.UserMapFileContent(), project->UserMapFileContent());
+    QCOMPARE(reopened.userMapFileContent(), project->userMapFileContent());
     QVERIFY(QFileInfo(page() + QStringLiteral("mapmedia")).isDir());
     QVERIFY(QFileInfo(page() + QStringLiteral("mapicons/icon001.svg")).isFile());
 }
@@ -316,8 +315,8 @@ void TestLifecycle::saveFailureKeepsProjectFile()
     project->setModified(true);
     QDir(mFolders->archiveFolder()).removeRecursively();
     writeFile(mFolders->archiveFolder().chopped(1), "in the way");
-    const TcvProjectOutcome failed = SaveProject(*project, *mFolders, file);
-    QCOMPARE(failed.error, TcvProjectError::SaveFailed);
+    const ProjectOutcome failed = SaveProject(*project, *mFolders, file);
+    QCOMPARE(failed.error, ProjectError::SaveFailed);
     QCOMPARE(failed.text(), QStringLiteral("Unable to save project!"));
     QCOMPARE(readAll(file), before);
     QVERIFY(!QFileInfo::exists(file + QStringLiteral(".bak")));
@@ -325,9 +324,9 @@ void TestLifecycle::saveFailureKeepsProjectFile()
     QCOMPARE(project->FileName, file);
 
     // A folder that does not exist: nothing written, the project keeps its file name.
-    const TcvProjectOutcome nowhere =
+    const ProjectOutcome nowhere =
         SaveProject(*project, *mFolders, mDir->filePath(QStringLiteral("none/x.cv5")));
-    QCOMPARE(nowhere.error, TcvProjectError::SaveFailed);
+    QCOMPARE(nowhere.error, ProjectError::SaveFailed);
     QCOMPARE(project->FileName, file);
 }
 
@@ -364,12 +363,12 @@ void TestLifecycle::savedIcons()
         map.marker.GetOrAdd(i + 1)->icon.path = markerIcons[i];
     TcvMapLegendItem *legend = map.maplegend.GetOrAdd(1);
     for (const QString &icon : legendIcons) {
-        TcvMapLegendKeyItem *entry = legend->items.GetOrAdd(legend->items.MaxId() + 1);
+        TcvMapLegendKeyItem *entry = legend->items.GetOrAdd(legend->items.maxId() + 1);
         entry->type = lkIcon;
         entry->image = icon;
     }
     for (const QString &image : otherLegendImages) {
-        TcvMapLegendKeyItem *entry = legend->items.GetOrAdd(legend->items.MaxId() + 1);
+        TcvMapLegendKeyItem *entry = legend->items.GetOrAdd(legend->items.maxId() + 1);
         entry->type = lkRectangle;
         entry->image = image;
     }
@@ -426,7 +425,7 @@ void TestLifecycle::saveAs()
     QCOMPARE(project->UserMap->id, newId);
     const QString newFile = QStringLiteral("ctv5usermap_%1.js").arg(newId);
     QCOMPARE(QDir(page()).entryList({"ctv5usermap_*"}), QStringList{newFile});
-    for (const QString &variant : TcvProjectFolders::kPageVariants)
+    for (const QString &variant : ProjectFolders::kPageVariants)
         QVERIFY(readAll(page() + variant).contains(newFile.toUtf8()));
 
     const QString second = mDir->filePath(QStringLiteral("second.cv5"));
@@ -442,9 +441,9 @@ void TestLifecycle::openMissingFile()
 {
     QVERIFY(makeProject());
     const QStringList before = tree(page());
-    const TcvProjectOutcome outcome =
+    const ProjectOutcome outcome =
         OpenProject(*mFolders, mDir->filePath(QStringLiteral("missing.cv5")), true);
-    QCOMPARE(outcome.error, TcvProjectError::ProjectMissing);
+    QCOMPARE(outcome.error, ProjectError::ProjectMissing);
     QCOMPARE(outcome.text(), QStringLiteral("Project does not exist!"));
     QVERIFY(!outcome.project);
     QCOMPARE(tree(page()), before);
@@ -477,8 +476,8 @@ void TestLifecycle::openRefusedArchive()
                                     {"ctv5mapdata_201.js", templateMapData()},
                                     {name, link ? QByteArray("/") : QByteArray("evil"), link}}));
     }
-    const TcvProjectOutcome outcome = OpenProject(*mFolders, file, true);
-    QCOMPARE(outcome.error, TcvProjectError::InvalidProject);
+    const ProjectOutcome outcome = OpenProject(*mFolders, file, true);
+    QCOMPARE(outcome.error, ProjectError::InvalidProject);
     QCOMPARE(outcome.text(), QStringLiteral("This is not a valid project file or corrupted!"));
     QVERIFY(!outcome.project);
     QVERIFY(!QFileInfo::exists(outside));
@@ -511,13 +510,13 @@ void TestLifecycle::openUnreadableUserMap()
     QFETCH(bool, opens);
     const QString file = mDir->filePath(QStringLiteral("project.cv5"));
     QVERIFY(writeArchive(file, {{name, content}, {"ctv5mapdata_201.js", templateMapData()}}));
-    const TcvProjectOutcome outcome = OpenProject(*mFolders, file, true);
+    const ProjectOutcome outcome = OpenProject(*mFolders, file, true);
     QCOMPARE(outcome.isOk(), opens);
     if (opens) {
         QCOMPARE(outcome.project->UserMapId, 5);
         QCOMPARE(outcome.project->UserMap->title, QStringLiteral("Archived"));
     } else {
-        QCOMPARE(outcome.error, TcvProjectError::InvalidProject);
+        QCOMPARE(outcome.error, ProjectError::InvalidProject);
         QVERIFY(IsFolderEmpty(page()));
     }
 }
@@ -537,7 +536,7 @@ void TestLifecycle::openMovesOldIcons()
                                 {"icons/", ""},
                                 {"icons/old.png", "old"},
                                 {"icons/legend.png", "legend"}}));
-    const TcvProjectOutcome outcome = OpenProject(*mFolders, file, true);
+    const ProjectOutcome outcome = OpenProject(*mFolders, file, true);
     QVERIFY2(outcome, qPrintable(outcome.message));
     const TcvMap &map = outcome.project->UserMap->map;
     QCOMPARE(map.marker.Find(1)->icon.path, QStringLiteral("mapicons/old.png"));
@@ -558,7 +557,7 @@ void TestLifecycle::openTakesProgramFiles()
                                 {"ctv5core.js", "stolen()"},
                                 {"ctv5.html", "stale"},
                                 {"extra/notes.txt", "kept"}}));
-    const TcvProjectOutcome outcome = OpenProject(*mFolders, file, true);
+    const ProjectOutcome outcome = OpenProject(*mFolders, file, true);
     QVERIFY2(outcome, qPrintable(outcome.message));
     QCOMPARE(readAll(page() + QStringLiteral("ctv5core.js")),
              readAll(mFolders->systemFolder() + QStringLiteral("ctv5core.js")));
@@ -574,12 +573,12 @@ void TestLifecycle::openCancelled()
     QVERIFY(project);
     const QString file = mDir->filePath(QStringLiteral("c.cv5"));
     QVERIFY(SaveProject(*project, *mFolders, file));
-    TcvProgress cancel;
+    Progress cancel;
     cancel.isCancelled = [] {
         return true;
     };
-    const TcvProjectOutcome outcome = OpenProject(*mFolders, file, true, cancel);
-    QCOMPARE(outcome.error, TcvProjectError::Cancelled);
+    const ProjectOutcome outcome = OpenProject(*mFolders, file, true, cancel);
+    QCOMPARE(outcome.error, ProjectError::Cancelled);
     QVERIFY(IsFolderEmpty(page()));
 }
 
@@ -594,7 +593,7 @@ void TestLifecycle::updateMap()
 
     project->MapId = 999999;
     QVERIFY(!updateMapInProject(*project, *mFolders));
-    QCOMPARE(projectErrorText(TcvProjectError::UpdateFailed), QStringLiteral("Update Failed!"));
+    QCOMPARE(projectErrorText(ProjectError::UpdateFailed), QStringLiteral("Update Failed!"));
 }
 
 QTEST_GUILESS_MAIN(TestLifecycle)

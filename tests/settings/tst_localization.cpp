@@ -130,7 +130,7 @@ void TestLocalization::plainTextIsNoTranslation()
     QVERIFY(localization.LoadLanguageFile(kLanguages + QStringLiteral("French/Language.xml")));
     QVERIFY(localization.Translation().isEmpty());
     QCOMPARE(localization.LanguageName(), QStringLiteral("Francais"));
-    QCOMPARE(localization.GetMessage(65, Trans::BuiltInMessage(65)), Trans::BuiltInMessage(65));
+    QCOMPARE(localization.GetMessage(65, Trans::builtInMessage(65)), Trans::builtInMessage(65));
     localization.LoadLanguageFile(kLanguages + QStringLiteral("German/Language.xml"));
     QVERIFY(
         !localization.LoadLanguageFile(kLanguages + QStringLiteral("German/Language.xml.gone")));
@@ -229,7 +229,7 @@ void TestLocalization::startLanguage()
     QList<TLanguageInfo> languages;
     for (const QString &id : ids)
         languages.append(TLanguageInfo{id, id, QString(), QString()});
-    QCOMPARE(StartLanguageIndex(languages, setting), index);
+    QCOMPARE(startLanguageIndex(languages, setting), index);
 }
 
 void TestLocalization::builtInTexts_data()
@@ -284,28 +284,28 @@ void TestLocalization::message65AloneTranslatesOnlyIt()
 {
     TdsLocalization localization;
     QVERIFY(localization.LoadLanguageFile(QStringLiteral(TESTDATA "settings/message65.xml")));
-    Trans::TranslateTexts(localization);
+    Trans::translateTexts(localization);
     QCOMPARE(Trans::Message(65), QStringLiteral("Choose a data file, please"));
     for (int i = 1; i <= Trans::kMessageCount; ++i) {
         if (i != 65)
-            QCOMPARE(Trans::Message(i), Trans::BuiltInMessage(i));
+            QCOMPARE(Trans::Message(i), Trans::builtInMessage(i));
     }
     for (int i = 1; i <= Trans::kStringCount; ++i)
-        QCOMPARE(Trans::String(i), Trans::BuiltInString(i));
+        QCOMPARE(Trans::String(i), Trans::builtInString(i));
     for (int i = 1; i <= Trans::kFilterCount; ++i)
-        QCOMPARE(Trans::Filter(i), Trans::BuiltInFilter(i));
+        QCOMPARE(Trans::Filter(i), Trans::builtInFilter(i));
 }
 
 void TestLocalization::tablesFollowTheLoadedLanguage()
 {
     TdsLocalization localization;
     localization.LoadLanguageFile(kLanguages + QStringLiteral("German/Language.xml"));
-    Trans::TranslateTexts(localization);
+    Trans::translateTexts(localization);
     QCOMPARE(Trans::Filter(9), QStringLiteral("Projekte (*.cv5)|*.cv5"));
     QCOMPARE(Trans::Message(3), QStringLiteral("Projekt fehlt!"));
     localization.LoadLanguageFile(QStringLiteral(TESTDATA "settings/message65.xml"));
-    Trans::TranslateTexts(localization);
-    QCOMPARE(Trans::Filter(9), Trans::BuiltInFilter(9));
+    Trans::translateTexts(localization);
+    QCOMPARE(Trans::Filter(9), Trans::builtInFilter(9));
     QCOMPARE(Trans::Message(3), QStringLiteral("Project does not exist!"));
     Trans::InitTexts();
     QCOMPARE(Trans::Message(65), QStringLiteral("Please select a data file to import!"));
@@ -322,7 +322,7 @@ void TestLocalization::format()
 
 void TestLocalization::dataFileFormatText()
 {
-    const QString text = Trans::DataFileFormatText();
+    const QString text = Trans::dataFileFormatText();
     QVERIFY(text.startsWith(QStringLiteral("Unicode text format (.txt) \n - UCS-2 Little Endian")));
     QVERIFY(text.contains(QStringLiteral("separated by a TAB \n\n Data File \n - Must include")));
     QVERIFY(!text.contains(QStringLiteral("%s")));
@@ -347,35 +347,35 @@ void TestLocalization::itemIndex()
 {
     QFETCH(QStringList, parts);
     QFETCH(int, expected);
-    const std::optional<int> index = TranslationPath::ItemsIndex(parts);
+    const std::optional<int> index = TranslationPath::itemsIndex(parts);
     QCOMPARE(index.value_or(-1), expected);
 }
 
 void TestLocalization::applicationTargets()
 {
     using TranslationPath::Target;
-    QCOMPARE(TranslationPath::ApplicationTarget({QStringLiteral("Title")}),
+    QCOMPARE(TranslationPath::applicationTarget({QStringLiteral("Title")}),
              Target::ApplicationTitle);
-    QCOMPARE(TranslationPath::ApplicationTarget({QStringLiteral("Hint")}), Target::ApplicationHint);
-    QCOMPARE(TranslationPath::ApplicationTarget({QStringLiteral("HelpFile")}),
+    QCOMPARE(TranslationPath::applicationTarget({QStringLiteral("Hint")}), Target::ApplicationHint);
+    QCOMPARE(TranslationPath::applicationTarget({QStringLiteral("HelpFile")}),
              Target::ApplicationHelpFile);
-    QCOMPARE(TranslationPath::ApplicationTarget({QStringLiteral("Icon")}), Target::None);
-    QCOMPARE(TranslationPath::ApplicationTarget({QStringLiteral("Title"), QStringLiteral("X")}),
+    QCOMPARE(TranslationPath::applicationTarget({QStringLiteral("Icon")}), Target::None);
+    QCOMPARE(TranslationPath::applicationTarget({QStringLiteral("Title"), QStringLiteral("X")}),
              Target::None);
 }
 
 void TestLocalization::qtPropertyNames()
 {
-    QCOMPARE(TranslationPath::QtPropertyName(QStringLiteral("Caption"), true),
+    QCOMPARE(TranslationPath::qtPropertyName(QStringLiteral("Caption"), true),
              QStringLiteral("windowTitle"));
-    QCOMPARE(TranslationPath::QtPropertyName(QStringLiteral("Caption"), false),
+    QCOMPARE(TranslationPath::qtPropertyName(QStringLiteral("Caption"), false),
              QStringLiteral("text"));
-    QCOMPARE(TranslationPath::QtPropertyName(QStringLiteral("Hint"), false),
+    QCOMPARE(TranslationPath::qtPropertyName(QStringLiteral("Hint"), false),
              QStringLiteral("toolTip"));
-    QCOMPARE(TranslationPath::QtPropertyName(QStringLiteral("Text"), false),
+    QCOMPARE(TranslationPath::qtPropertyName(QStringLiteral("Text"), false),
              QStringLiteral("text"));
-    QCOMPARE(TranslationPath::QtPropertyName(QStringLiteral("Name"), false), QString());
-    QCOMPARE(TranslationPath::QtPropertyName(QStringLiteral("placeholderText"), false),
+    QCOMPARE(TranslationPath::qtPropertyName(QStringLiteral("Name"), false), QString());
+    QCOMPARE(TranslationPath::qtPropertyName(QStringLiteral("placeholderText"), false),
              QStringLiteral("placeholderText"));
 }
 

@@ -62,21 +62,21 @@ private:
 
 void TestSettings::iniReadsLikeTheProfileFunctions()
 {
-    TcvIniFile ini;
-    ini.LoadFromText(
+    IniFile ini;
+    ini.loadFromText(
         QStringLiteral("; comment\r\n[Misc]\r\n  Key = spaced value  \r\nquoted=\"a b \"\r\n"
                        "key=second copy\r\nnoequals\r\n[misc]\r\nOther=1\r\n"));
-    QCOMPARE(ini.ReadString(QStringLiteral("MISC"), QStringLiteral("key")),
+    QCOMPARE(ini.readString(QStringLiteral("MISC"), QStringLiteral("key")),
              QStringLiteral("spaced value"));
-    QCOMPARE(ini.ReadString(QStringLiteral("Misc"), QStringLiteral("Quoted")),
+    QCOMPARE(ini.readString(QStringLiteral("Misc"), QStringLiteral("Quoted")),
              QStringLiteral("a b "));
     // The first of duplicate sections answers, as on Windows.
     QCOMPARE(
-        ini.ReadString(QStringLiteral("Misc"), QStringLiteral("Other"), QStringLiteral("dflt")),
+        ini.readString(QStringLiteral("Misc"), QStringLiteral("Other"), QStringLiteral("dflt")),
         QStringLiteral("dflt"));
-    QCOMPARE(ini.ReadString(QStringLiteral("Nope"), QStringLiteral("Key"), QStringLiteral("dflt")),
+    QCOMPARE(ini.readString(QStringLiteral("Nope"), QStringLiteral("Key"), QStringLiteral("dflt")),
              QStringLiteral("dflt"));
-    QVERIFY(!ini.HasKey(QStringLiteral("Misc"), QStringLiteral("noequals")));
+    QVERIFY(!ini.hasKey(QStringLiteral("Misc"), QStringLiteral("noequals")));
 }
 
 void TestSettings::iniReadsUtf16()
@@ -87,24 +87,24 @@ void TestSettings::iniReadsUtf16()
     for (QChar c : text)
         bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
     writeFile(path, bytes);
-    TcvIniFile ini;
+    IniFile ini;
     QVERIFY(ini.Load(path));
-    QCOMPARE(ini.ReadString(QStringLiteral("Preference"), QStringLiteral("OpenPath")),
+    QCOMPARE(ini.readString(QStringLiteral("Preference"), QStringLiteral("OpenPath")),
              QStringLiteral("C:\\Karten\\Ärger"));
 }
 
 void TestSettings::iniWritesInPlaceAndErases()
 {
-    TcvIniFile ini;
-    ini.LoadFromText(QStringLiteral("[A]\nx=1\ny=2\n[B]\nz=3\n[a]\nw=4\n"));
-    ini.WriteString(QStringLiteral("a"), QStringLiteral("X"), QStringLiteral("10"));
-    ini.WriteString(QStringLiteral("B"), QStringLiteral("new"), QStringLiteral("é"));
-    ini.WriteString(QStringLiteral("C"), QStringLiteral("k"), QString());
+    IniFile ini;
+    ini.loadFromText(QStringLiteral("[A]\nx=1\ny=2\n[B]\nz=3\n[a]\nw=4\n"));
+    ini.writeString(QStringLiteral("a"), QStringLiteral("X"), QStringLiteral("10"));
+    ini.writeString(QStringLiteral("B"), QStringLiteral("new"), QStringLiteral("é"));
+    ini.writeString(QStringLiteral("C"), QStringLiteral("k"), QString());
     QCOMPARE(
-        ini.ToBytes(),
+        ini.toBytes(),
         QByteArray(
             "[A]\r\nx=10\r\ny=2\r\n[B]\r\nz=3\r\nnew=\xC3\xA9\r\n[a]\r\nw=4\r\n[C]\r\nk=\r\n"));
-    ini.EraseSection(QStringLiteral("A"));
+    ini.eraseSection(QStringLiteral("A"));
     QCOMPARE(ini.Sections(), QStringList({QStringLiteral("B"), QStringLiteral("C")}));
 }
 
@@ -221,13 +221,13 @@ void TestSettings::unknownSectionsSurviveSave()
     TcvAppSetting settings(mDir.path());
     settings.LoadFromFile(path);
     QVERIFY(settings.SaveToFile(path));
-    TcvIniFile ini;
+    IniFile ini;
     QVERIFY(ini.Load(path));
-    QCOMPARE(ini.ReadString(QStringLiteral("Future"), QStringLiteral("Feature")),
+    QCOMPARE(ini.readString(QStringLiteral("Future"), QStringLiteral("Feature")),
              QStringLiteral("on"));
     // Our own sections are rewritten whole.
     QCOMPARE(ini.Keys(QStringLiteral("Misc")), QStringList{QStringLiteral("CompressDataFile")});
-    QCOMPARE(ini.ReadString(QStringLiteral("Misc"), QStringLiteral("CompressDataFile")),
+    QCOMPARE(ini.readString(QStringLiteral("Misc"), QStringLiteral("CompressDataFile")),
              QStringLiteral("0"));
 }
 
@@ -277,7 +277,7 @@ void TestSettings::recentAddDropsOldest()
     QCOMPARE(settings.RecentProject.Item(4), files[1]);
     const QString path = dir.filePath(QStringLiteral("recent.ini"));
     QVERIFY(settings.SaveToFile(path));
-    TcvIniFile ini;
+    IniFile ini;
     ini.Load(path);
     QCOMPARE(ini.Keys(QStringLiteral("RecentProject")),
              QStringList({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
@@ -317,11 +317,11 @@ void TestSettings::recentLoadDropsMissingAndCloses()
 
     settings.RecentProject.Add(kept0);
     QVERIFY(settings.SaveToFile(path));
-    TcvIniFile ini;
+    IniFile ini;
     ini.Load(path);
     QCOMPARE(ini.Keys(QStringLiteral("RecentProject")),
              QStringList({QStringLiteral("0"), QStringLiteral("1")}));
-    QCOMPARE(ini.ReadString(QStringLiteral("RecentProject"), QStringLiteral("1")), kept3);
+    QCOMPARE(ini.readString(QStringLiteral("RecentProject"), QStringLiteral("1")), kept3);
 }
 
 void TestSettings::recentMapsAndIconsNeedTheirFolders()
@@ -388,11 +388,11 @@ void TestSettings::customColorValues()
     TcvCustomColorSection colors;
     TColor color = 0;
     QVERIFY(!colors.Color(0, color));
-    colors.SetColor(0, RGBColor(0xFF, 0x80, 0x40));
+    colors.SetColor(0, rgbColor(0xFF, 0x80, 0x40));
     // Colour references read blue, green, red from the high byte down.
     QCOMPARE(colors.Value(0), QStringLiteral("4080FF"));
     QVERIFY(colors.Color(0, color));
-    QCOMPARE(color, RGBColor(0xFF, 0x80, 0x40));
+    QCOMPARE(color, rgbColor(0xFF, 0x80, 0x40));
     colors.SetColor(1, 0);
     QCOMPARE(colors.Value(1), QStringLiteral("000000"));
 }

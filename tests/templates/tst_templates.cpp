@@ -135,10 +135,10 @@ void TestTemplates::chooserReadsAsTheProjectDoes()
     TcvTemplateList list;
     list.LoadFromFolder(dir.filePath(QStringLiteral("maps")));
     TcvProject project;
-    const TcvResult loaded = project.LoadUserMap(path);
+    const Result loaded = project.LoadUserMap(path);
     if (title.isEmpty()) {
         QCOMPARE(list.Count(), 0);
-        QCOMPARE(loaded.kind(), TcvResult::FormatError);
+        QCOMPARE(loaded.kind(), Result::FormatError);
         return;
     }
     QCOMPARE(list.Count(), 1);
@@ -177,7 +177,7 @@ void TestTemplates::expandRanges()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QFETCH(int, largestId);
-    QCOMPARE(ExpandTemplateRanges(text, largestId), expected);
+    QCOMPARE(expandTemplateRanges(text, largestId), expected);
 }
 
 void TestTemplates::categoryFile()
@@ -316,10 +316,10 @@ void TestTemplates::missingOrWrongListsAreEmpty()
         writeFile(path, content);
     TcvCityList cities;
     cities.LoadFromFile(kProgram + QStringLiteral("files/system/city.js"));
-    const TcvResult result = cities.LoadFromFile(path);
+    const Result result = cities.LoadFromFile(path);
     QVERIFY(!result);
     // A missing file cannot be read; any other file lacks the list.
-    QCOMPARE(result.kind(), content.isEmpty() ? TcvResult::FileError : TcvResult::ReadError);
+    QCOMPARE(result.kind(), content.isEmpty() ? Result::FileError : Result::ReadError);
     QCOMPARE(result.member(), content.isEmpty() ? QString() : QStringLiteral("cities"));
     QVERIFY(result.message().contains(path));
     QCOMPARE(cities.Count(), 0);
@@ -340,9 +340,9 @@ void TestTemplates::iconCategories()
     QCOMPARE(list.Items(0)->id, 3);
     QCOMPARE(list.Items(0)->name, QStringLiteral("Pins 2"));
     QCOMPARE(list.Items(0)->icons, QStringLiteral("a.png, b.png"));
-    QCOMPARE(list.Items(0)->IconNames(),
+    QCOMPARE(list.Items(0)->iconNames(),
              QStringList({QStringLiteral("a.png"), QStringLiteral("b.png")}));
-    QCOMPARE(list.FindById(1)->IconNames(), QStringList());
+    QCOMPARE(list.FindById(1)->iconNames(), QStringList());
 
     // The copy empties itself first and keeps the source's order.
     TcvIconCategoryList copy;
@@ -360,7 +360,7 @@ void TestTemplates::cityListInBackground()
     QObject context;
     std::shared_ptr<TcvCityList> loaded;
     QEventLoop loop;
-    TcvCityList::LoadInBackground(kProgram + QStringLiteral("files/system/city.js"), &context,
+    TcvCityList::loadInBackground(kProgram + QStringLiteral("files/system/city.js"), &context,
                                   [&](std::shared_ptr<TcvCityList> list) {
                                       loaded = std::move(list);
                                       loop.quit();
@@ -388,7 +388,7 @@ void TestTemplates::bigCityListInBackground()
     QObject context;
     std::shared_ptr<TcvCityList> loaded;
     QEventLoop loop;
-    TcvCityList::LoadInBackground(path, &context, [&](std::shared_ptr<TcvCityList> list) {
+    TcvCityList::loadInBackground(path, &context, [&](std::shared_ptr<TcvCityList> list) {
         loaded = std::move(list);
         loop.quit();
     });
@@ -467,7 +467,7 @@ void TestTemplates::shippedIconsAreInstalled()
     std::set<QString> listed;
     for (int i = 0; i < categories.Count(); ++i) {
         QVERIFY(!categories.Items(i)->name.isEmpty());
-        for (const QString &name : categories.Items(i)->IconNames())
+        for (const QString &name : categories.Items(i)->iconNames())
             listed.insert(name);
     }
     // The defaults of new markers and legend entries.
@@ -494,7 +494,7 @@ void TestTemplates::updateMapFiles()
     writeFile(maps + QStringLiteral("/4/ctv5map_4.js"), "new map");
     writeFile(maps + QStringLiteral("/4/ctv5mapdata_4.js"), "new data");
     writeFile(page + QStringLiteral("/ctv5map_4.js"), "old map, longer than the new one");
-    QVERIFY(UpdateMapFiles(maps, 4, page));
+    QVERIFY(::updateMapFiles(maps, 4, page));
     QCOMPARE(readFile(page + QStringLiteral("/ctv5map_4.js")), QByteArray("new map"));
     QCOMPARE(readFile(page + QStringLiteral("/ctv5mapdata_4.js")), QByteArray("new data"));
 
@@ -502,7 +502,7 @@ void TestTemplates::updateMapFiles()
     // and the page keeps its data file.
     QFile::remove(maps + QStringLiteral("/4/ctv5mapdata_4.js"));
     writeFile(maps + QStringLiteral("/4/ctv5map_4.js"), "newer map");
-    QVERIFY(!UpdateMapFiles(maps, 4, page));
+    QVERIFY(!::updateMapFiles(maps, 4, page));
     QCOMPARE(readFile(page + QStringLiteral("/ctv5map_4.js")), QByteArray("newer map"));
     QCOMPARE(readFile(page + QStringLiteral("/ctv5mapdata_4.js")), QByteArray("new data"));
 }
@@ -524,7 +524,7 @@ void TestTemplates::iconStartEntry()
     QFETCH(int, categoryIndex);
     QFETCH(int, categories);
     QFETCH(int, entry);
-    QCOMPARE(IconChooser::StartEntry(categoryIndex, categories), entry);
+    QCOMPARE(IconChooser::startEntry(categoryIndex, categories), entry);
 }
 
 void TestTemplates::iconNames()
@@ -540,21 +540,21 @@ void TestTemplates::iconNames()
 
     using namespace IconChooser;
     const QStringList recent = {QStringLiteral("x.png"), QStringLiteral("pins/y.png")};
-    QCOMPARE(IconNames(AllIcons, icons, recent, categories),
+    QCOMPARE(IconChooser::iconNames(AllIcons, icons, recent, categories),
              QStringList({QStringLiteral("a.jpg"), QStringLiteral("b.PNG"), QStringLiteral("c.gif"),
                           QStringLiteral("pins")}));
-    QCOMPARE(IconNames(Recent, icons, recent, categories), recent);
-    QCOMPARE(IconNames(Recent, icons, {}, categories), QStringList());
-    QCOMPARE(IconNames(CustomIcons, icons, recent, categories),
+    QCOMPARE(IconChooser::iconNames(Recent, icons, recent, categories), recent);
+    QCOMPARE(IconChooser::iconNames(Recent, icons, {}, categories), QStringList());
+    QCOMPARE(IconChooser::iconNames(CustomIcons, icons, recent, categories),
              QStringList({QStringLiteral("a.jpg"), QStringLiteral("b.PNG")}));
-    QCOMPARE(IconNames(FirstCategory, icons, recent, categories),
+    QCOMPARE(IconChooser::iconNames(FirstCategory, icons, recent, categories),
              QStringList({QStringLiteral("pin_red.png"), QStringLiteral("pin_blue.png")}));
-    QCOMPARE(IconNames(FirstCategory + 1, icons, recent, categories), QStringList());
+    QCOMPARE(IconChooser::iconNames(FirstCategory + 1, icons, recent, categories), QStringList());
 }
 
 void TestTemplates::iconPage()
 {
-    const QString lines = IconChooser::IconListLines(
+    const QString lines = IconChooser::iconListLines(
         {QStringLiteral("a.png"), QStringLiteral("x\"><b>.png")}, QStringLiteral("/page/mapicons"));
     QCOMPARE(lines,
              QStringLiteral(
@@ -562,7 +562,7 @@ void TestTemplates::iconPage()
                  "src=\"file:///page/mapicons/a.png\"/></div></li>\r\n"
                  "<li id=\"x&quot;&gt;&lt;b&gt;.png\" onclick=\"testAction(this.id);\"><div><img "
                  "src=\"file:///page/mapicons/x%22%3E%3Cb%3E.png\"/></div></li>\r\n"));
-    const QByteArray page = IconChooser::IconPage(
+    const QByteArray page = IconChooser::iconPage(
         "w=%_PAGE_WIDTH_% i=%_ICON_WIDTH_%x%_ICON_HEIGHT_%\n<ul>%_ICON_LIST_%</ul>", 400,
         QStringLiteral("<li>é</li>"));
     QCOMPARE(page, QByteArray("\xEF\xBB\xBFw=390 i=32x32\n<ul><li>\xC3\xA9</li></ul>"));
@@ -577,7 +577,7 @@ void TestTemplates::importIcons()
     const QString app = dir.filePath(QStringLiteral("program/mapicons"));
     const QString page = dir.filePath(QStringLiteral("page/mapicons"));
     writeFile(page + QStringLiteral("/one.png"), "old");
-    const int count = IconChooser::ImportIcons({source + QStringLiteral("/one.png"),
+    const int count = IconChooser::importIcons({source + QStringLiteral("/one.png"),
                                                 source + QStringLiteral("/two.JPG"),
                                                 source + QStringLiteral("/missing.png")},
                                                {app, page});
@@ -586,8 +586,8 @@ void TestTemplates::importIcons()
     QCOMPARE(readFile(app + QStringLiteral("/two.JPG")), QByteArray("2"));
     TcvIconCategoryList none;
     const QStringList both = {QStringLiteral("one.png"), QStringLiteral("two.JPG")};
-    QCOMPARE(IconChooser::IconNames(IconChooser::CustomIcons, page, {}, none), both);
-    QCOMPARE(IconChooser::IconNames(IconChooser::AllIcons, page, {}, none), both);
+    QCOMPARE(IconChooser::iconNames(IconChooser::CustomIcons, page, {}, none), both);
+    QCOMPARE(IconChooser::iconNames(IconChooser::AllIcons, page, {}, none), both);
 }
 
 void TestTemplates::cliTemplates()

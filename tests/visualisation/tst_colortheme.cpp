@@ -112,9 +112,9 @@ void TestColorTheme::numbersOutsideChangeNothing()
     QFETCH(int, theme);
     TcvProject project;
     addRegions(*project.UserMap, 2);
-    const QByteArray before = project.UserMapFileContent();
+    const QByteArray before = project.userMapFileContent();
     QVERIFY(!ApplyColorTheme(*project.UserMap, theme));
-    QCOMPARE(project.UserMapFileContent(), before);
+    QCOMPARE(project.userMapFileContent(), before);
 }
 
 void TestColorTheme::cliTheme()
@@ -136,7 +136,7 @@ void TestColorTheme::cliTheme()
     QVERIFY(cli.waitForFinished());
     QCOMPARE(cli.exitCode(), 0);
     const QByteArray output = cli.readAllStandardOutput();
-    QCOMPARE(output, expected.UserMapFileContent());
+    QCOMPARE(output, expected.userMapFileContent());
     QVERIFY(output.contains("\"fill\":\"#F1A7A7\""));
 
     cli.start(QStringLiteral(CLI_PATH), {QStringLiteral("theme"), QStringLiteral("x"), path});

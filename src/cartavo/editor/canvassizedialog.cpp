@@ -52,9 +52,9 @@ void TfrmCanvasSize::accept()
     int width = 0;
     int height = 0;
     mRefusal.clear();
-    if (!ParseWholeNumber(mWidthEdit->text().trimmed(), width))
+    if (!parseWholeNumber(mWidthEdit->text().trimmed(), width))
         mRefusal = QStringLiteral("Invalid width");
-    else if (!ParseWholeNumber(mHeightEdit->text().trimmed(), height))
+    else if (!parseWholeNumber(mHeightEdit->text().trimmed(), height))
         mRefusal = QStringLiteral("Invalid height");
     if (!mRefusal.isEmpty()) {
         if (isVisible())

@@ -26,7 +26,7 @@ void EditorContext::loadCatalogue()
     templates.LoadFromFolder(folders.templateFolder());
     categories.Clear();
     categories.LoadFromFile(folders.programFolder() + QStringLiteral("category.js"),
-                            templates.MaxId());
+                            templates.maxId());
     installed.Clear();
     installed.LoadFromFile(folders.programFolder() + QStringLiteral("installedmap.js"));
 }

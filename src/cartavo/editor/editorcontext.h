@@ -29,7 +29,7 @@ public:
     // The template list from maps/, categories and installed templates.
     void loadCatalogue();
 
-    TcvProjectFolders folders;
+    ProjectFolders folders;
     TcvAppSetting settings;
     TcvTemplateList templates;
     TcvTemplateCategoryList categories;

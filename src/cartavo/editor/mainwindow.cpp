@@ -405,7 +405,7 @@ QString TfrmMain::chooseSaveFileName()
 
 // Runs slow file work (unpacking, copying, packing) off the GUI thread while the window is
 // disabled and "Working In Progress" shows how far it got.
-void TfrmMain::runWithProgress(const std::function<void(const TcvProgress &)> &work)
+void TfrmMain::runWithProgress(const std::function<void(const Progress &)> &work)
 {
     QProgressDialog dialog(QStringLiteral("Working In Progress"), QString(), 0, 100, this);
     dialog.setObjectName(QStringLiteral("frmProgressBar"));
@@ -419,7 +419,7 @@ void TfrmMain::runWithProgress(const std::function<void(const TcvProgress &)> &w
     QEventLoop loop;
     connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
     // The work reports from its own thread; the bar moves on this one.
-    TcvProgress progress;
+    Progress progress;
     progress.onProgress = [shown = QPointer<QProgressDialog>(&dialog)](int percent) {
         QMetaObject::invokeMethod(
             qApp,
@@ -485,9 +485,9 @@ void TfrmMain::fillFromDocument()
 bool TfrmMain::NewProjectFromTemplate(int templateId, int theme)
 {
     mHost->loadPage(QString());
-    TcvProjectOutcome outcome;
+    ProjectOutcome outcome;
     const bool compact = mContext.settings.Misc.CompressDataFile;
-    runWithProgress([&](const TcvProgress &progress) {
+    runWithProgress([&](const Progress &progress) {
         outcome = ::NewProjectFromTemplate(mContext.folders, templateId, theme, compact, progress);
     });
     if (!outcome) {
@@ -509,15 +509,15 @@ bool TfrmMain::OpenProject(const QString &path)
         return false;
     }
     mHost->loadPage(QString());
-    TcvProjectOutcome outcome;
+    ProjectOutcome outcome;
     const bool compact = mContext.settings.Misc.CompressDataFile;
-    runWithProgress([&](const TcvProgress &progress) {
+    runWithProgress([&](const Progress &progress) {
         outcome = ::OpenProject(mContext.folders, path, compact, progress);
     });
     if (!outcome) {
         setDocument(nullptr);
-        showMessage(outcome.error == TcvProjectError::ProjectMissing ? Trans::Message(3)
-                                                                     : kNotAProject);
+        showMessage(outcome.error == ProjectError::ProjectMissing ? Trans::Message(3)
+                                                                  : kNotAProject);
         return false;
     }
     setDocument(std::move(outcome.project));
@@ -534,9 +534,9 @@ bool TfrmMain::SaveProject(const QString &chosenName)
         showMessage(Trans::Message(5)); // "Unable to save project!"
         return false;
     }
-    const TcvSaveJob job = saveJob(project, mContext.folders, chosenName);
-    TcvProjectOutcome outcome;
-    runWithProgress([&](const TcvProgress &progress) {
+    const SaveJob job = saveJob(project, mContext.folders, chosenName);
+    ProjectOutcome outcome;
+    runWithProgress([&](const Progress &progress) {
         outcome = writeProjectFile(mContext.folders, job, progress);
     });
     if (!outcome) {
@@ -699,7 +699,7 @@ void TfrmMain::acEditColorThemeExecute()
     TfrmMapColorTheme dialog(this);
     if (dialog.exec() != QDialog::Accepted || dialog.themeIndex() < 1)
         return;
-    const QString question = Trans::Format(Trans::Message(9), {Trans::LineBreak()});
+    const QString question = Trans::Format(Trans::Message(9), {Trans::lineBreak()});
     if (ask(question, true) != QMessageBox::Yes)
         return;
     if (dialog.setAsDefault())

@@ -26,7 +26,7 @@ class QPlainTextEdit;
 class QStackedWidget;
 class QTabBar;
 class QToolButton;
-class TcvProgress;
+class Progress;
 class TcvProject;
 
 class TfrmMain : public QMainWindow
@@ -112,7 +112,7 @@ private:
     void showMessage(const QString &text);
     int ask(const QString &text, bool withCancel);
     QString chooseSaveFileName();
-    void runWithProgress(const std::function<void(const TcvProgress &)> &work);
+    void runWithProgress(const std::function<void(const Progress &)> &work);
 
     EditorContext &mContext;
     PageHost *mHost = nullptr;

@@ -91,7 +91,7 @@ void TfrmMapColorTheme::chooseTheme(int theme)
 QPixmap TfrmMapColorTheme::themePicture(int theme, const QSize &size)
 {
     QPixmap pixmap(size);
-    const auto colors = ColorTheme(theme);
+    const auto colors = colorTheme(theme);
     if (!colors) {
         pixmap.fill(Qt::lightGray);
         return pixmap;

@@ -37,7 +37,7 @@ int HexToInt(const QString &text)
     return static_cast<int>(value);
 }
 
-bool ParseWholeNumber(const QString &text, int &value)
+bool parseWholeNumber(const QString &text, int &value)
 {
     bool ok = false;
     const int v = text.toInt(&ok, 10);

@@ -155,33 +155,33 @@ int NewUserMapId()
     return QTime::currentTime().msecsSinceStartOfDay();
 }
 
-TcvResult readWholeFile(const QString &path, QByteArray &bytes)
+Result readWholeFile(const QString &path, QByteArray &bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return TcvResult::fileError(
+        return Result::fileError(
             QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()));
     bytes = file.readAll();
-    return TcvResult::ok();
+    return Result::ok();
 }
 
-TcvResult writeFileSafely(const QString &path, const QByteArray &bytes)
+Result writeFileSafely(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return TcvResult::fileError(
+        return Result::fileError(
             QStringLiteral("Cannot create file \"%1\": %2").arg(path, file.errorString()));
     file.write(bytes);
     if (!file.commit())
-        return TcvResult::fileError(
+        return Result::fileError(
             QStringLiteral("Cannot write file \"%1\": %2").arg(path, file.errorString()));
-    return TcvResult::ok();
+    return Result::ok();
 }
 
-TcvResult copyFileSafely(const QString &source, const QString &target)
+Result copyFileSafely(const QString &source, const QString &target)
 {
     QByteArray bytes;
-    if (const TcvResult read = readWholeFile(source, bytes); !read)
+    if (const Result read = readWholeFile(source, bytes); !read)
         return read;
     return writeFileSafely(target, bytes);
 }

@@ -33,9 +33,9 @@ QString UserMapFileName(const QString &folder, int userMapId, bool inSubFolder);
 int NewUserMapId();
 
 // The whole content of a file; a FileError naming it when it cannot be opened.
-TcvResult readWholeFile(const QString &path, QByteArray &bytes);
+Result readWholeFile(const QString &path, QByteArray &bytes);
 // Creates or replaces the file; the old file is replaced only once every byte is written,
 // so a failure never leaves a half-written file.
-TcvResult writeFileSafely(const QString &path, const QByteArray &bytes);
+Result writeFileSafely(const QString &path, const QByteArray &bytes);
 // Copies source over target in the same way.
-TcvResult copyFileSafely(const QString &source, const QString &target);
+Result copyFileSafely(const QString &source, const QString &target);

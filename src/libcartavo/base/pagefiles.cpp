@@ -34,11 +34,11 @@ QByteArray fillPageTemplate(const QByteArray &templateBytes, const PagePlacehold
     return kUtf8ByteOrderMark + page.toUtf8();
 }
 
-TcvResult writePageFromTemplate(const QString &templatePath, const QString &outputPath,
-                                const PagePlaceholders &values)
+Result writePageFromTemplate(const QString &templatePath, const QString &outputPath,
+                             const PagePlaceholders &values)
 {
     QByteArray bytes;
-    if (const TcvResult read = readWholeFile(templatePath, bytes); !read)
+    if (const Result read = readWholeFile(templatePath, bytes); !read)
         return read;
     return writeFileSafely(outputPath, fillPageTemplate(bytes, values));
 }

@@ -28,5 +28,5 @@ using PagePlaceholders = QList<std::pair<QString, QString>>;
 // placeholder replaced (case matters) over the result of the one before, written as UTF-8
 // with a byte-order mark.
 QByteArray fillPageTemplate(const QByteArray &templateBytes, const PagePlaceholders &values);
-TcvResult writePageFromTemplate(const QString &templatePath, const QString &outputPath,
-                                const PagePlaceholders &values);
+Result writePageFromTemplate(const QString &templatePath, const QString &outputPath,
+                             const PagePlaceholders &values);

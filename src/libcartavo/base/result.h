@@ -7,24 +7,21 @@
 
 #include <utility>
 
-class TcvResult
+class Result
 {
 public:
     // FormatError: the file is not of the expected kind at all (its text does not parse).
     enum Kind { Success, FileError, ReadError, FormatError };
 
-    static TcvResult ok() { return TcvResult(Success, QString()); }
-    static TcvResult fileError(QString message) { return TcvResult(FileError, std::move(message)); }
-    static TcvResult readError(QString message, QString member = QString())
+    static Result ok() { return Result(Success, QString()); }
+    static Result fileError(QString message) { return Result(FileError, std::move(message)); }
+    static Result readError(QString message, QString member = QString())
     {
-        TcvResult result(ReadError, std::move(message));
+        Result result(ReadError, std::move(message));
         result.mMember = std::move(member);
         return result;
     }
-    static TcvResult formatError(QString message)
-    {
-        return TcvResult(FormatError, std::move(message));
-    }
+    static Result formatError(QString message) { return Result(FormatError, std::move(message)); }
 
     bool isOk() const { return mKind == Success; }
     explicit operator bool() const { return isOk(); }
@@ -33,7 +30,7 @@ public:
     QString member() const { return mMember; }
 
 private:
-    TcvResult(Kind kind, QString message) : mKind(kind), mMessage(std::move(message)) {}
+    Result(Kind kind, QString message) : mKind(kind), mMessage(std::move(message)) {}
     Kind mKind;
     QString mMessage;
     QString mMember;

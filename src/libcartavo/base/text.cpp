@@ -9,7 +9,7 @@ QString JsonEscape(const QString &text)
     out.reserve(text.size() + 8);
     char escape[6];
     for (const QChar ch : text) {
-        const int length = ch.unicode() < 128 ? JsonEscapeSequence(ch.unicode(), escape) : 0;
+        const int length = ch.unicode() < 128 ? jsonEscapeSequence(ch.unicode(), escape) : 0;
         if (length)
             out += QLatin1String(escape, length);
         else
@@ -18,7 +18,7 @@ QString JsonEscape(const QString &text)
     return out;
 }
 
-int JsonEscapeSequence(unsigned c, char (&buffer)[6])
+int jsonEscapeSequence(unsigned c, char (&buffer)[6])
 {
     if (c >= 32 && c != '"' && c != '/' && c != '\\')
         return 0;

@@ -13,7 +13,7 @@ QString JsonEscape(const QString &text);
 // The escape of a character below 128 in JSON text: \b \t \n \f \r \" \/ \\, or \u00XX (upper
 // case) for other control characters. Writes it into buffer and returns its length; 0 when the
 // character stands as it is. The page texts and the file writer share it.
-int JsonEscapeSequence(unsigned character, char (&buffer)[6]);
+int jsonEscapeSequence(unsigned character, char (&buffer)[6]);
 
 // Position of the first entry equal to text ignoring case, or -1.
 int IndexOfText(const QString &text, const QStringList &table);

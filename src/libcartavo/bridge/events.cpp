@@ -24,7 +24,7 @@ public:
     QString text(const char *key)
     {
         const Json *value = member(key, Json::value_t::string, "a string");
-        return value ? JsonString(*value) : QString();
+        return value ? jsonString(*value) : QString();
     }
 
     double real(const char *key)
@@ -168,7 +168,7 @@ Decoded dispatch(MessageReader &reader, const QString &object, const QString &ev
 
 Decoded decode(const QString &consoleMessage)
 {
-    const std::optional<Json> message = ParseJson(consoleMessage.toUtf8());
+    const std::optional<Json> message = parseJson(consoleMessage.toUtf8());
     if (!message)
         return DecodeError{DecodeError::NotJson, QStringLiteral("The message is not JSON")};
     if (!message->is_object())

@@ -23,7 +23,7 @@ NamedStatement failed(NamedStatement::Status status, const QString &problem)
 std::optional<int> elementId(const QString &arg)
 {
     int id = 0;
-    if (!ParseWholeNumber(arg, id))
+    if (!parseWholeNumber(arg, id))
         return std::nullopt;
     return id;
 }

@@ -30,12 +30,12 @@ QString trimBoth(const QString &text)
 
 } // namespace
 
-bool MarkerDataFileTooLarge(const QString &fileName)
+bool markerDataFileTooLarge(const QString &fileName)
 {
     return GetFileSize64(fileName) > kMarkerDataFileLimit;
 }
 
-QStringList SampleMarkerDataFiles(const QString &systemFolder)
+QStringList sampleMarkerDataFiles(const QString &systemFolder)
 {
     const QDir folder(IncludeTrailingBackslash(systemFolder) + QStringLiteral("datafile"));
     QStringList paths;
@@ -62,12 +62,12 @@ std::optional<QString> DecodeDataFile(const QByteArray &bytes)
     return text;
 }
 
-QStringList DataFileLines(const QString &text)
+QStringList dataFileLines(const QString &text)
 {
     return SplitText(text, kCrLf);
 }
 
-QStringList DataFileFields(const QString &line)
+QStringList dataFileFields(const QString &line)
 {
     return SplitText(line, kTab);
 }
@@ -77,38 +77,38 @@ QString CleanField(const QString &field)
     return Unquote(trimRight(field));
 }
 
-TcvDataFileCheck CheckDataFile(const QByteArray &bytes, const TcvLineCountRule &lineCountOk,
-                               int columnCount)
+DataFileCheck CheckDataFile(const QByteArray &bytes, const LineCountRule &lineCountOk,
+                            int columnCount)
 {
     const std::optional<QString> text = DecodeDataFile(bytes);
     if (!text)
         return dfNotUnicode;
-    const QStringList lines = DataFileLines(*text);
+    const QStringList lines = dataFileLines(*text);
     if (lineCountOk && !lineCountOk(static_cast<int>(lines.size())))
         return dfWrongLineCount;
     for (const QString &line : lines) {
-        if (DataFileFields(line).size() != columnCount)
+        if (dataFileFields(line).size() != columnCount)
             return dfWrongFieldCount;
     }
     return dfValid;
 }
 
-std::optional<TcvGrid> ReadDataFile(const QByteArray &bytes)
+std::optional<Grid> readDataFile(const QByteArray &bytes)
 {
     const std::optional<QString> text = DecodeDataFile(bytes);
     if (!text)
         return std::nullopt;
-    TcvGrid grid;
-    for (const QString &line : DataFileLines(*text)) {
+    Grid grid;
+    for (const QString &line : dataFileLines(*text)) {
         QStringList row;
-        for (const QString &field : DataFileFields(line))
+        for (const QString &field : dataFileFields(line))
             row.append(CleanField(field));
         grid.append(row);
     }
     return grid;
 }
 
-QByteArray EncodeDataFile(const TcvGrid &grid)
+QByteArray EncodeDataFile(const Grid &grid)
 {
     QString text;
     for (const QStringList &row : grid)
@@ -116,7 +116,7 @@ QByteArray EncodeDataFile(const TcvGrid &grid)
     return QByteArrayLiteral("\xFF\xFE") + TextToUtf16Bytes(text);
 }
 
-QString GridToClipboardText(const TcvGrid &grid)
+QString GridToClipboardText(const Grid &grid)
 {
     QString text;
     for (const QStringList &row : grid) {
@@ -128,7 +128,7 @@ QString GridToClipboardText(const TcvGrid &grid)
     return text;
 }
 
-QStringList ClipboardLines(const QString &text)
+QStringList clipboardLines(const QString &text)
 {
     QStringList lines;
     qsizetype start = 0;
@@ -147,32 +147,32 @@ QStringList ClipboardLines(const QString &text)
     return lines;
 }
 
-TcvGrid ClipboardRows(const QString &text)
+Grid clipboardRows(const QString &text)
 {
-    TcvGrid grid;
-    for (const QString &line : ClipboardLines(text)) {
+    Grid grid;
+    for (const QString &line : clipboardLines(text)) {
         QStringList row;
-        for (const QString &field : DataFileFields(line))
+        for (const QString &field : dataFileFields(line))
             row.append(trimBoth(field));
         grid.append(row);
     }
     return grid;
 }
 
-TcvDataFileCheck CheckClipboardText(const QString &text, const TcvLineCountRule &lineCountOk,
-                                    int columnCount)
+DataFileCheck checkClipboardText(const QString &text, const LineCountRule &lineCountOk,
+                                 int columnCount)
 {
-    const QStringList lines = ClipboardLines(text);
+    const QStringList lines = clipboardLines(text);
     if (lineCountOk && !lineCountOk(static_cast<int>(lines.size())))
         return dfWrongLineCount;
     for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (DataFileFields(lines[i]).size() != columnCount)
+        if (dataFileFields(lines[i]).size() != columnCount)
             return dfWrongFieldCount;
     }
     return dfValid;
 }
 
-QString NormalizeMultiLineText(const QString &cell)
+QString normalizeMultiLineText(const QString &cell)
 {
     if (!cell.contains(QLatin1Char('\r')) && !cell.contains(QLatin1Char('\n')) &&
         !cell.contains(QLatin1Char('\t')))

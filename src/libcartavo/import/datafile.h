@@ -12,9 +12,9 @@
 #include <functional>
 #include <optional>
 
-using TcvGrid = QList<QStringList>; // row 0 is the header
+using Grid = QList<QStringList>; // row 0 is the header
 
-enum TcvDataFileCheck {
+enum DataFileCheck {
     dfValid = 0,
     dfWrongLineCount = 1,
     dfWrongFieldCount = 2,
@@ -23,46 +23,46 @@ enum TcvDataFileCheck {
 
 // The marker grid reads files up to this size (a file of exactly this size is read).
 constexpr qint64 kMarkerDataFileLimit = 2097152;
-bool MarkerDataFileTooLarge(const QString &fileName);
+bool markerDataFileTooLarge(const QString &fileName);
 
 // The sample marker files (*_marker.txt in datafile/ of the system folder), full paths.
-QStringList SampleMarkerDataFiles(const QString &systemFolder);
+QStringList sampleMarkerDataFiles(const QString &systemFolder);
 
 // Whether a grid accepts a number of lines (the header line counted).
-using TcvLineCountRule = std::function<bool(int lineCount)>;
+using LineCountRule = std::function<bool(int lineCount)>;
 
 // The text of a data file, or nothing when it does not start with FF FE. A final line feed
 // is dropped; a file without a final line break keeps its last character.
 std::optional<QString> DecodeDataFile(const QByteArray &bytes);
 
 // Lines at CR LF, fields at TAB (so "a\tb\t" has three fields).
-QStringList DataFileLines(const QString &text);
-QStringList DataFileFields(const QString &line);
+QStringList dataFileLines(const QString &text);
+QStringList dataFileFields(const QString &line);
 
 // Trailing blanks and control characters removed, then the spreadsheet quoting undone.
 QString CleanField(const QString &field);
 
-TcvDataFileCheck CheckDataFile(const QByteArray &bytes, const TcvLineCountRule &lineCountOk,
-                               int columnCount);
+DataFileCheck CheckDataFile(const QByteArray &bytes, const LineCountRule &lineCountOk,
+                            int columnCount);
 
 // Every line split and cleaned, the header line included. Nothing when not Unicode.
-std::optional<TcvGrid> ReadDataFile(const QByteArray &bytes);
+std::optional<Grid> readDataFile(const QByteArray &bytes);
 
 // FF FE, then every row: cells unchanged, TAB between them, CR LF after each row.
-QByteArray EncodeDataFile(const TcvGrid &grid);
+QByteArray EncodeDataFile(const Grid &grid);
 
 // Every row with trailing blanks removed from each cell, TAB between cells, CR LF after
 // each row.
-QString GridToClipboardText(const TcvGrid &grid);
+QString GridToClipboardText(const Grid &grid);
 
 // Clipboard text in lines at CR, LF or CR LF; a final line break makes no extra line.
-QStringList ClipboardLines(const QString &text);
+QStringList clipboardLines(const QString &text);
 // The rows of pasted text: fields at TAB with blanks removed at both ends, no unquoting.
-TcvGrid ClipboardRows(const QString &text);
+Grid clipboardRows(const QString &text);
 // Lines are counted by the rule; fields are checked on every line but the header.
-TcvDataFileCheck CheckClipboardText(const QString &text, const TcvLineCountRule &lineCountOk,
-                                    int columnCount);
+DataFileCheck checkClipboardText(const QString &text, const LineCountRule &lineCountOk,
+                                 int columnCount);
 
 // A cell of a multi-line text column holding CR, LF or TAB: trailing blanks removed, TAB as
 // four spaces, LF as <br>, CR dropped. Other cells stay as they are.
-QString NormalizeMultiLineText(const QString &cell);
+QString normalizeMultiLineText(const QString &cell);

@@ -63,12 +63,12 @@ QStringList splitCssParts(const QString &text)
 int pixelValue(const QString &part)
 {
     int value = 0;
-    return ParseWholeNumber(StripPx(part), value) ? value : 0;
+    return parseWholeNumber(StripPx(part), value) ? value : 0;
 }
 
 } // namespace
 
-QString TcvBoxShadow::CssText() const
+QString TcvBoxShadow::cssText() const
 {
     QString css =
         QStringLiteral("%1px %2px %3px %4px ").arg(offsetX).arg(offsetY).arg(blur).arg(spread);
@@ -78,7 +78,7 @@ QString TcvBoxShadow::CssText() const
     return css;
 }
 
-void TcvBoxShadow::ReadCssText(const QString &css)
+void TcvBoxShadow::readCssText(const QString &css)
 {
     QString text = css.toLower().trimmed();
     if (text == QStringLiteral("none"))
@@ -109,7 +109,7 @@ void TcvBoxShadow::readFrom(const Json &style, JsonReadState &state)
     if (it == style.end())
         return;
     if (it->is_string())
-        ReadCssText(JsonString(*it));
+        readCssText(jsonString(*it));
     else
         state.fail(QStringLiteral("boxShadow"), QStringLiteral("the value is not a string"));
 }
@@ -117,5 +117,5 @@ void TcvBoxShadow::readFrom(const Json &style, JsonReadState &state)
 void TcvBoxShadow::SaveToJSON(Json *style) const
 {
     if (style)
-        (*style)["boxShadow"] = CssText().toStdString();
+        (*style)["boxShadow"] = cssText().toStdString();
 }

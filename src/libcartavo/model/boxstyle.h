@@ -8,10 +8,10 @@ extern const QStringList kBorderStyleNames; // none, solid, dashed, dotted
 extern const QStringList kInfoboxShowNames; // onmouseover, onmouseclick
 extern const QStringList kWordWrapNames;    // normal, break-word
 extern const QStringList kOverflowNames;    // visible, hidden, scroll, auto, inherit
-enum TcvBorderStyle { bsNone, bsSolid, bsDashed, bsDotted };
-enum TcvInfoboxShow { isOnMouseOver, isOnMouseClick };
-enum TcvWordWrap { wwNormal, wwBreakWord };
-enum TcvOverflow { ofVisible, ofHidden, ofScroll, ofAuto, ofInherit };
+enum BorderStyle { bsNone, bsSolid, bsDashed, bsDotted };
+enum InfoboxShow { isOnMouseOver, isOnMouseClick };
+enum WordWrap { wwNormal, wwBreakWord };
+enum Overflow { ofVisible, ofHidden, ofScroll, ofAuto, ofInherit };
 
 // A CSS box shadow, stored as one CSS text under "boxShadow" of the style that owns it.
 class TcvBoxShadow
@@ -33,11 +33,11 @@ public:
     bool inset = false;
 
     // "10px 10px 0px 0px #000000" with " inset" when set.
-    QString CssText() const;
+    QString cssText() const;
     // Reads a CSS text; "none" and texts without both offsets leave the shadow unchanged.
-    void ReadCssText(const QString &css);
+    void readCssText(const QString &css);
 
-    TcvResult LoadFromJSON(const Json *style) { return LoadFromParent(*this, style); }
+    Result LoadFromJSON(const Json *style) { return loadFromParent(*this, style); }
     void readFrom(const Json &style, JsonReadState &state);
     void SaveToJSON(Json *style) const;
     void Assign(const TcvBoxShadow *source)
@@ -47,10 +47,10 @@ public:
     }
 };
 
-class TcvInfoboxStyle : public TcvModelObject<TcvInfoboxStyle, "style">
+class TcvInfoboxStyle : public ModelObject<TcvInfoboxStyle, "style">
 {
 public:
-    TColor backgroundColor = RGBColor(0xFF, 0xFF, 0xFF);
+    TColor backgroundColor = rgbColor(0xFF, 0xFF, 0xFF);
     int width = 0;
     bool autoWidth = false; // no "width" key: the box follows its content
     int height = 0;
@@ -91,7 +91,7 @@ public:
     }
 };
 
-class TcvInfoBox : public TcvModelObject<TcvInfoBox, "infobox">
+class TcvInfoBox : public ModelObject<TcvInfoBox, "infobox">
 {
 public:
     int show = isOnMouseOver;
@@ -105,7 +105,7 @@ public:
     }
 };
 
-class TcvDivStyle : public TcvModelObject<TcvDivStyle, "style">
+class TcvDivStyle : public ModelObject<TcvDivStyle, "style">
 {
 public:
     TColor backgroundColor = 0;
@@ -140,7 +140,7 @@ public:
 };
 
 // The map box: size, background and border of the page element that holds the map.
-class TcvDiv : public TcvModelObject<TcvDiv, "div">
+class TcvDiv : public ModelObject<TcvDiv, "div">
 {
 public:
     TcvDivStyle style;
@@ -153,7 +153,7 @@ public:
 };
 
 // The template's own default view; the editor never changes it.
-class TcvZoomSettingInit : public TcvModelObject<TcvZoomSettingInit, "init">
+class TcvZoomSettingInit : public ModelObject<TcvZoomSettingInit, "init">
 {
 public:
     double zoom = 1;
@@ -171,7 +171,7 @@ public:
 
 // The view in which the editor last showed the map. Written only after the page reported
 // one in this session (captured); a view read from a file is not written again.
-class TcvZoomSettingEditing : public TcvModelObject<TcvZoomSettingEditing, "editing">
+class TcvZoomSettingEditing : public ModelObject<TcvZoomSettingEditing, "editing">
 {
 public:
     double zoom = 1;
@@ -188,12 +188,12 @@ public:
     }
 };
 
-class TcvZoomSettingStyle : public TcvModelObject<TcvZoomSettingStyle, "style">
+class TcvZoomSettingStyle : public ModelObject<TcvZoomSettingStyle, "style">
 {
 public:
-    TColor backgroundColor = RGBColor(0, 0, 0xFF);
-    TColor borderColor = RGBColor(0, 0, 0xFF);
-    TColor symbolColor = RGBColor(0, 0, 0xFF);
+    TColor backgroundColor = rgbColor(0, 0, 0xFF);
+    TColor borderColor = rgbColor(0, 0, 0xFF);
+    TColor symbolColor = rgbColor(0, 0, 0xFF);
 
     template<class Self, class V>
     static void describe(Self &s, V &v)
@@ -204,7 +204,7 @@ public:
     }
 };
 
-class TcvZoomSetting : public TcvModelObject<TcvZoomSetting, "zoom_setting">
+class TcvZoomSetting : public ModelObject<TcvZoomSetting, "zoom_setting">
 {
 public:
     bool homeControl = true;

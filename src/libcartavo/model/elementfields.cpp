@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "elementfields.h"
 
-void AppendLinkAndInfobox(TextForm &form, const QString &link, const QString &linkTarget,
+void appendLinkAndInfobox(TextForm &form, const QString &link, const QString &linkTarget,
                           const QString &infobox)
 {
     if (!link.isEmpty()) {

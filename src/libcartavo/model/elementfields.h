@@ -6,7 +6,7 @@
 
 // Link, link target and infobox: written only when set, in both forms.
 template<class Self, class V>
-void DescribeLinkAndInfobox(Self &s, V &v)
+void describeLinkAndInfobox(Self &s, V &v)
 {
     v.text("link", s.link, writtenIf(!s.link.isEmpty()));
     v.text("link_target", s.link_target, writtenIf(!s.link.isEmpty() && !s.link_target.isEmpty()));
@@ -14,5 +14,5 @@ void DescribeLinkAndInfobox(Self &s, V &v)
 }
 
 // Appends the text form of link, link target and infobox under the same conditions.
-void AppendLinkAndInfobox(TextForm &form, const QString &link, const QString &linkTarget,
+void appendLinkAndInfobox(TextForm &form, const QString &link, const QString &linkTarget,
                           const QString &infobox);

@@ -37,12 +37,11 @@ void JsonReadState::fail(const QString &member, const QString &problem)
     mProblem = problem;
 }
 
-TcvResult JsonReadState::result() const
+Result JsonReadState::result() const
 {
     if (!mFailed)
-        return TcvResult::ok();
-    return TcvResult::readError(QStringLiteral("Member \"%1\": %2").arg(mMember, mProblem),
-                                mMember);
+        return Result::ok();
+    return Result::readError(QStringLiteral("Member \"%1\": %2").arg(mMember, mProblem), mMember);
 }
 
 const Json *JsonFieldReader::member(const char *key, Json::value_t expected,
@@ -105,7 +104,7 @@ void JsonFieldReader::text(const char *key, QString &value, FieldCondition when)
     if (!when.read)
         return;
     if (const Json *m = stringMember(key))
-        value = JsonString(*m);
+        value = jsonString(*m);
 }
 
 void JsonFieldReader::colour(const char *key, TColor &value, FieldCondition when)
@@ -113,7 +112,7 @@ void JsonFieldReader::colour(const char *key, TColor &value, FieldCondition when
     if (!when.read)
         return;
     if (const Json *m = stringMember(key))
-        value = ColorFromHex(JsonString(*m));
+        value = ColorFromHex(jsonString(*m));
 }
 
 void JsonFieldReader::pixels(const char *key, int &value, int fallback, FieldCondition when)
@@ -122,7 +121,7 @@ void JsonFieldReader::pixels(const char *key, int &value, int fallback, FieldCon
         return;
     if (const Json *m = stringMember(key)) {
         int parsed = 0;
-        value = ParseWholeNumber(StripPx(JsonString(*m)), parsed) ? parsed : fallback;
+        value = parseWholeNumber(StripPx(jsonString(*m)), parsed) ? parsed : fallback;
     }
 }
 
@@ -133,7 +132,7 @@ void JsonFieldReader::realPixels(const char *key, double &value, double fallback
         return;
     if (const Json *m = stringMember(key)) {
         bool ok = false;
-        const double parsed = StripPx(JsonString(*m)).toDouble(&ok); // "." whatever the locale
+        const double parsed = StripPx(jsonString(*m)).toDouble(&ok); // "." whatever the locale
         value = ok && std::isfinite(parsed) ? parsed : fallback;
     }
 }
@@ -156,7 +155,7 @@ void JsonFieldReader::name(const char *key, int &index, const QStringList &table
     if (!when.read)
         return;
     if (const Json *m = stringMember(key))
-        index = IndexOfText(JsonString(*m), table);
+        index = IndexOfText(jsonString(*m), table);
 }
 
 void JsonFieldWriter::integer(const char *key, int value, FieldCondition when)
@@ -203,7 +202,7 @@ void JsonFieldWriter::pixels(const char *key, int value, int, FieldCondition whe
 void JsonFieldWriter::realPixels(const char *key, double value, double, FieldCondition when)
 {
     if (when.write)
-        mObject[key] = NumberTextUtf8(value) + "px";
+        mObject[key] = numberTextUtf8(value) + "px";
 }
 
 void JsonFieldWriter::autoPixels(const char *key, int value, bool automatic, int fallback)
@@ -215,21 +214,21 @@ void JsonFieldWriter::name(const char *key, int index, const QStringList &table,
                            FieldCondition when)
 {
     if (when.write)
-        mObject[key] = NameAt(index, table).toStdString();
+        mObject[key] = nameAt(index, table).toStdString();
 }
 
-std::optional<int> ListMemberId(const std::string &name, const QString &listName,
+std::optional<int> listMemberId(const std::string &name, const QString &listName,
                                 JsonReadState &state)
 {
     const QString text = QString::fromStdString(name);
     int id = 0;
-    if (ParseWholeNumber(text, id))
+    if (parseWholeNumber(text, id))
         return id;
     state.fail(listName, QStringLiteral("the member name \"%1\" is not a whole number").arg(text));
     return std::nullopt;
 }
 
-QString NameAt(int index, const QStringList &table)
+QString nameAt(int index, const QStringList &table)
 {
     return index >= 0 && index < table.size() ? table.at(index) : QString();
 }
@@ -251,14 +250,14 @@ TextForm &TextForm::integer(const char *k, qint64 value)
 TextForm &TextForm::number(const char *k, double value)
 {
     key(k);
-    mText += NumberText(value);
+    mText += numberText(value);
     return *this;
 }
 
 TextForm &TextForm::quotedNumber(const char *k, double value)
 {
     key(k);
-    mText += QLatin1Char('"') + NumberText(value) + QLatin1Char('"');
+    mText += QLatin1Char('"') + numberText(value) + QLatin1Char('"');
     return *this;
 }
 
@@ -293,12 +292,12 @@ TextForm &TextForm::pixels(const char *k, int value)
 
 TextForm &TextForm::realPixels(const char *k, double value)
 {
-    return raw(k, NumberText(value) + QStringLiteral("px"));
+    return raw(k, numberText(value) + QStringLiteral("px"));
 }
 
 TextForm &TextForm::name(const char *k, int index, const QStringList &table)
 {
-    return raw(k, NameAt(index, table));
+    return raw(k, nameAt(index, table));
 }
 
 TextForm &TextForm::object(const char *k, const QString &objectText)

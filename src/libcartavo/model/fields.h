@@ -10,7 +10,7 @@
 //         v.object(s.style);
 //     }
 //
-// and TcvModelObject derives LoadFromJSON, SaveToJSON and Assign from it: the reading
+// and ModelObject derives LoadFromJSON, SaveToJSON and Assign from it: the reading
 // visitor fills the fields from a JSON object, the writing visitor builds one. Text forms
 // for page commands differ from the object form in places, so they are written by hand with
 // TextForm. Reading never throws: its first failure is kept in a JsonReadState, which ends
@@ -44,7 +44,7 @@ public:
     void enter(const QString &member) { mPath.append(member); }
     void leave() { mPath.removeLast(); }
     // Success, or a ReadError whose member is the full path, as "map.geometry.5.fill".
-    TcvResult result() const;
+    Result result() const;
 
 private:
     QStringList mPath;
@@ -55,12 +55,12 @@ private:
 
 // The id that a list member's name gives; nothing, with the failure kept under the list's
 // name, when the name is not a whole number.
-std::optional<int> ListMemberId(const std::string &name, const QString &listName,
+std::optional<int> listMemberId(const std::string &name, const QString &listName,
                                 JsonReadState &state);
 
 // Reads a class from its parent object through readFrom(parent, state), as LoadFromJSON does.
 template<class T>
-TcvResult LoadFromParent(T &target, const Json *parent)
+Result loadFromParent(T &target, const Json *parent)
 {
     JsonReadState state;
     if (parent)
@@ -160,11 +160,11 @@ private:
 };
 
 // The name at an index of a table, or "" for the unnamed value.
-QString NameAt(int index, const QStringList &table);
+QString nameAt(int index, const QStringList &table);
 
 // What every model class shares: Assign copies every value, children included (CRTP).
 template<class Derived>
-class TcvModelBase
+class ModelBase
 {
 public:
     void Assign(const Derived *source)
@@ -180,31 +180,31 @@ protected:
 
 // Base of every model class stored under a fixed member name.
 template<class Derived, JsonKey Key>
-class TcvModelObject : public TcvModelBase<Derived>
+class ModelObject : public ModelBase<Derived>
 {
 public:
     static constexpr const char *jsonKey() { return Key.text; }
 
     // Reads the class's own member of parent; a missing member changes nothing.
-    TcvResult LoadFromJSON(const Json *parent) { return LoadFromParent(*this, parent); }
+    Result LoadFromJSON(const Json *parent) { return loadFromParent(*this, parent); }
     void readFrom(const Json &parent, JsonReadState &state)
     {
         const auto it = parent.find(Key.text);
         if (it != parent.end())
-            ReadObject(this->self(), *it, QString::fromLatin1(Key.text), state);
+            readObject(this->self(), *it, QString::fromLatin1(Key.text), state);
     }
 
     void SaveToJSON(Json *parent) const
     {
         if (!parent)
             return;
-        (*parent)[Key.text] = WriteObject(this->self());
+        (*parent)[Key.text] = writeObject(this->self());
     }
 };
 
 // Reads the fields of target from object, which is the member named member.
 template<class T>
-void ReadObject(T &target, const Json &object, const QString &member, JsonReadState &state)
+void readObject(T &target, const Json &object, const QString &member, JsonReadState &state)
 {
     if (state.failed())
         return;
@@ -219,7 +219,7 @@ void ReadObject(T &target, const Json &object, const QString &member, JsonReadSt
 }
 
 template<class T>
-Json WriteObject(const T &source)
+Json writeObject(const T &source)
 {
     Json object = Json::object();
     JsonFieldWriter writer(object);
@@ -231,18 +231,18 @@ Json WriteObject(const T &source)
 // pointers to items stay valid until the item is deleted or the list cleared, and while an
 // item is taken out. Items are plain values: a copy of an item keeps every value and its id.
 template<class Item>
-class TcvItemList
+class ItemList
 {
 public:
-    TcvItemList() = default;
-    TcvItemList(const TcvItemList &other) { Assign(&other); }
-    TcvItemList &operator=(const TcvItemList &other)
+    ItemList() = default;
+    ItemList(const ItemList &other) { Assign(&other); }
+    ItemList &operator=(const ItemList &other)
     {
         Assign(&other);
         return *this;
     }
-    TcvItemList(TcvItemList &&) = default;
-    TcvItemList &operator=(TcvItemList &&) = default;
+    ItemList(ItemList &&) = default;
+    ItemList &operator=(ItemList &&) = default;
 
     int Count() const { return static_cast<int>(mItems.size()); }
     Item *Items(int index) const { return mItems.at(static_cast<size_t>(index)).get(); }
@@ -277,7 +277,7 @@ public:
     Item *Find(int id) const { return mById.value(id, nullptr); }
 
     // Copies every item in order; new items are made by GetOrAdd, as when reading a file.
-    void Assign(const TcvItemList *source)
+    void Assign(const ItemList *source)
     {
         if (!source || source == this)
             return;
@@ -290,7 +290,7 @@ public:
         }
     }
 
-    int MaxId() const
+    int maxId() const
     {
         int result = 0;
         for (const auto &item : mItems)
@@ -334,12 +334,12 @@ private:
 
 // A list stored in the object form as {"<id>":{...}, ...} under the member Key.
 template<class Item, JsonKey Key>
-class TcvJsonList : public TcvItemList<Item>
+class JsonList : public ItemList<Item>
 {
 public:
     static constexpr const char *jsonKey() { return Key.text; }
 
-    TcvResult LoadFromJSON(const Json *parent) { return LoadFromParent(*this, parent); }
+    Result LoadFromJSON(const Json *parent) { return loadFromParent(*this, parent); }
     void readFrom(const Json &parent, JsonReadState &state)
     {
         const auto it = parent.find(Key.text);
@@ -351,7 +351,7 @@ public:
             return;
         }
         for (auto member = it->begin(); member != it->end() && !state.failed(); ++member) {
-            const std::optional<int> id = ListMemberId(member.key(), listName, state);
+            const std::optional<int> id = listMemberId(member.key(), listName, state);
             if (!id)
                 return;
             Item *item = this->GetOrAdd(*id);
@@ -367,7 +367,7 @@ public:
                     value = &*found;
             }
             if (value)
-                ReadObject(*item, *value,
+                readObject(*item, *value,
                            listName + QLatin1Char('.') + QString::fromStdString(plain), state);
         }
     }
@@ -381,7 +381,7 @@ public:
         auto &members = object.get_ref<Json::object_t &>();
         members.reserve(static_cast<size_t>(this->Count()));
         for (const auto &item : *this)
-            members.emplace_back(std::to_string(item->id), WriteObject(*item));
+            members.emplace_back(std::to_string(item->id), writeObject(*item));
         (*parent)[Key.text] = std::move(object);
     }
 
@@ -397,7 +397,7 @@ public:
 
 // A list of page elements or legend entries, which can also delete.
 template<class Item, JsonKey Key>
-class TcvDeletableList : public TcvJsonList<Item, Key>
+class DeletableList : public JsonList<Item, Key>
 {
 public:
     void Delete(int index) { this->takeAt(index); }
@@ -435,23 +435,23 @@ private:
 
 // Base of list items: stored under the member named by the item's id.
 template<class Derived>
-class TcvListItem : public TcvModelBase<Derived>
+class ListItem : public ModelBase<Derived>
 {
 public:
     int id = 0;
 
-    TcvResult LoadFromJSON(const Json *parent) { return LoadFromParent(*this, parent); }
+    Result LoadFromJSON(const Json *parent) { return loadFromParent(*this, parent); }
     void readFrom(const Json &parent, JsonReadState &state)
     {
         const std::string key = std::to_string(id);
         const auto it = parent.find(key);
         if (it != parent.end())
-            ReadObject(this->self(), *it, QString::fromStdString(key), state);
+            readObject(this->self(), *it, QString::fromStdString(key), state);
     }
 
     void SaveToJSON(Json *parent) const
     {
         if (parent)
-            (*parent)[std::to_string(id)] = WriteObject(this->self());
+            (*parent)[std::to_string(id)] = writeObject(this->self());
     }
 };

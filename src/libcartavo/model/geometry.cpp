@@ -6,35 +6,35 @@
 const QStringList kLineJoinNames = {QStringLiteral("miter"), QStringLiteral("round"),
                                     QStringLiteral("bevel")};
 
-namespace TcvDemoRandom {
+namespace DemoRandom {
 namespace {
 std::uint32_t gState = 0;
 }
 
-int Draw(int range)
+int draw(int range)
 {
     gState = gState * 134775813u + 1u;
     return static_cast<int>((std::uint64_t(gState) * std::uint32_t(range)) >> 32);
 }
 
-void SetState(std::uint32_t state)
+void setState(std::uint32_t state)
 {
     gState = state;
 }
-std::uint32_t State()
+std::uint32_t state()
 {
     return gState;
 }
-} // namespace TcvDemoRandom
+} // namespace DemoRandom
 
 TcvGeometryItem::TcvGeometryItem()
 {
-    group = TcvDemoRandom::Draw(10);
-    heatvalue = TcvDemoRandom::Draw(5);
-    bubblevalue = TcvDemoRandom::Draw(10);
+    group = DemoRandom::draw(10);
+    heatvalue = DemoRandom::draw(5);
+    bubblevalue = DemoRandom::draw(10);
     QStringList pie;
     for (int i = 0; i < 8; ++i)
-        pie.append(QString::number(TcvDemoRandom::Draw(i % 2 == 0 ? 10 : 5)));
+        pie.append(QString::number(DemoRandom::draw(i % 2 == 0 ? 10 : 5)));
     pievalue = pie.join(QLatin1Char(','));
 }
 
@@ -42,7 +42,7 @@ QString TcvGeometryItem::ToJSONText() const
 {
     TextForm form;
     form.escaped("title", title).colour("fill", fill).colour("fill_mouseover", fill_mouseover);
-    AppendLinkAndInfobox(form, link, link_target, infobox);
+    appendLinkAndInfobox(form, link, link_target, infobox);
     form.integer("group", group)
         .number("heatvalue", heatvalue)
         .number("bubblevalue", bubblevalue)
@@ -53,24 +53,24 @@ QString TcvGeometryItem::ToJSONText() const
     return form.member(id);
 }
 
-TcvResult TcvRegionList::LoadFromMapData(const QString &path)
+Result TcvRegionList::LoadFromMapData(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return TcvResult::fileError(
+        return Result::fileError(
             QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()));
-    const std::optional<Json> root = ParseJson(file.readAll());
+    const std::optional<Json> root = parseJson(file.readAll());
     if (!root || !root->is_object())
-        return TcvResult::formatError(QStringLiteral("%1: not a map data file").arg(path));
+        return Result::formatError(QStringLiteral("%1: not a map data file").arg(path));
     const auto geometry = root->find("geometry");
     if (geometry == root->end())
-        return TcvResult::ok();
+        return Result::ok();
     JsonReadState state;
     const QString listName = QStringLiteral("geometry");
     if (!geometry->is_object())
         state.fail(listName, QStringLiteral("an object was expected"));
     for (auto it = geometry->begin(); !state.failed() && it != geometry->end(); ++it) {
-        const std::optional<int> id = ListMemberId(it.key(), listName, state);
+        const std::optional<int> id = listMemberId(it.key(), listName, state);
         const QString key = listName + QLatin1Char('.') + QString::fromStdString(it.key());
         if (!id)
             break;
@@ -83,13 +83,12 @@ TcvResult TcvRegionList::LoadFromMapData(const QString &path)
         if (name == it->end())
             region->name.clear();
         else if (name->is_string())
-            region->name = JsonString(*name);
+            region->name = jsonString(*name);
         else
             state.fail(key + QStringLiteral(".name"), QStringLiteral("the value is not a string"));
     }
-    const TcvResult read = state.result();
+    const Result read = state.result();
     if (!read)
-        return TcvResult::readError(QStringLiteral("%1: %2").arg(path, read.message()),
-                                    read.member());
+        return Result::readError(QStringLiteral("%1: %2").arg(path, read.message()), read.member());
     return read;
 }

@@ -7,10 +7,10 @@
 #include "textstyle.h"
 
 extern const QStringList kLineJoinNames; // miter, round, bevel
-enum TcvLineJoin { ljMiter, ljRound, ljBevel };
+enum LineJoin { ljMiter, ljRound, ljBevel };
 
 class TcvGeometryAbbreviation
-    : public TcvModelObject<TcvGeometryAbbreviation, "geometryAbbreviation">
+    : public ModelObject<TcvGeometryAbbreviation, "geometryAbbreviation">
 {
 public:
     bool enable = false;
@@ -25,10 +25,10 @@ public:
 };
 
 // Settings that apply to every region.
-class TcvGeometryDefault : public TcvModelObject<TcvGeometryDefault, "geometry_default">
+class TcvGeometryDefault : public ModelObject<TcvGeometryDefault, "geometry_default">
 {
 public:
-    TColor stroke = RGBColor(0x40, 0x80, 0xFF);
+    TColor stroke = rgbColor(0x40, 0x80, 0xFF);
     double stroke_width = 1.5; // read back as a whole number
     int stroke_linejoin = ljRound;
     bool disableTooltip = false;
@@ -46,7 +46,7 @@ public:
 };
 
 // The settings of one region, keyed by region id.
-class TcvGeometryItem : public TcvListItem<TcvGeometryItem>
+class TcvGeometryItem : public ListItem<TcvGeometryItem>
 {
 public:
     TcvGeometryItem(); // fills the demo values
@@ -71,7 +71,7 @@ public:
         v.text("title", s.title, writtenIf(!s.title.isEmpty()));
         v.colour("fill", s.fill);
         v.colour("fill_mouseover", s.fill_mouseover);
-        DescribeLinkAndInfobox(s, v);
+        describeLinkAndInfobox(s, v);
         v.integer("group", s.group);
         v.real("heatvalue", s.heatvalue);
         v.real("bubblevalue", s.bubblevalue);
@@ -84,15 +84,15 @@ public:
     QString ToJSONText() const;
 };
 
-class TcvGeometryList : public TcvJsonList<TcvGeometryItem, "geometry">
+class TcvGeometryList : public JsonList<TcvGeometryItem, "geometry">
 {};
 
 // Demo values: one program-wide generator, state 0 at start, never seeded from the clock.
-namespace TcvDemoRandom {
-int Draw(int range);                // 0 .. range-1
-void SetState(std::uint32_t state); // for tests
-std::uint32_t State();
-} // namespace TcvDemoRandom
+namespace DemoRandom {
+int draw(int range);                // 0 .. range-1
+void setState(std::uint32_t state); // for tests
+std::uint32_t state();
+} // namespace DemoRandom
 
 // A region of the map template: id and display name.
 class TcvRegionItem
@@ -102,11 +102,11 @@ public:
     QString name;
 };
 
-class TcvRegionList : public TcvItemList<TcvRegionItem>
+class TcvRegionList : public ItemList<TcvRegionItem>
 {
 public:
     // Merges the regions of a map data file. A file that cannot be read (a FileError) or
     // does not hold a JSON object (a FormatError) leaves the list unchanged; a malformed
     // region entry gives a ReadError after the regions before it.
-    TcvResult LoadFromMapData(const QString &path);
+    Result LoadFromMapData(const QString &path);
 };

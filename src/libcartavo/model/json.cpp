@@ -126,7 +126,7 @@ void writeEscaped(std::string &out, const std::string &s)
     out.push_back('"');
     char escape[6];
     for (unsigned char c : s) {
-        if (const int length = JsonEscapeSequence(c, escape))
+        if (const int length = jsonEscapeSequence(c, escape))
             out.append(escape, static_cast<size_t>(length));
         else
             out.push_back(static_cast<char>(c));
@@ -199,7 +199,7 @@ void writeValue(std::string &out, const Json &v, JsonLayout layout, int level)
         out += std::to_string(v.get<std::uint64_t>());
         return;
     case Json::value_t::number_float:
-        out += NumberTextUtf8(v.get<double>());
+        out += numberTextUtf8(v.get<double>());
         return;
     case Json::value_t::null:
     case Json::value_t::discarded:
@@ -310,7 +310,7 @@ std::optional<Json> parseStrict(QByteArrayView text)
 
 } // namespace
 
-std::optional<Json> ParseJson(const QByteArray &utf8)
+std::optional<Json> parseJson(const QByteArray &utf8)
 {
     QByteArrayView text(utf8);
     if (text.startsWith("\xEF\xBB\xBF"))
@@ -325,7 +325,7 @@ std::optional<Json> ParseJson(const QByteArray &utf8)
     return parseStrict(readable);
 }
 
-std::optional<int> JsonWholeNumber(const Json &value)
+std::optional<int> jsonWholeNumber(const Json &value)
 {
     if (!value.is_number())
         return std::nullopt;
@@ -335,14 +335,14 @@ std::optional<int> JsonWholeNumber(const Json &value)
     return static_cast<int>(whole);
 }
 
-std::string WriteJson(const Json &value, JsonLayout layout)
+std::string writeJson(const Json &value, JsonLayout layout)
 {
     std::string out;
     writeValue(out, value, layout, 0);
     return out;
 }
 
-std::string NumberTextUtf8(double value)
+std::string numberTextUtf8(double value)
 {
     if (!std::isfinite(value))
         return "0";
@@ -365,7 +365,7 @@ std::string NumberTextUtf8(double value)
     return (negative ? "-0.0000" : "0.0000") + digits;
 }
 
-QString NumberText(double value)
+QString numberText(double value)
 {
-    return QString::fromLatin1(NumberTextUtf8(value));
+    return QString::fromLatin1(numberTextUtf8(value));
 }

@@ -23,27 +23,27 @@ enum class JsonLayout { Compact, Indented };
 // same file: invalid UTF-8 and lone surrogate escapes become U+FFFD, numbers beyond the
 // range of a double the largest finite value, \' an apostrophe. Returns nothing when the
 // text does not start with a value.
-std::optional<Json> ParseJson(const QByteArray &utf8);
+std::optional<Json> parseJson(const QByteArray &utf8);
 
 // The compact form has no white space between tokens; the indented form puts every member
 // on its own line (CR LF, two spaces per level).
-std::string WriteJson(const Json &value, JsonLayout layout = JsonLayout::Compact);
+std::string writeJson(const Json &value, JsonLayout layout = JsonLayout::Compact);
 
 // Number text: at most 15 significant digits, "." as decimal separator, no trailing zeros and
 // no decimal point for whole values, whatever the locale. Only magnitudes below 0.00001 and
 // whole values beyond 15 digits take an exponent.
-QString NumberText(double value);
-std::string NumberTextUtf8(double value);
+QString numberText(double value);
+std::string numberTextUtf8(double value);
 
 // A number as a 32-bit integer, its fraction dropped; nothing for other values and for
 // numbers out of range.
-std::optional<int> JsonWholeNumber(const Json &value);
+std::optional<int> jsonWholeNumber(const Json &value);
 
-inline QString JsonString(const Json &value)
+inline QString jsonString(const Json &value)
 {
     return QString::fromStdString(value.get_ref<const std::string &>());
 }
-inline Json ToJson(const QString &text)
+inline Json toJson(const QString &text)
 {
     return Json(text.toStdString());
 }

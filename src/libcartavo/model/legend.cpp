@@ -8,7 +8,7 @@ QString braced(const QString &text)
 }
 } // namespace
 
-QString TcvLegendBoxStyle::ToJSONText() const
+QString LegendBoxStyle::ToJSONText() const
 {
     return TextForm()
         .colour("backgroundColor", backgroundColor)
@@ -21,7 +21,7 @@ QString TcvLegendBoxStyle::ToJSONText() const
         .pixels("fontSize", fontSize)
         .escaped("fontFamily", fontFamily)
         .colour("color", color)
-        .raw("boxShadow", boxShadow.CssText())
+        .raw("boxShadow", boxShadow.cssText())
         .object();
 }
 

@@ -7,10 +7,10 @@
 #include "textstyle.h"
 
 // The box of a map legend or the category legend.
-class TcvLegendBoxStyle : public TcvModelObject<TcvLegendBoxStyle, "style">
+class LegendBoxStyle : public ModelObject<LegendBoxStyle, "style">
 {
 public:
-    TColor backgroundColor = RGBColor(0xFF, 0xFF, 0xFF);
+    TColor backgroundColor = rgbColor(0xFF, 0xFF, 0xFF);
     int padding = 5;
     TColor borderColor = 0;
     int borderWidth = 0;
@@ -40,10 +40,10 @@ public:
 
     QString ToJSONText() const;
 };
-using TcvMapLegendStyle = TcvLegendBoxStyle;
-using TcvCategoryLegendStyle = TcvLegendBoxStyle;
+using TcvMapLegendStyle = LegendBoxStyle;
+using TcvCategoryLegendStyle = LegendBoxStyle;
 
-class TcvMapLegendIcon : public TcvModelObject<TcvMapLegendIcon, "icon">
+class TcvMapLegendIcon : public ModelObject<TcvMapLegendIcon, "icon">
 {
 public:
     double width = 16;
@@ -59,11 +59,11 @@ public:
     QString ToJSONText() const;
 };
 
-enum TcvLegendKeyType { lkText = 1, lkIcon = 2, lkRectangle = 3, lkLine = 4 };
+enum LegendKeyType { lkText = 1, lkIcon = 2, lkRectangle = 3, lkLine = 4 };
 
 // One entry of a map legend. Only the values of its own symbol type are read and written;
 // the others stay in memory for when the type is switched back.
-class TcvMapLegendKeyItem : public TcvListItem<TcvMapLegendKeyItem>
+class TcvMapLegendKeyItem : public ListItem<TcvMapLegendKeyItem>
 {
 public:
     int type = lkText;
@@ -87,10 +87,10 @@ public:
     QString ToJSONText() const;
 };
 
-class TcvMapLegendKeyList : public TcvDeletableList<TcvMapLegendKeyItem, "items">
+class TcvMapLegendKeyList : public DeletableList<TcvMapLegendKeyItem, "items">
 {};
 
-class TcvMapLegendItem : public TcvListItem<TcvMapLegendItem>
+class TcvMapLegendItem : public ListItem<TcvMapLegendItem>
 {
 public:
     int categoryid = 0;
@@ -118,11 +118,11 @@ public:
     QString ToJSONText() const;
 };
 
-class TcvMapLegendList : public TcvDeletableList<TcvMapLegendItem, "maplegend">
+class TcvMapLegendList : public DeletableList<TcvMapLegendItem, "maplegend">
 {};
 
 // A category that markers, labels and shapes can belong to (their categoryid).
-class TcvCategoryItem : public TcvListItem<TcvCategoryItem>
+class TcvCategoryItem : public ListItem<TcvCategoryItem>
 {
 public:
     QString name;
@@ -136,12 +136,12 @@ public:
     QString ToJSONText() const;
 };
 
-class TcvCategoryItemList : public TcvJsonList<TcvCategoryItem, "categoryitems">
+class TcvCategoryItemList : public JsonList<TcvCategoryItem, "categoryitems">
 {};
 
-enum TcvCategoryKeyType { ckTitle = 1, ckCategory = 2 };
+enum CategoryKeyType { ckTitle = 1, ckCategory = 2 };
 
-class TcvCategoryLegendKeyItem : public TcvListItem<TcvCategoryLegendKeyItem>
+class TcvCategoryLegendKeyItem : public ListItem<TcvCategoryLegendKeyItem>
 {
 public:
     int type = ckTitle;
@@ -161,10 +161,10 @@ public:
     QString ToJSONText() const;
 };
 
-class TcvCategoryLegendKeyList : public TcvJsonList<TcvCategoryLegendKeyItem, "items">
+class TcvCategoryLegendKeyList : public JsonList<TcvCategoryLegendKeyItem, "items">
 {};
 
-class TcvCategoryLegend : public TcvModelObject<TcvCategoryLegend, "categorylegend">
+class TcvCategoryLegend : public ModelObject<TcvCategoryLegend, "categorylegend">
 {
 public:
     int mode = 0; // 0 several categories selected at a time, 1 a single one
@@ -192,7 +192,7 @@ public:
     QString ToJSONText() const;
 };
 
-class TcvMapTitle : public TcvModelObject<TcvMapTitle, "maptitle">
+class TcvMapTitle : public ModelObject<TcvMapTitle, "maptitle">
 {
 public:
     QString text;

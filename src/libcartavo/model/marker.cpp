@@ -37,6 +37,6 @@ QString TcvMarkerItem::ToJSONText() const
         .escaped("name", name)
         .object("icon", icon.ToJSONText())
         .object("label", label.ToJSONText());
-    AppendLinkAndInfobox(form, link, link_target, infobox);
+    appendLinkAndInfobox(form, link, link_target, infobox);
     return form.member(id);
 }

@@ -7,9 +7,9 @@
 #include "textstyle.h"
 
 extern const QStringList kLabelPositionNames; // top, bottom, left, right, center
-enum TcvLabelPosition { lpTop, lpBottom, lpLeft, lpRight, lpCenter };
+enum LabelPosition { lpTop, lpBottom, lpLeft, lpRight, lpCenter };
 
-class TcvMarkerIcon : public TcvModelObject<TcvMarkerIcon, "icon">
+class TcvMarkerIcon : public ModelObject<TcvMarkerIcon, "icon">
 {
 public:
     QString type = QStringLiteral("local");
@@ -33,7 +33,7 @@ public:
     QString ToJSONText() const;
 };
 
-class TcvMarkerLabel : public TcvModelObject<TcvMarkerLabel, "label">
+class TcvMarkerLabel : public ModelObject<TcvMarkerLabel, "label">
 {
 public:
     QString text;
@@ -55,7 +55,7 @@ public:
     QString ToJSONText() const;
 };
 
-class TcvMarkerItem : public TcvListItem<TcvMarkerItem>
+class TcvMarkerItem : public ListItem<TcvMarkerItem>
 {
 public:
     int categoryid = 0;
@@ -77,11 +77,11 @@ public:
         v.text("name", s.name);
         v.object(s.icon);
         v.object(s.label);
-        DescribeLinkAndInfobox(s, v);
+        describeLinkAndInfobox(s, v);
     }
 
     QString ToJSONText() const;
 };
 
-class TcvMarkerList : public TcvDeletableList<TcvMarkerItem, "marker">
+class TcvMarkerList : public DeletableList<TcvMarkerItem, "marker">
 {};

@@ -17,7 +17,7 @@ QString TcvMapLabelItem::ToJSONText() const
         .member(id);
 }
 
-void AppendStroke(TextForm &form, TColor stroke, double width, double opacity,
+void appendStroke(TextForm &form, TColor stroke, double width, double opacity,
                   const QString &dashArray)
 {
     form.colour("stroke", stroke)
@@ -29,14 +29,14 @@ void AppendStroke(TextForm &form, TColor stroke, double width, double opacity,
 QString TcvMapPolyStyle::ToJSONText() const
 {
     TextForm form;
-    AppendStroke(form, stroke, strokeWidth, strokeOpacity, strokeDasharray);
+    appendStroke(form, stroke, strokeWidth, strokeOpacity, strokeDasharray);
     return form.object();
 }
 
 QString TcvMapPathStyle::ToJSONText() const
 {
     TextForm form;
-    AppendStroke(form, stroke, strokeWidth, strokeOpacity, strokeDasharray);
+    appendStroke(form, stroke, strokeWidth, strokeOpacity, strokeDasharray);
     form.integer("arrowStartType", arrowStartType).integer("arrowEndType", arrowEndType);
     return form.object();
 }
@@ -48,7 +48,7 @@ QString TcvMapPathItem::ToJSONText() const
         .escaped("name", name)
         .escaped("points", points)
         .object("style", style.ToJSONText());
-    AppendLinkAndInfobox(form, link, link_target, infobox);
+    appendLinkAndInfobox(form, link, link_target, infobox);
     return form.member(id);
 }
 
@@ -63,6 +63,6 @@ QString TcvMapPolyItem::ToJSONText() const
         .colour("fillHighlight", fillHighlight)
         .quotedNumber("fillHighlightOpacity", fillHighlightOpacity)
         .object("style", style.ToJSONText());
-    AppendLinkAndInfobox(form, link, link_target, infobox);
+    appendLinkAndInfobox(form, link, link_target, infobox);
     return form.member(id);
 }

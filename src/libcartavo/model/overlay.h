@@ -8,7 +8,7 @@
 #include "elementfields.h"
 #include "textstyle.h"
 
-class TcvMapLabel : public TcvModelObject<TcvMapLabel, "label">
+class TcvMapLabel : public ModelObject<TcvMapLabel, "label">
 {
 public:
     QString text;
@@ -24,7 +24,7 @@ public:
     QString ToJSONText() const;
 };
 
-class TcvMapLabelItem : public TcvListItem<TcvMapLabelItem>
+class TcvMapLabelItem : public ListItem<TcvMapLabelItem>
 {
 public:
     int categoryid = 0;
@@ -48,7 +48,7 @@ public:
 
 // The stroke of every shape: colour, width, opacity and SVG dash array.
 template<class Self, class V>
-void DescribeStroke(Self &s, V &v)
+void describeStroke(Self &s, V &v)
 {
     v.colour("stroke", s.stroke);
     v.real("strokeWidth", s.strokeWidth);
@@ -57,11 +57,11 @@ void DescribeStroke(Self &s, V &v)
 }
 
 // The stroke's text form: numbers in quotes, the dash array raw.
-void AppendStroke(TextForm &form, TColor stroke, double width, double opacity,
+void appendStroke(TextForm &form, TColor stroke, double width, double opacity,
                   const QString &dashArray);
 
 // Line style of polygons and rectangles; paths and curves add arrow symbols.
-class TcvMapPolyStyle : public TcvModelObject<TcvMapPolyStyle, "style">
+class TcvMapPolyStyle : public ModelObject<TcvMapPolyStyle, "style">
 {
 public:
     TColor stroke = 0;
@@ -72,16 +72,16 @@ public:
     template<class Self, class V>
     static void describe(Self &s, V &v)
     {
-        DescribeStroke(s, v);
+        describeStroke(s, v);
     }
 
     QString ToJSONText() const;
 };
 using TcvMapRectStyle = TcvMapPolyStyle;
 
-enum TcvArrowType { atNone, atFilledTriangle, atTwoLines, atDots };
+enum ArrowType { atNone, atFilledTriangle, atTwoLines, atDots };
 
-class TcvMapPathStyle : public TcvModelObject<TcvMapPathStyle, "style">
+class TcvMapPathStyle : public ModelObject<TcvMapPathStyle, "style">
 {
 public:
     TColor stroke = 0;
@@ -94,7 +94,7 @@ public:
     template<class Self, class V>
     static void describe(Self &s, V &v)
     {
-        DescribeStroke(s, v);
+        describeStroke(s, v);
         v.integer("arrowStartType", s.arrowStartType);
         v.integer("arrowEndType", s.arrowEndType);
     }
@@ -103,7 +103,7 @@ public:
 };
 using TcvMapCurveStyle = TcvMapPathStyle;
 
-class TcvMapPathItem : public TcvListItem<TcvMapPathItem>
+class TcvMapPathItem : public ListItem<TcvMapPathItem>
 {
 public:
     int categoryid = 0;
@@ -121,14 +121,14 @@ public:
         v.text("name", s.name);
         v.text("points", s.points);
         v.object(s.style);
-        DescribeLinkAndInfobox(s, v);
+        describeLinkAndInfobox(s, v);
     }
 
     QString ToJSONText() const;
 };
 using TcvMapCurveItem = TcvMapPathItem;
 
-class TcvMapPolyItem : public TcvListItem<TcvMapPolyItem>
+class TcvMapPolyItem : public ListItem<TcvMapPolyItem>
 {
 public:
     int categoryid = 0;
@@ -136,7 +136,7 @@ public:
     QString points;
     TColor fill = 0;
     double fillOpacity = 0.5;
-    TColor fillHighlight = RGBColor(0xFF, 0xFF, 0xFF);
+    TColor fillHighlight = rgbColor(0xFF, 0xFF, 0xFF);
     double fillHighlightOpacity = 0.5;
     TcvMapPolyStyle style;
     QString link;
@@ -154,20 +154,20 @@ public:
         v.colour("fillHighlight", s.fillHighlight);
         v.real("fillHighlightOpacity", s.fillHighlightOpacity);
         v.object(s.style);
-        DescribeLinkAndInfobox(s, v);
+        describeLinkAndInfobox(s, v);
     }
 
     QString ToJSONText() const;
 };
 using TcvMapRectItem = TcvMapPolyItem;
 
-class TcvMapLabelList : public TcvDeletableList<TcvMapLabelItem, "maplabel">
+class TcvMapLabelList : public DeletableList<TcvMapLabelItem, "maplabel">
 {};
-class TcvMapPathList : public TcvDeletableList<TcvMapPathItem, "mappath">
+class TcvMapPathList : public DeletableList<TcvMapPathItem, "mappath">
 {};
-class TcvMapCurveList : public TcvDeletableList<TcvMapCurveItem, "mapcurve">
+class TcvMapCurveList : public DeletableList<TcvMapCurveItem, "mapcurve">
 {};
-class TcvMapPolyList : public TcvDeletableList<TcvMapPolyItem, "mappoly">
+class TcvMapPolyList : public DeletableList<TcvMapPolyItem, "mappoly">
 {};
-class TcvMapRectList : public TcvDeletableList<TcvMapRectItem, "maprect">
+class TcvMapRectList : public DeletableList<TcvMapRectItem, "maprect">
 {};

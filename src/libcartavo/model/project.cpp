@@ -6,32 +6,32 @@
 
 #include <QFileInfo>
 
-QByteArray TcvProject::UserMapFileContent() const
+QByteArray TcvProject::userMapFileContent() const
 {
     Json root = Json::object();
     UserMap->SaveToJSON(&root);
     return userMapFileBytes(
-        WriteJson(root, CompactJSON ? JsonLayout::Compact : JsonLayout::Indented));
+        writeJson(root, CompactJSON ? JsonLayout::Compact : JsonLayout::Indented));
 }
 
-TcvResult TcvProject::SaveUserMap(const QString &path) const
+Result TcvProject::SaveUserMap(const QString &path) const
 {
-    return writeFileSafely(path, UserMapFileContent());
+    return writeFileSafely(path, userMapFileContent());
 }
 
-TcvResult TcvProject::LoadUserMap(const QString &path)
+Result TcvProject::LoadUserMap(const QString &path)
 {
     QByteArray bytes;
-    if (const TcvResult read = readWholeFile(path, bytes); !read)
+    if (const Result read = readWholeFile(path, bytes); !read)
         return read;
-    const std::optional<Json> root = ParseJson(userMapJsonText(bytes));
+    const std::optional<Json> root = parseJson(userMapJsonText(bytes));
     if (!root)
-        return TcvResult::formatError(QStringLiteral("%1: not a user map file").arg(path));
-    const TcvResult loaded = UserMap->LoadFromJSON(&*root);
+        return Result::formatError(QStringLiteral("%1: not a user map file").arg(path));
+    const Result loaded = UserMap->LoadFromJSON(&*root);
     if (!loaded)
-        return TcvResult::readError(QStringLiteral("%1: %2").arg(path, loaded.message()),
-                                    loaded.member());
-    return TcvResult::ok();
+        return Result::readError(QStringLiteral("%1: %2").arg(path, loaded.message()),
+                                 loaded.member());
+    return Result::ok();
 }
 
 QString TcvProject::HtmlEscape(const QString &text)
@@ -44,15 +44,15 @@ QString TcvProject::HtmlEscape(const QString &text)
     return out;
 }
 
-TcvResult TcvProject::FillPageTemplate(const QString &templatePath, const QString &outputPath) const
+Result TcvProject::FillPageTemplate(const QString &templatePath, const QString &outputPath) const
 {
     return writePageFromTemplate(templatePath, outputPath,
                                  {{QStringLiteral("%_PROJECT_ID_%"), QString::number(UserMapId)},
                                   {QStringLiteral("%_BASE_%"), QString()}});
 }
 
-TcvResult TcvProject::FillSharePageTemplate(const QString &templatePath, const QString &outputPath,
-                                            const QString &baseAddress) const
+Result TcvProject::FillSharePageTemplate(const QString &templatePath, const QString &outputPath,
+                                         const QString &baseAddress) const
 {
     const TcvShareSetting &share = UserMap->sharesetting;
     const bool hasPicture = !share.imagepath.isEmpty();

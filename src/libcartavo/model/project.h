@@ -24,17 +24,17 @@ public:
     void setModified(bool modified) { mModified = modified; }
 
     // The user map file's bytes for the current document (base/pagefiles.h).
-    QByteArray UserMapFileContent() const;
-    TcvResult SaveUserMap(const QString &path) const;
+    QByteArray userMapFileContent() const;
+    Result SaveUserMap(const QString &path) const;
     // Merges the file into UserMap. Text that does not parse as JSON keeps the document as
     // it was and gives a FormatError ("FILE: not a user map file"), so that a caller can
     // refuse it rather than show an empty map; a member of the wrong type stops the read
     // with a ReadError.
-    TcvResult LoadUserMap(const QString &path);
+    Result LoadUserMap(const QString &path);
 
-    TcvResult FillPageTemplate(const QString &templatePath, const QString &outputPath) const;
-    TcvResult FillSharePageTemplate(const QString &templatePath, const QString &outputPath,
-                                    const QString &baseAddress) const;
+    Result FillPageTemplate(const QString &templatePath, const QString &outputPath) const;
+    Result FillSharePageTemplate(const QString &templatePath, const QString &outputPath,
+                                 const QString &baseAddress) const;
 
     static QString HtmlEscape(const QString &text);
 

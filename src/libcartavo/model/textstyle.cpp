@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "textstyle.h"
 
-QString TcvTextStyle::ToJSONText() const
+QString TextStyle::ToJSONText() const
 {
     return TextForm()
         .pixels("fontSize", fontSize)

@@ -5,15 +5,15 @@
 
 #include "fields.h"
 
-class TcvTextStyle : public TcvModelObject<TcvTextStyle, "style">
+class TextStyle : public ModelObject<TextStyle, "style">
 {
 public:
     int fontSize = 12;
-    TColor fontColor = RGBColor(0, 0, 0);
+    TColor fontColor = rgbColor(0, 0, 0);
     QString fontFamily = QStringLiteral("Arial");
     QString fontStyle = QStringLiteral("normal");
     QString fontWeight = QStringLiteral("normal");
-    TColor shadowColor = RGBColor(0xFF, 0xFF, 0xFF);
+    TColor shadowColor = rgbColor(0xFF, 0xFF, 0xFF);
     double shadowOpacity = 0.7;
 
     template<class Self, class V>
@@ -31,35 +31,35 @@ public:
     QString ToJSONText() const;
 
 protected:
-    TcvTextStyle(int size, const QString &style, const QString &weight)
+    TextStyle(int size, const QString &style, const QString &weight)
         : fontSize(size)
         , fontStyle(style)
         , fontWeight(weight)
     {}
 };
 
-class TcvGeometryAbbreviationStyle : public TcvTextStyle
+class TcvGeometryAbbreviationStyle : public TextStyle
 {
 public:
     TcvGeometryAbbreviationStyle()
-        : TcvTextStyle(12, QStringLiteral("italic"), QStringLiteral("normal"))
+        : TextStyle(12, QStringLiteral("italic"), QStringLiteral("normal"))
     {}
 };
 
-class TcvMarkerLabelStyle : public TcvTextStyle
+class TcvMarkerLabelStyle : public TextStyle
 {
 public:
-    TcvMarkerLabelStyle() : TcvTextStyle(12, QStringLiteral("normal"), QStringLiteral("normal")) {}
+    TcvMarkerLabelStyle() : TextStyle(12, QStringLiteral("normal"), QStringLiteral("normal")) {}
 };
 
-class TcvMapLabelStyle : public TcvTextStyle
+class TcvMapLabelStyle : public TextStyle
 {
 public:
-    TcvMapLabelStyle() : TcvTextStyle(12, QStringLiteral("normal"), QStringLiteral("normal")) {}
+    TcvMapLabelStyle() : TextStyle(12, QStringLiteral("normal"), QStringLiteral("normal")) {}
 };
 
-class TcvMapTitleStyle : public TcvTextStyle
+class TcvMapTitleStyle : public TextStyle
 {
 public:
-    TcvMapTitleStyle() : TcvTextStyle(16, QStringLiteral("normal"), QStringLiteral("bold")) {}
+    TcvMapTitleStyle() : TextStyle(16, QStringLiteral("normal"), QStringLiteral("bold")) {}
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "usermap.h"
 
-TcvResult TcvUserMap::LoadFromJSON(const Json *root)
+Result TcvUserMap::LoadFromJSON(const Json *root)
 {
     JsonReadState state;
     if (root && !root->is_object())

@@ -10,7 +10,7 @@
 #include "overlay.h"
 #include "visualisation.h"
 
-class TcvMap : public TcvModelObject<TcvMap, "map">
+class TcvMap : public ModelObject<TcvMap, "map">
 {
 public:
     int id = 0;      // the map template the project was made from
@@ -63,7 +63,7 @@ public:
 };
 
 // The texts and picture a shared map page announces to social sites.
-class TcvShareSetting : public TcvModelObject<TcvShareSetting, "sharesetting">
+class TcvShareSetting : public ModelObject<TcvShareSetting, "sharesetting">
 {
 public:
     QString title = QStringLiteral("Interactive HTML5 Map Created by Cartavo");
@@ -111,7 +111,7 @@ public:
 
     // Merges the root object into the document; a member of the wrong type ends the read
     // with a ReadError, and what was read before stays.
-    TcvResult LoadFromJSON(const Json *root);
+    Result LoadFromJSON(const Json *root);
     // Writes every member into root, which should be an empty object.
     void SaveToJSON(Json *root) const;
 };

@@ -15,7 +15,7 @@ QString TcvHeatMap::ToJSONText() const
 {
     Json root = Json::object();
     SaveToJSON(&root);
-    const std::string text = WriteJson(root);
+    const std::string text = writeJson(root);
     return QString::fromStdString(text.substr(1, text.size() - 2));
 }
 

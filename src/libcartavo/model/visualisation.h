@@ -5,7 +5,7 @@
 
 #include "fields.h"
 
-class TcvFadeOut : public TcvModelObject<TcvFadeOut, "fadeout">
+class TcvFadeOut : public ModelObject<TcvFadeOut, "fadeout">
 {
 public:
     bool enable = true;
@@ -17,7 +17,7 @@ public:
     }
 };
 
-class TcvGroupHighlight : public TcvModelObject<TcvGroupHighlight, "grouphighlight">
+class TcvGroupHighlight : public ModelObject<TcvGroupHighlight, "grouphighlight">
 {
 public:
     bool enable = false;
@@ -29,12 +29,12 @@ public:
     }
 };
 
-class TcvHeatContinuous : public TcvModelObject<TcvHeatContinuous, "continuous">
+class TcvHeatContinuous : public ModelObject<TcvHeatContinuous, "continuous">
 {
 public:
-    TColor startcolor = RGBColor(0xC0, 0xC0, 0xC0);
-    TColor endcolor = RGBColor(0x80, 0, 0);
-    TColor highlightcolor = RGBColor(0xFF, 0, 0);
+    TColor startcolor = rgbColor(0xC0, 0xC0, 0xC0);
+    TColor endcolor = rgbColor(0x80, 0, 0);
+    TColor highlightcolor = rgbColor(0xFF, 0, 0);
 
     template<class Self, class V>
     static void describe(Self &s, V &v)
@@ -45,12 +45,12 @@ public:
     }
 };
 
-class TcvHeatDiscrete : public TcvModelObject<TcvHeatDiscrete, "discrete">
+class TcvHeatDiscrete : public ModelObject<TcvHeatDiscrete, "discrete">
 {
 public:
     QString rangeset; // range limits, comma-separated
     QString colorset; // one colour text per range, comma-separated
-    TColor highlightcolor = RGBColor(0xFF, 0, 0);
+    TColor highlightcolor = rgbColor(0xFF, 0, 0);
 
     template<class Self, class V>
     static void describe(Self &s, V &v)
@@ -61,7 +61,7 @@ public:
     }
 };
 
-class TcvHeatMap : public TcvModelObject<TcvHeatMap, "heatmap">
+class TcvHeatMap : public ModelObject<TcvHeatMap, "heatmap">
 {
 public:
     bool enable = false;
@@ -82,13 +82,13 @@ public:
     QString ToJSONText() const;
 };
 
-class TcvBubbleMap : public TcvModelObject<TcvBubbleMap, "bubblemap">
+class TcvBubbleMap : public ModelObject<TcvBubbleMap, "bubblemap">
 {
 public:
     bool enable = false;
     int radius = 25;
-    TColor poscolor = RGBColor(0xFF, 0, 0);
-    TColor negcolor = RGBColor(0, 0, 0xFF);
+    TColor poscolor = rgbColor(0xFF, 0, 0);
+    TColor negcolor = rgbColor(0, 0, 0xFF);
     double opacity = 0.5;
     bool showdetails = true;
     QString contentformat = QStringLiteral("<strong>__TITLE__</strong>: __DATA__");
@@ -108,7 +108,7 @@ public:
     QString ToJSONText() const;
 };
 
-class TcvPieChart : public TcvModelObject<TcvPieChart, "piechart">
+class TcvPieChart : public ModelObject<TcvPieChart, "piechart">
 {
 public:
     TcvPieChart();
@@ -119,8 +119,8 @@ public:
     QString colorset =
         QStringLiteral("#B75348,#F18741,#EEB711,#EED811,#9BB33C,#609E50,#4079BF,#6258B8");
     double opacity = 0.9;
-    TColor stroke = RGBColor(0x33, 0x33, 0x33);
-    TColor strokeHover = RGBColor(0xFF, 0xFF, 0xFF);
+    TColor stroke = rgbColor(0x33, 0x33, 0x33);
+    TColor strokeHover = rgbColor(0xFF, 0xFF, 0xFF);
     double strokeWidth = 0.5;
     double strokeOpacity = 1;
     bool showdetails = true;

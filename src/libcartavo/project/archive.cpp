@@ -41,9 +41,9 @@ QString zipErrorText(zip_t *zip)
     return QString::fromUtf8(zip_error_strerror(zip_get_error(zip)));
 }
 
-TcvResult archiveError(const QString &archive, const QString &why)
+Result archiveError(const QString &archive, const QString &why)
 {
-    return TcvResult::readError(QStringLiteral("Archive \"%1\": %2").arg(archive, why));
+    return Result::readError(QStringLiteral("Archive \"%1\": %2").arg(archive, why));
 }
 
 bool isSymbolicLink(zip_t *zip, zip_uint64_t index)
@@ -70,7 +70,7 @@ struct Entry
 class ByteProgress
 {
 public:
-    ByteProgress(const TcvProgress &progress, zip_uint64_t total)
+    ByteProgress(const Progress &progress, zip_uint64_t total)
         : mProgress(progress)
         , mTotal(std::max<zip_uint64_t>(total, 1))
     {}
@@ -85,7 +85,7 @@ public:
     }
 
 private:
-    const TcvProgress &mProgress;
+    const Progress &mProgress;
     zip_uint64_t mTotal;
     zip_uint64_t mDone = 0;
     int mLast = -1;
@@ -136,8 +136,8 @@ bool staysInside(const QString &path, const QString &canonicalBase)
 
 } // namespace
 
-TcvResult ExtractProjectArchive(const QString &archive, const QString &folder,
-                                const TcvProgress &progress)
+Result ExtractProjectArchive(const QString &archive, const QString &folder,
+                             const Progress &progress)
 {
     int code = 0;
     ZipHandle zip(
@@ -177,7 +177,7 @@ TcvResult ExtractProjectArchive(const QString &archive, const QString &folder,
     }
 
     if (!QDir().mkpath(base))
-        return TcvResult::fileError(QStringLiteral("Cannot create folder \"%1\"").arg(base));
+        return Result::fileError(QStringLiteral("Cannot create folder \"%1\"").arg(base));
     const QString canonicalBase = IncludeTrailingBackslash(QFileInfo(base).canonicalFilePath());
     ByteProgress bytes(progress, total);
     progress.report(0);
@@ -197,11 +197,11 @@ TcvResult ExtractProjectArchive(const QString &archive, const QString &folder,
             return archiveError(archive, QStringLiteral("\"%1\": %2").arg(entry.target, why));
     }
     progress.report(100);
-    return TcvResult::ok();
+    return Result::ok();
 }
 
-TcvResult CreateProjectArchive(const QString &folder, const QString &archive, int compressionLevel,
-                               const TcvProgress &progress)
+Result CreateProjectArchive(const QString &folder, const QString &archive, int compressionLevel,
+                            const Progress &progress)
 {
     const QString base = IncludeTrailingBackslash(folder);
     QStringList paths;
@@ -212,11 +212,11 @@ TcvResult CreateProjectArchive(const QString &folder, const QString &archive, in
     int code = 0;
     zip_t *zip = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!zip)
-        return TcvResult::fileError(
+        return Result::fileError(
             QStringLiteral("Cannot create \"%1\": %2").arg(archive, zipErrorText(code)));
     const auto fail = [&](const QString &why) {
         zip_discard(zip);
-        return TcvResult::fileError(QStringLiteral("Cannot pack \"%1\": %2").arg(archive, why));
+        return Result::fileError(QStringLiteral("Cannot pack \"%1\": %2").arg(archive, why));
     };
 
     int added = 0;
@@ -251,16 +251,16 @@ TcvResult CreateProjectArchive(const QString &folder, const QString &archive, in
     zip_register_progress_callback_with_state(
         zip, 0.01,
         [](zip_t *, double done, void *state) {
-            static_cast<const TcvProgress *>(state)->report(static_cast<int>(done * 100));
+            static_cast<const Progress *>(state)->report(static_cast<int>(done * 100));
         },
-        nullptr, const_cast<TcvProgress *>(&progress));
+        nullptr, const_cast<Progress *>(&progress));
     zip_register_cancel_callback_with_state(
         zip,
         [](zip_t *, void *state) {
-            return static_cast<const TcvProgress *>(state)->cancelled() ? 1 : 0;
+            return static_cast<const Progress *>(state)->cancelled() ? 1 : 0;
         },
-        nullptr, const_cast<TcvProgress *>(&progress));
+        nullptr, const_cast<Progress *>(&progress));
     if (zip_close(zip) != 0)
         return fail(zipErrorText(zip));
-    return TcvResult::ok();
+    return Result::ok();
 }

@@ -13,10 +13,10 @@
 // ".." part or would land outside folder, or that is a symbolic link, refuses the whole
 // archive. A refused, unreadable or damaged archive gives a ReadError; files already
 // unpacked when damage shows up stay (the caller empties the folder).
-TcvResult ExtractProjectArchive(const QString &archive, const QString &folder,
-                                const TcvProgress &progress = {});
+Result ExtractProjectArchive(const QString &archive, const QString &folder,
+                             const Progress &progress = {});
 
 // Packs every file and folder under folder into a new archive (deflate at compressionLevel,
 // 1 to 9), replacing archive only once it is complete. Symbolic links are left out.
-TcvResult CreateProjectArchive(const QString &folder, const QString &archive, int compressionLevel,
-                               const TcvProgress &progress = {});
+Result CreateProjectArchive(const QString &folder, const QString &archive, int compressionLevel,
+                            const Progress &progress = {});

@@ -5,22 +5,22 @@
 
 #include <QDir>
 
-const QStringList TcvProjectFolders::kPageVariants = {
+const QStringList ProjectFolders::kPageVariants = {
     QStringLiteral("ctv5.html"), QStringLiteral("ctv5_left.html"),
     QStringLiteral("ctv5_right.html"), QStringLiteral("ctv5_center.html"),
     QStringLiteral("ctv5_responsive.html")};
 
-TcvProjectFolders::TcvProjectFolders(const QString &programFolder, const QString &workingFolder)
+ProjectFolders::ProjectFolders(const QString &programFolder, const QString &workingFolder)
     : mProgram(IncludeTrailingBackslash(programFolder))
     , mWorking(IncludeTrailingBackslash(workingFolder))
 {}
 
-QString TcvProjectFolders::defaultWorkingFolder()
+QString ProjectFolders::defaultWorkingFolder()
 {
     return AppDataFolder() + QStringLiteral("Cartavo_HTML5/");
 }
 
-bool TcvProjectFolders::createWorkingFolders() const
+bool ProjectFolders::createWorkingFolders() const
 {
     const QStringList folders = {pageFolder(),
                                  installFolder(),

@@ -7,12 +7,12 @@
 #include <QString>
 #include <QStringList>
 
-class TcvProjectFolders
+class ProjectFolders
 {
 public:
     // The editor passes its working folder; the command line a temporary one of its own.
-    explicit TcvProjectFolders(const QString &programFolder,
-                               const QString &workingFolder = defaultWorkingFolder());
+    explicit ProjectFolders(const QString &programFolder,
+                            const QString &workingFolder = defaultWorkingFolder());
 
     // "Cartavo_HTML5/" in the user's application data folder.
     static QString defaultWorkingFolder();

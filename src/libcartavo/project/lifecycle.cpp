@@ -23,12 +23,12 @@ const QString kStagedArchive = QStringLiteral("cartavohtmlproject.cv5");
 constexpr int kCompressionLevel = 3;
 
 // Reads the region list of the page folder's map data file.
-TcvResult loadRegions(TcvProject &project, const QString &pageFolder)
+Result loadRegions(TcvProject &project, const QString &pageFolder)
 {
     // A project without its map data file still opens, with an empty region list.
-    const TcvResult result =
+    const Result result =
         project.Regions->LoadFromMapData(MapDataFileName(pageFolder, project.MapId, false));
-    return result.kind() == TcvResult::FileError ? TcvResult::ok() : result;
+    return result.kind() == Result::FileError ? Result::ok() : result;
 }
 
 void emptyPageFolder(const QString &pageFolder)
@@ -65,11 +65,10 @@ bool migrateOldIcons(TcvUserMap &userMap, const QString &pageFolder)
 }
 
 // The failure after the page folder was emptied leaves it empty again.
-TcvProjectOutcome pageFailure(const QString &pageFolder, TcvProjectError error,
-                              const QString &message)
+ProjectOutcome pageFailure(const QString &pageFolder, ProjectError error, const QString &message)
 {
     ClearFolder(pageFolder);
-    return TcvProjectOutcome::failure(error, message);
+    return ProjectOutcome::failure(error, message);
 }
 
 QString cannotCopy(const QString &source)
@@ -78,7 +77,7 @@ QString cannotCopy(const QString &source)
 }
 
 // Copies the program's engine and icon library into the page folder, as New and Open do.
-QString copyProgramFiles(const TcvProjectFolders &folders, const TcvProgress &progress)
+QString copyProgramFiles(const ProjectFolders &folders, const Progress &progress)
 {
     const QString page = folders.pageFolder();
     const QString engine = folders.systemFolder() + kEngineFile;
@@ -116,52 +115,51 @@ bool stagePageFolder(const QString &pageFolder, const QString &saveFolder)
 
 // The last steps of New and Open: the user map file, the page variants, "mapmedia/" and
 // the region list, which an opened project brings along (regionError) and a new one copies.
-TcvProjectOutcome finishProject(std::unique_ptr<TcvProject> project,
-                                const TcvProjectFolders &folders, TcvProjectError regionError,
-                                const TcvProgress &progress)
+ProjectOutcome finishProject(std::unique_ptr<TcvProject> project, const ProjectFolders &folders,
+                             ProjectError regionError, const Progress &progress)
 {
     const QString page = folders.pageFolder();
     QDir().mkpath(page + kMediaFolder);
-    TcvResult result = WriteUserMapFile(*project, folders);
+    Result result = WriteUserMapFile(*project, folders);
     if (result)
         result = writePageVariants(*project, folders);
     if (!result)
-        return pageFailure(page, TcvProjectError::CopyFailed, result.message());
+        return pageFailure(page, ProjectError::CopyFailed, result.message());
     result = loadRegions(*project, page);
     if (!result)
         return pageFailure(page, regionError, result.message());
     progress.report(100);
 
-    TcvProjectOutcome outcome;
+    ProjectOutcome outcome;
     outcome.project = std::move(project);
     return outcome;
 }
 
 } // namespace
 
-QString projectErrorText(TcvProjectError error, const QString &detail)
+QString projectErrorText(ProjectError error, const QString &detail)
 {
     switch (error) {
-    case TcvProjectError::None:
+    case ProjectError::None:
         return QString();
-    case TcvProjectError::ProjectMissing:
+    case ProjectError::ProjectMissing:
         return Trans::Message(3);
-    case TcvProjectError::InvalidProject:
+    case ProjectError::InvalidProject:
         return QStringLiteral("This is not a valid project file or corrupted!");
-    case TcvProjectError::SaveFailed:
+    case ProjectError::SaveFailed:
         return Trans::Message(5);
-    case TcvProjectError::UpdateFailed:
+    case ProjectError::UpdateFailed:
         return Trans::Message(11);
-    case TcvProjectError::CopyFailed:
-    case TcvProjectError::Cancelled:
+    case ProjectError::CopyFailed:
+    case ProjectError::Cancelled:
         break;
     }
     return detail;
 }
 
-TcvProjectOutcome TcvProjectOutcome::failure(TcvProjectError error, QString message)
+ProjectOutcome ProjectOutcome::failure(ProjectError error, QString message)
 {
-    TcvProjectOutcome outcome;
+    ProjectOutcome outcome;
     outcome.error = error;
     outcome.message = std::move(message);
     return outcome;
@@ -191,32 +189,32 @@ QString projectFileName(const QString &chosenName)
     return folder + info.completeBaseName() + QStringLiteral(".cv5");
 }
 
-TcvResult WriteUserMapFile(const TcvProject &project, const TcvProjectFolders &folders)
+Result WriteUserMapFile(const TcvProject &project, const ProjectFolders &folders)
 {
     return project.SaveUserMap(UserMapFileName(folders.pageFolder(), project.UserMapId, false));
 }
 
-TcvResult writePageVariants(const TcvProject &project, const TcvProjectFolders &folders)
+Result writePageVariants(const TcvProject &project, const ProjectFolders &folders)
 {
-    for (const QString &page : TcvProjectFolders::kPageVariants) {
-        const TcvResult result =
+    for (const QString &page : ProjectFolders::kPageVariants) {
+        const Result result =
             project.FillPageTemplate(folders.systemFolder() + page, folders.pageFolder() + page);
         if (!result)
             return result;
     }
-    return TcvResult::ok();
+    return Result::ok();
 }
 
-TcvProjectOutcome NewProjectFromTemplate(const TcvProjectFolders &folders, int mapId, int theme,
-                                         bool compactJson, const TcvProgress &progress)
+ProjectOutcome NewProjectFromTemplate(const ProjectFolders &folders, int mapId, int theme,
+                                      bool compactJson, const Progress &progress)
 {
     const QString templates = folders.templateFolder();
     const QString startingMap = UserMapFileName(templates, mapId, true);
     for (const QString &file : {MapFileName(templates, mapId, true),
                                 MapDataFileName(templates, mapId, true), startingMap}) {
         if (!QFileInfo(file).isFile())
-            return TcvProjectOutcome::failure(
-                TcvProjectError::CopyFailed,
+            return ProjectOutcome::failure(
+                ProjectError::CopyFailed,
                 QStringLiteral("Map template %1 is not installed: \"%2\" is missing")
                     .arg(QString::number(mapId), file));
     }
@@ -224,79 +222,76 @@ TcvProjectOutcome NewProjectFromTemplate(const TcvProjectFolders &folders, int m
     const QString page = folders.pageFolder();
     emptyPageFolder(page);
     progress.report(0);
-    if (!UpdateMapFiles(templates, mapId, page))
-        return pageFailure(page, TcvProjectError::CopyFailed, cannotCopy(templates));
+    if (!updateMapFiles(templates, mapId, page))
+        return pageFailure(page, ProjectError::CopyFailed, cannotCopy(templates));
     const QString copyError = copyProgramFiles(folders, progress.part(5, 90));
     if (!copyError.isEmpty())
-        return pageFailure(page, TcvProjectError::CopyFailed, copyError);
+        return pageFailure(page, ProjectError::CopyFailed, copyError);
 
     auto project = std::make_unique<TcvProject>();
     project->CompactJSON = compactJson;
     // A user map file that does not parse is refused (a FormatError), never opened as a
     // blank map that the next save would write over the user's work.
-    const TcvResult result = project->LoadUserMap(startingMap);
+    const Result result = project->LoadUserMap(startingMap);
     if (!result)
-        return pageFailure(page, TcvProjectError::CopyFailed, result.message());
+        return pageFailure(page, ProjectError::CopyFailed, result.message());
     project->UserMapId = NewUserMapId();
     project->UserMap->id = project->UserMapId;
     project->MapId = mapId;
     ApplyColorTheme(*project->UserMap, theme);
-    return finishProject(std::move(project), folders, TcvProjectError::CopyFailed, progress);
+    return finishProject(std::move(project), folders, ProjectError::CopyFailed, progress);
 }
 
-TcvProjectOutcome OpenProject(const TcvProjectFolders &folders, const QString &path,
-                              bool compactJson, const TcvProgress &progress)
+ProjectOutcome OpenProject(const ProjectFolders &folders, const QString &path, bool compactJson,
+                           const Progress &progress)
 {
     // Checked before anything is emptied, so the open project stays as it was.
     if (!QFileInfo(path).isFile())
-        return TcvProjectOutcome::failure(TcvProjectError::ProjectMissing,
-                                          QStringLiteral("\"%1\" does not exist").arg(path));
+        return ProjectOutcome::failure(ProjectError::ProjectMissing,
+                                       QStringLiteral("\"%1\" does not exist").arg(path));
 
     const QString page = folders.pageFolder();
     emptyPageFolder(page);
-    TcvResult result = ExtractProjectArchive(path, page, progress.part(0, 80));
+    Result result = ExtractProjectArchive(path, page, progress.part(0, 80));
     if (!result)
-        return pageFailure(page,
-                           progress.cancelled() ? TcvProjectError::Cancelled
-                                                : TcvProjectError::InvalidProject,
-                           result.message());
+        return pageFailure(
+            page, progress.cancelled() ? ProjectError::Cancelled : ProjectError::InvalidProject,
+            result.message());
 
     const int userMapId = FindUserMapId(page);
     const QString copyError = copyProgramFiles(folders, progress.part(80, 95));
     if (!copyError.isEmpty())
-        return pageFailure(page, TcvProjectError::CopyFailed, copyError);
+        return pageFailure(page, ProjectError::CopyFailed, copyError);
 
     auto project = std::make_unique<TcvProject>();
     project->CompactJSON = compactJson;
     result = project->LoadUserMap(UserMapFileName(page, userMapId, false));
     if (!result)
-        return pageFailure(page, TcvProjectError::InvalidProject, result.message());
+        return pageFailure(page, ProjectError::InvalidProject, result.message());
     project->UserMapId = userMapId;
     project->FileName = QFileInfo(path).absoluteFilePath();
     project->MapId = project->UserMap->map.id;
 
     if (!migrateOldIcons(*project->UserMap, page))
-        return pageFailure(page, TcvProjectError::CopyFailed, cannotCopy(page + kOldIconFolder));
-    return finishProject(std::move(project), folders, TcvProjectError::InvalidProject, progress);
+        return pageFailure(page, ProjectError::CopyFailed, cannotCopy(page + kOldIconFolder));
+    return finishProject(std::move(project), folders, ProjectError::InvalidProject, progress);
 }
 
-TcvSaveJob saveJob(const TcvProject &project, const TcvProjectFolders &folders,
-                   const QString &chosenName)
+SaveJob saveJob(const TcvProject &project, const ProjectFolders &folders, const QString &chosenName)
 {
     return {projectFileName(chosenName), filesInUse(*project.UserMap, folders.pageFolder())};
 }
 
-TcvProjectOutcome writeProjectFile(const TcvProjectFolders &folders, const TcvSaveJob &job,
-                                   const TcvProgress &progress)
+ProjectOutcome writeProjectFile(const ProjectFolders &folders, const SaveJob &job,
+                                const Progress &progress)
 {
     const QString save = folders.saveFolder();
     const QString staging = folders.archiveFolder();
     const auto failure = [&](const QString &message) {
         ClearFolder(save);
         ClearFolder(staging);
-        return TcvProjectOutcome::failure(progress.cancelled() ? TcvProjectError::Cancelled
-                                                               : TcvProjectError::SaveFailed,
-                                          message);
+        return ProjectOutcome::failure(
+            progress.cancelled() ? ProjectError::Cancelled : ProjectError::SaveFailed, message);
     };
     const QString target = job.fileName;
     if (QFileInfo(target).isDir())
@@ -313,7 +308,7 @@ TcvProjectOutcome writeProjectFile(const TcvProjectFolders &folders, const TcvSa
     progress.report(10);
 
     const QString archive = staging + kStagedArchive;
-    const TcvResult packed =
+    const Result packed =
         CreateProjectArchive(save, archive, kCompressionLevel, progress.part(10, 95));
     if (!packed)
         return failure(packed.message());
@@ -338,18 +333,18 @@ TcvProjectOutcome writeProjectFile(const TcvProjectFolders &folders, const TcvSa
     ClearFolder(save);
     progress.report(100);
 
-    TcvProjectOutcome outcome;
+    ProjectOutcome outcome;
     outcome.fileName = target;
     return outcome;
 }
 
-TcvProjectOutcome SaveProject(TcvProject &project, const TcvProjectFolders &folders,
-                              const QString &chosenName, const TcvProgress &progress)
+ProjectOutcome SaveProject(TcvProject &project, const ProjectFolders &folders,
+                           const QString &chosenName, const Progress &progress)
 {
-    const TcvResult written = WriteUserMapFile(project, folders);
+    const Result written = WriteUserMapFile(project, folders);
     if (!written)
-        return TcvProjectOutcome::failure(TcvProjectError::SaveFailed, written.message());
-    TcvProjectOutcome outcome =
+        return ProjectOutcome::failure(ProjectError::SaveFailed, written.message());
+    ProjectOutcome outcome =
         writeProjectFile(folders, saveJob(project, folders, chosenName), progress);
     if (outcome) {
         project.FileName = QFileInfo(outcome.fileName).absoluteFilePath();
@@ -358,7 +353,7 @@ TcvProjectOutcome SaveProject(TcvProject &project, const TcvProjectFolders &fold
     return outcome;
 }
 
-TcvResult renewUserMapId(TcvProject &project, const TcvProjectFolders &folders)
+Result renewUserMapId(TcvProject &project, const ProjectFolders &folders)
 {
     const int oldId = project.UserMapId;
     const int oldDocumentId = project.UserMap->id;
@@ -368,7 +363,7 @@ TcvResult renewUserMapId(TcvProject &project, const TcvProjectFolders &folders)
     project.UserMapId = newId;
     project.UserMap->id = newId;
     // The new file first: when it cannot be written the project keeps its old id and file.
-    const TcvResult written = WriteUserMapFile(project, folders);
+    const Result written = WriteUserMapFile(project, folders);
     if (!written) {
         project.UserMapId = oldId;
         project.UserMap->id = oldDocumentId;
@@ -378,7 +373,7 @@ TcvResult renewUserMapId(TcvProject &project, const TcvProjectFolders &folders)
     return writePageVariants(project, folders);
 }
 
-bool updateMapInProject(const TcvProject &project, const TcvProjectFolders &folders)
+bool updateMapInProject(const TcvProject &project, const ProjectFolders &folders)
 {
-    return UpdateMapFiles(folders.templateFolder(), project.MapId, folders.pageFolder());
+    return updateMapFiles(folders.templateFolder(), project.MapId, folders.pageFolder());
 }

@@ -15,7 +15,7 @@
 
 #include <memory>
 
-enum class TcvProjectError {
+enum class ProjectError {
     None,
     ProjectMissing, // "Project does not exist!"
     InvalidProject, // "This is not a valid project file or corrupted!"
@@ -28,21 +28,21 @@ enum class TcvProjectError {
 
 // The text the user is shown for an error: the program's fixed message where it has one,
 // else the detail.
-QString projectErrorText(TcvProjectError error, const QString &detail = QString());
+QString projectErrorText(ProjectError error, const QString &detail = QString());
 
-class TcvProjectOutcome
+class ProjectOutcome
 {
 public:
-    TcvProjectError error = TcvProjectError::None;
+    ProjectError error = ProjectError::None;
     QString message;                     // what went wrong, naming the file
     std::unique_ptr<TcvProject> project; // New and Open: the project made
     QString fileName;                    // Save: the project file written
 
-    bool isOk() const { return error == TcvProjectError::None; }
+    bool isOk() const { return error == ProjectError::None; }
     explicit operator bool() const { return isOk(); }
     QString text() const { return projectErrorText(error, message); }
 
-    static TcvProjectOutcome failure(TcvProjectError error, QString message);
+    static ProjectOutcome failure(ProjectError error, QString message);
 };
 
 // The user map id named by the first "ctv5usermap_<id>.js" of folder in name order whose id
@@ -53,51 +53,51 @@ int FindUserMapId(const QString &folder);
 QString projectFileName(const QString &chosenName);
 
 // Writes ctv5usermap_<U>.js of the project into the page folder.
-TcvResult WriteUserMapFile(const TcvProject &project, const TcvProjectFolders &folders);
+Result WriteUserMapFile(const TcvProject &project, const ProjectFolders &folders);
 // Makes the five page variants in the page folder from the system folder's templates.
-TcvResult writePageVariants(const TcvProject &project, const TcvProjectFolders &folders);
+Result writePageVariants(const TcvProject &project, const ProjectFolders &folders);
 
 // A new project from template mapId with colour theme (1 to 12; others keep the template's
 // colours), unsaved, written to the emptied page folder with the engine, the map files and
 // the icon library, its region list loaded. A template that is not installed fails before
 // the page folder is touched.
-TcvProjectOutcome NewProjectFromTemplate(const TcvProjectFolders &folders, int mapId, int theme,
-                                         bool compactJson, const TcvProgress &progress = {});
+ProjectOutcome NewProjectFromTemplate(const ProjectFolders &folders, int mapId, int theme,
+                                      bool compactJson, const Progress &progress = {});
 
 // Opens the project file path into the page folder. A missing file fails before anything is
 // touched. Otherwise the page folder is emptied first, as it is on every failure that
 // follows: an archive that is refused or damaged, or a user map that does not read, gives
 // InvalidProject. Older projects' "icons/" are moved into "mapicons/".
-TcvProjectOutcome OpenProject(const TcvProjectFolders &folders, const QString &path,
-                              bool compactJson, const TcvProgress &progress = {});
+ProjectOutcome OpenProject(const ProjectFolders &folders, const QString &path, bool compactJson,
+                           const Progress &progress = {});
 
 // What a save packs, taken from the document.
-class TcvSaveJob
+class SaveJob
 {
 public:
     QString fileName;       // the project file, ".cv5"
     QStringList filesInUse; // icons, media and share image, relative to the page folder
 };
-TcvSaveJob saveJob(const TcvProject &project, const TcvProjectFolders &folders,
-                   const QString &chosenName);
+SaveJob saveJob(const TcvProject &project, const ProjectFolders &folders,
+                const QString &chosenName);
 
 // Stages the page folder with only the files in use, packs it (deflate level 3) and puts it
 // in place of the project file. An existing project file is kept as "<name>.bak" until the
 // new one is complete and restored when it is not, so a failed save never loses it. Gives
 // the file written in fileName.
-TcvProjectOutcome writeProjectFile(const TcvProjectFolders &folders, const TcvSaveJob &job,
-                                   const TcvProgress &progress = {});
+ProjectOutcome writeProjectFile(const ProjectFolders &folders, const SaveJob &job,
+                                const Progress &progress = {});
 
 // The whole Save on the calling thread: WriteUserMapFile, saveJob, writeProjectFile; on
 // success the project takes the file name and is no longer modified. On failure it keeps
 // both.
-TcvProjectOutcome SaveProject(TcvProject &project, const TcvProjectFolders &folders,
-                              const QString &chosenName, const TcvProgress &progress = {});
+ProjectOutcome SaveProject(TcvProject &project, const ProjectFolders &folders,
+                           const QString &chosenName, const Progress &progress = {});
 
 // Save As, before saving: a new user map id (also the user map's id), the old user map file
 // replaced by the new one and the page variants made again.
-TcvResult renewUserMapId(TcvProject &project, const TcvProjectFolders &folders);
+Result renewUserMapId(TcvProject &project, const ProjectFolders &folders);
 
 // Copies the project's map and map data files from its template into the page folder. False
 // ("Update Failed!") when either copy fails; the region list is not reloaded.
-bool updateMapInProject(const TcvProject &project, const TcvProjectFolders &folders);
+bool updateMapInProject(const TcvProject &project, const ProjectFolders &folders);

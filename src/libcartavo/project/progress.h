@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class TcvProgress
+class Progress
 {
 public:
     std::function<void(int percent)> onProgress; // 0 to 100
@@ -20,9 +20,9 @@ public:
     bool cancelled() const { return isCancelled && isCancelled(); }
 
     // The same callbacks with 0 to 100 mapped onto from to to, for one step of several.
-    TcvProgress part(int from, int to) const
+    Progress part(int from, int to) const
     {
-        TcvProgress step = *this;
+        Progress step = *this;
         step.mFrom = mFrom + (mTo - mFrom) * from / 100;
         step.mTo = mFrom + (mTo - mFrom) * to / 100;
         return step;

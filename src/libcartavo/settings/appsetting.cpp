@@ -22,87 +22,87 @@ bool toInteger(const QString &text, int &value)
 }
 } // namespace
 
-bool ReadBool(const TcvIniFile &ini, const QString &section, const QString &key, bool defaultValue)
+bool readBool(const IniFile &ini, const QString &section, const QString &key, bool defaultValue)
 {
-    return ReadInteger(ini, section, key, defaultValue ? 1 : 0) != 0;
+    return readInteger(ini, section, key, defaultValue ? 1 : 0) != 0;
 }
 
-int ReadInteger(const TcvIniFile &ini, const QString &section, const QString &key, int defaultValue)
+int readInteger(const IniFile &ini, const QString &section, const QString &key, int defaultValue)
 {
     int value = defaultValue;
-    if (!ini.HasKey(section, key) || !toInteger(ini.ReadString(section, key), value))
+    if (!ini.hasKey(section, key) || !toInteger(ini.readString(section, key), value))
         return defaultValue;
     return value;
 }
 
-void WriteBool(TcvIniFile &ini, const QString &section, const QString &key, bool value)
+void writeBool(IniFile &ini, const QString &section, const QString &key, bool value)
 {
-    ini.WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    ini.writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void WriteInteger(TcvIniFile &ini, const QString &section, const QString &key, int value)
+void writeInteger(IniFile &ini, const QString &section, const QString &key, int value)
 {
-    ini.WriteString(section, key, QString::number(value));
+    ini.writeString(section, key, QString::number(value));
 }
 
 } // namespace IniValues
 
 using namespace IniValues;
 
-void TcvMiscSection::Load(const TcvIniFile &ini, const QString &section)
+void TcvMiscSection::Load(const IniFile &ini, const QString &section)
 {
-    CompressDataFile = ReadBool(ini, section, QStringLiteral("CompressDataFile"), true);
+    CompressDataFile = readBool(ini, section, QStringLiteral("CompressDataFile"), true);
 }
 
-void TcvMiscSection::Save(TcvIniFile &ini, const QString &section) const
+void TcvMiscSection::Save(IniFile &ini, const QString &section) const
 {
-    WriteBool(ini, section, QStringLiteral("CompressDataFile"), CompressDataFile);
+    writeBool(ini, section, QStringLiteral("CompressDataFile"), CompressDataFile);
 }
 
-void TcvLanguageSection::Load(const TcvIniFile &ini, const QString &section)
+void TcvLanguageSection::Load(const IniFile &ini, const QString &section)
 {
-    Language = ini.ReadString(section, QStringLiteral("Language"));
+    Language = ini.readString(section, QStringLiteral("Language"));
 }
 
-void TcvLanguageSection::Save(TcvIniFile &ini, const QString &section) const
+void TcvLanguageSection::Save(IniFile &ini, const QString &section) const
 {
-    ini.WriteString(section, QStringLiteral("Language"), Language);
+    ini.writeString(section, QStringLiteral("Language"), Language);
 }
 
-void TcvPreferenceSection::Load(const TcvIniFile &ini, const QString &section)
+void TcvPreferenceSection::Load(const IniFile &ini, const QString &section)
 {
-    OpenPath = ini.ReadString(section, QStringLiteral("OpenPath"));
-    SavePath = ini.ReadString(section, QStringLiteral("SavePath"));
-    PublishPath = ini.ReadString(section, QStringLiteral("PublishPath"));
+    OpenPath = ini.readString(section, QStringLiteral("OpenPath"));
+    SavePath = ini.readString(section, QStringLiteral("SavePath"));
+    PublishPath = ini.readString(section, QStringLiteral("PublishPath"));
 }
 
-void TcvPreferenceSection::Save(TcvIniFile &ini, const QString &section) const
+void TcvPreferenceSection::Save(IniFile &ini, const QString &section) const
 {
-    ini.WriteString(section, QStringLiteral("OpenPath"), OpenPath);
-    ini.WriteString(section, QStringLiteral("SavePath"), SavePath);
-    ini.WriteString(section, QStringLiteral("PublishPath"), PublishPath);
+    ini.writeString(section, QStringLiteral("OpenPath"), OpenPath);
+    ini.writeString(section, QStringLiteral("SavePath"), SavePath);
+    ini.writeString(section, QStringLiteral("PublishPath"), PublishPath);
 }
 
-void TcvFtpSection::Load(const TcvIniFile &ini, const QString &section)
+void TcvFtpSection::Load(const IniFile &ini, const QString &section)
 {
-    FtpHost = ini.ReadString(section, QStringLiteral("FtpHost"));
-    FtpUser = ini.ReadString(section, QStringLiteral("FtpUser"));
-    FtpPass = ini.ReadString(section, QStringLiteral("FtpPass"));
-    FtpDir = ini.ReadString(section, QStringLiteral("FtpDir"));
-    FtpPort = ini.ReadString(section, QStringLiteral("FtpPort"), QStringLiteral("21"));
-    FtpMode = ini.ReadString(section, QStringLiteral("FtpMode"), QStringLiteral("passive"));
+    FtpHost = ini.readString(section, QStringLiteral("FtpHost"));
+    FtpUser = ini.readString(section, QStringLiteral("FtpUser"));
+    FtpPass = ini.readString(section, QStringLiteral("FtpPass"));
+    FtpDir = ini.readString(section, QStringLiteral("FtpDir"));
+    FtpPort = ini.readString(section, QStringLiteral("FtpPort"), QStringLiteral("21"));
+    FtpMode = ini.readString(section, QStringLiteral("FtpMode"), QStringLiteral("passive"));
 }
 
-void TcvFtpSection::Save(TcvIniFile &ini, const QString &section) const
+void TcvFtpSection::Save(IniFile &ini, const QString &section) const
 {
-    ini.WriteString(section, QStringLiteral("FtpHost"), FtpHost);
-    ini.WriteString(section, QStringLiteral("FtpUser"), FtpUser);
-    ini.WriteString(section, QStringLiteral("FtpDir"), FtpDir);
-    ini.WriteString(section, QStringLiteral("FtpPort"), FtpPort);
-    ini.WriteString(section, QStringLiteral("FtpMode"), FtpMode);
+    ini.writeString(section, QStringLiteral("FtpHost"), FtpHost);
+    ini.writeString(section, QStringLiteral("FtpUser"), FtpUser);
+    ini.writeString(section, QStringLiteral("FtpDir"), FtpDir);
+    ini.writeString(section, QStringLiteral("FtpPort"), FtpPort);
+    ini.writeString(section, QStringLiteral("FtpMode"), FtpMode);
 }
 
-void TcvRecentListSection::Add(const QString &text)
+void RecentListSection::Add(const QString &text)
 {
     for (qsizetype i = 0; i < mItems.size(); ++i) {
         if (mItems[i].compare(text, Qt::CaseInsensitive) == 0) {
@@ -115,22 +115,22 @@ void TcvRecentListSection::Add(const QString &text)
         mItems.removeLast();
 }
 
-void TcvRecentListSection::Load(const TcvIniFile &ini, const QString &section)
+void RecentListSection::Load(const IniFile &ini, const QString &section)
 {
     Clear();
     for (int k = 0; k < mMaxCount; ++k) {
-        const QString value = ini.ReadString(section, QString::number(k));
+        const QString value = ini.readString(section, QString::number(k));
         if (!value.trimmed().isEmpty() && Exists(value))
             mItems.append(value);
     }
 }
 
-void TcvRecentListSection::Save(TcvIniFile &ini, const QString &section) const
+void RecentListSection::Save(IniFile &ini, const QString &section) const
 {
-    ini.EraseSection(section);
-    ini.EnsureSection(section);
+    ini.eraseSection(section);
+    ini.ensureSection(section);
     for (int i = 0; i < mItems.size(); ++i)
-        ini.WriteString(section, QString::number(i), mItems[i]);
+        ini.writeString(section, QString::number(i), mItems[i]);
 }
 
 bool TcvRecentProjectSection::Exists(const QString &value) const
@@ -152,51 +152,51 @@ bool TcvRecentlyUsedIconSection::Exists(const QString &value) const
     return QFileInfo(mProgramFolder + QStringLiteral("mapicons/") + value).isFile();
 }
 
-void TcvMapColorThemeSection::Load(const TcvIniFile &ini, const QString &section)
+void TcvMapColorThemeSection::Load(const IniFile &ini, const QString &section)
 {
-    ThemeIndex = ReadInteger(ini, section, QStringLiteral("ThemeIndex"), -1);
+    ThemeIndex = readInteger(ini, section, QStringLiteral("ThemeIndex"), -1);
 }
 
-void TcvMapColorThemeSection::Save(TcvIniFile &ini, const QString &section) const
+void TcvMapColorThemeSection::Save(IniFile &ini, const QString &section) const
 {
-    WriteInteger(ini, section, QStringLiteral("ThemeIndex"), ThemeIndex);
+    writeInteger(ini, section, QStringLiteral("ThemeIndex"), ThemeIndex);
 }
 
-void TcvSelectMapTemplateSection::Load(const TcvIniFile &ini, const QString &section)
+void TcvSelectMapTemplateSection::Load(const IniFile &ini, const QString &section)
 {
-    CategoryIndex = ReadInteger(ini, section, QStringLiteral("CategoryIndex"), -1);
-    ThumbView = ReadBool(ini, section, QStringLiteral("ThumbView"), true);
+    CategoryIndex = readInteger(ini, section, QStringLiteral("CategoryIndex"), -1);
+    ThumbView = readBool(ini, section, QStringLiteral("ThumbView"), true);
 }
 
-void TcvSelectMapTemplateSection::Save(TcvIniFile &ini, const QString &section) const
+void TcvSelectMapTemplateSection::Save(IniFile &ini, const QString &section) const
 {
-    WriteInteger(ini, section, QStringLiteral("CategoryIndex"), CategoryIndex);
-    WriteBool(ini, section, QStringLiteral("ThumbView"), ThumbView);
+    writeInteger(ini, section, QStringLiteral("CategoryIndex"), CategoryIndex);
+    writeBool(ini, section, QStringLiteral("ThumbView"), ThumbView);
 }
 
-int TcvCategoryIndexSection::PageIndex(int pageCount) const
+int CategoryIndexSection::PageIndex(int pageCount) const
 {
     return CategoryIndex >= 0 && CategoryIndex < pageCount ? CategoryIndex : 0;
 }
 
-void TcvCategoryIndexSection::Load(const TcvIniFile &ini, const QString &section)
+void CategoryIndexSection::Load(const IniFile &ini, const QString &section)
 {
-    CategoryIndex = ReadInteger(ini, section, QStringLiteral("CategoryIndex"), -1);
+    CategoryIndex = readInteger(ini, section, QStringLiteral("CategoryIndex"), -1);
 }
 
-void TcvCategoryIndexSection::Save(TcvIniFile &ini, const QString &section) const
+void CategoryIndexSection::Save(IniFile &ini, const QString &section) const
 {
-    WriteInteger(ini, section, QStringLiteral("CategoryIndex"), CategoryIndex);
+    writeInteger(ini, section, QStringLiteral("CategoryIndex"), CategoryIndex);
 }
 
-void TcvPreviewReminderSection::Load(const TcvIniFile &ini, const QString &section)
+void TcvPreviewReminderSection::Load(const IniFile &ini, const QString &section)
 {
-    ShowReminder = ReadBool(ini, section, QStringLiteral("ShowReminder"), true);
+    ShowReminder = readBool(ini, section, QStringLiteral("ShowReminder"), true);
 }
 
-void TcvPreviewReminderSection::Save(TcvIniFile &ini, const QString &section) const
+void TcvPreviewReminderSection::Save(IniFile &ini, const QString &section) const
 {
-    WriteBool(ini, section, QStringLiteral("ShowReminder"), ShowReminder);
+    writeBool(ini, section, QStringLiteral("ShowReminder"), ShowReminder);
 }
 
 const QString TcvCustomColorSection::kEmpty = QStringLiteral("FFFFFFFF");
@@ -248,16 +248,16 @@ void TcvCustomColorSection::SetColor(int index, TColor color)
              QStringLiteral("%1").arg(color & 0x00FFFFFF, 6, 16, QLatin1Char('0')).toUpper());
 }
 
-void TcvCustomColorSection::Load(const TcvIniFile &ini, const QString &section)
+void TcvCustomColorSection::Load(const IniFile &ini, const QString &section)
 {
     for (int i = 0; i < kCount; ++i)
-        mValues[i] = ini.ReadString(section, Key(i), kEmpty);
+        mValues[i] = ini.readString(section, Key(i), kEmpty);
 }
 
-void TcvCustomColorSection::Save(TcvIniFile &ini, const QString &section) const
+void TcvCustomColorSection::Save(IniFile &ini, const QString &section) const
 {
     for (int i = 0; i < kCount; ++i)
-        ini.WriteString(section, Key(i), mValues[i]);
+        ini.writeString(section, Key(i), mValues[i]);
 }
 
 const QString TcvAppSetting::kFileName = QStringLiteral("CartavoHTML5.ini");
@@ -303,7 +303,7 @@ TcvAppSetting::TcvAppSetting(const QString &programFolder)
     visit(PreviewReminder, QStringLiteral("PreviewReminder"));                                     \
     visit(CustomColor, QStringLiteral("CustomColor"))
 
-void TcvAppSetting::LoadFromIni(const TcvIniFile &ini)
+void TcvAppSetting::LoadFromIni(const IniFile &ini)
 {
     const auto load = [&ini](auto &section, const QString &name) {
         section.Load(ini, name);
@@ -311,26 +311,26 @@ void TcvAppSetting::LoadFromIni(const TcvIniFile &ini)
     CARTAVO_SECTIONS(load);
 }
 
-void TcvAppSetting::SaveToIni(TcvIniFile &ini) const
+void TcvAppSetting::SaveToIni(IniFile &ini) const
 {
     const auto save = [&ini](const auto &section, const QString &name) {
-        ini.EraseSection(name);
+        ini.eraseSection(name);
         section.Save(ini, name);
     };
     CARTAVO_SECTIONS(save);
 }
 
-TcvResult TcvAppSetting::LoadFromFile(const QString &fileName)
+Result TcvAppSetting::LoadFromFile(const QString &fileName)
 {
-    TcvIniFile ini;
-    const TcvResult result = ini.Load(fileName);
+    IniFile ini;
+    const Result result = ini.Load(fileName);
     LoadFromIni(ini);
     return result;
 }
 
-TcvResult TcvAppSetting::SaveToFile(const QString &fileName) const
+Result TcvAppSetting::SaveToFile(const QString &fileName) const
 {
-    TcvIniFile ini;
+    IniFile ini;
     // Keep what we do not know; an unreadable file is simply rewritten.
     ini.Load(fileName);
     SaveToIni(ini);

@@ -15,27 +15,27 @@
 // Typed access with the settings file's rules: booleans are "1"/"0" and any non-zero number
 // reads as true; integers that are absent or not numbers take the default.
 namespace IniValues {
-bool ReadBool(const TcvIniFile &ini, const QString &section, const QString &key, bool defaultValue);
-int ReadInteger(const TcvIniFile &ini, const QString &section, const QString &key,
+bool readBool(const IniFile &ini, const QString &section, const QString &key, bool defaultValue);
+int readInteger(const IniFile &ini, const QString &section, const QString &key,
                 int defaultValue);
-void WriteBool(TcvIniFile &ini, const QString &section, const QString &key, bool value);
-void WriteInteger(TcvIniFile &ini, const QString &section, const QString &key, int value);
+void writeBool(IniFile &ini, const QString &section, const QString &key, bool value);
+void writeInteger(IniFile &ini, const QString &section, const QString &key, int value);
 } // namespace IniValues
 
 class TcvMiscSection
 {
 public:
     bool CompressDataFile = true; // copied into every project's CompactJSON
-    void Load(const TcvIniFile &ini, const QString &section);
-    void Save(TcvIniFile &ini, const QString &section) const;
+    void Load(const IniFile &ini, const QString &section);
+    void Save(IniFile &ini, const QString &section) const;
 };
 
 class TcvLanguageSection
 {
 public:
     QString Language = QStringLiteral("English"); // read default is empty: no language chosen
-    void Load(const TcvIniFile &ini, const QString &section);
-    void Save(TcvIniFile &ini, const QString &section) const;
+    void Load(const IniFile &ini, const QString &section);
+    void Save(IniFile &ini, const QString &section) const;
 };
 
 class TcvPreferenceSection
@@ -44,8 +44,8 @@ public:
     QString OpenPath;
     QString SavePath;
     QString PublishPath;
-    void Load(const TcvIniFile &ini, const QString &section);
-    void Save(TcvIniFile &ini, const QString &section) const;
+    void Load(const IniFile &ini, const QString &section);
+    void Save(IniFile &ini, const QString &section) const;
 };
 
 // The FTP password is never written to the settings file: the upload window keeps it in the
@@ -60,16 +60,16 @@ public:
     QString FtpDir;
     QString FtpPort = QStringLiteral("21");
     QString FtpMode = QStringLiteral("passive");
-    void Load(const TcvIniFile &ini, const QString &section);
-    void Save(TcvIniFile &ini, const QString &section) const;
+    void Load(const IniFile &ini, const QString &section);
+    void Save(IniFile &ini, const QString &section) const;
 };
 
 // Most recent first, unique ignoring case, at most MaxCount() entries. Entries that no
 // longer exist are dropped when the section is read.
-class TcvRecentListSection
+class RecentListSection
 {
 public:
-    virtual ~TcvRecentListSection() = default;
+    virtual ~RecentListSection() = default;
 
     void Add(const QString &text);
     void Clear() { mItems.clear(); }
@@ -78,11 +78,11 @@ public:
     QString Item(int index) const { return mItems.value(index); }
     QStringList Items() const { return mItems; }
 
-    void Load(const TcvIniFile &ini, const QString &section);
-    void Save(TcvIniFile &ini, const QString &section) const;
+    void Load(const IniFile &ini, const QString &section);
+    void Save(IniFile &ini, const QString &section) const;
 
 protected:
-    TcvRecentListSection(int maxCount, QString programFolder)
+    RecentListSection(int maxCount, QString programFolder)
         : mProgramFolder(std::move(programFolder))
         , mMaxCount(maxCount)
     {}
@@ -94,33 +94,33 @@ private:
     QStringList mItems;
 };
 
-class TcvRecentProjectSection : public TcvRecentListSection
+class TcvRecentProjectSection : public RecentListSection
 {
 public:
     explicit TcvRecentProjectSection(const QString &programFolder)
-        : TcvRecentListSection(5, programFolder)
+        : RecentListSection(5, programFolder)
     {}
 
 protected:
     bool Exists(const QString &value) const override; // an existing file
 };
 
-class TcvRecentlyUsedMapSection : public TcvRecentListSection
+class TcvRecentlyUsedMapSection : public RecentListSection
 {
 public:
     explicit TcvRecentlyUsedMapSection(const QString &programFolder)
-        : TcvRecentListSection(8, programFolder)
+        : RecentListSection(8, programFolder)
     {}
 
 protected:
     bool Exists(const QString &value) const override; // a folder inside maps/
 };
 
-class TcvRecentlyUsedIconSection : public TcvRecentListSection
+class TcvRecentlyUsedIconSection : public RecentListSection
 {
 public:
     explicit TcvRecentlyUsedIconSection(const QString &programFolder)
-        : TcvRecentListSection(16, programFolder)
+        : RecentListSection(16, programFolder)
     {}
 
 protected:
@@ -131,8 +131,8 @@ class TcvMapColorThemeSection
 {
 public:
     int ThemeIndex = -1; // -1: no default theme
-    void Load(const TcvIniFile &ini, const QString &section);
-    void Save(TcvIniFile &ini, const QString &section) const;
+    void Load(const IniFile &ini, const QString &section);
+    void Save(IniFile &ini, const QString &section) const;
 };
 
 class TcvSelectMapTemplateSection
@@ -140,47 +140,47 @@ class TcvSelectMapTemplateSection
 public:
     int CategoryIndex = -1;
     bool ThumbView = true;
-    void Load(const TcvIniFile &ini, const QString &section);
-    void Save(TcvIniFile &ini, const QString &section) const;
+    void Load(const IniFile &ini, const QString &section);
+    void Save(IniFile &ini, const QString &section) const;
 };
 
 // The page (or category) a dialog showed last.
-class TcvCategoryIndexSection
+class CategoryIndexSection
 {
 public:
     int CategoryIndex = -1;
     // The page to open in a dialog with pageCount pages: -1 or an index out of range gives
     // the first page.
     int PageIndex(int pageCount) const;
-    void Load(const TcvIniFile &ini, const QString &section);
-    void Save(TcvIniFile &ini, const QString &section) const;
+    void Load(const IniFile &ini, const QString &section);
+    void Save(IniFile &ini, const QString &section) const;
 };
 
-class TcvInfoboxStyleSection : public TcvCategoryIndexSection
+class TcvInfoboxStyleSection : public CategoryIndexSection
 {};
-class TcvBackgroundStyleSection : public TcvCategoryIndexSection
+class TcvBackgroundStyleSection : public CategoryIndexSection
 {};
-class TcvMarkerIconSection : public TcvCategoryIndexSection
+class TcvMarkerIconSection : public CategoryIndexSection
 {};
-class TcvMapLegendStyleSection : public TcvCategoryIndexSection
+class TcvMapLegendStyleSection : public CategoryIndexSection
 {};
-class TcvCategoryLegendStyleSection : public TcvCategoryIndexSection
+class TcvCategoryLegendStyleSection : public CategoryIndexSection
 {};
-class TcvMapTitleStyleSection : public TcvCategoryIndexSection
+class TcvMapTitleStyleSection : public CategoryIndexSection
 {};
-class TcvMapLabelStyleSection : public TcvCategoryIndexSection
+class TcvMapLabelStyleSection : public CategoryIndexSection
 {};
-class TcvMarkerLabelStyleSection : public TcvCategoryIndexSection
+class TcvMarkerLabelStyleSection : public CategoryIndexSection
 {};
-class TcvGeometryAbbrStyleSection : public TcvCategoryIndexSection
+class TcvGeometryAbbrStyleSection : public CategoryIndexSection
 {};
 
 class TcvPreviewReminderSection
 {
 public:
     bool ShowReminder = true;
-    void Load(const TcvIniFile &ini, const QString &section);
-    void Save(TcvIniFile &ini, const QString &section) const;
+    void Load(const IniFile &ini, const QString &section);
+    void Save(IniFile &ini, const QString &section) const;
 };
 
 // The sixteen custom colours shared by every colour dialog, as hexadecimal colour
@@ -206,8 +206,8 @@ public:
     void ClearColor(int index) { SetValue(index, kEmpty); }
 
     static QString Key(int index);
-    void Load(const TcvIniFile &ini, const QString &section);
-    void Save(TcvIniFile &ini, const QString &section) const;
+    void Load(const IniFile &ini, const QString &section);
+    void Save(IniFile &ini, const QString &section) const;
 
 private:
     QStringList mValues;
@@ -223,12 +223,12 @@ public:
     explicit TcvAppSetting(const QString &programFolder = QString());
 
     // A missing file, section or key gives the read defaults; only an unreadable file fails.
-    TcvResult LoadFromFile(const QString &fileName);
+    Result LoadFromFile(const QString &fileName);
     // Rewrites every section; sections of other programs' versions are kept.
-    TcvResult SaveToFile(const QString &fileName) const;
+    Result SaveToFile(const QString &fileName) const;
 
-    void LoadFromIni(const TcvIniFile &ini);
-    void SaveToIni(TcvIniFile &ini) const;
+    void LoadFromIni(const IniFile &ini);
+    void SaveToIni(IniFile &ini) const;
 
     // Beside the program when that folder is writable, else ~/.config/Cartavo_HTML5/.
     static QString DefaultFileName(const QString &programFolder);

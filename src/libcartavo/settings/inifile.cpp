@@ -37,19 +37,19 @@ QString readValue(const QString &stored)
 
 } // namespace
 
-TcvResult TcvIniFile::Load(const QString &fileName)
+Result IniFile::Load(const QString &fileName)
 {
     mSections.clear();
     if (!QFile::exists(fileName))
-        return TcvResult::ok();
+        return Result::ok();
     QByteArray bytes;
-    if (const TcvResult read = readWholeFile(fileName, bytes); !read)
+    if (const Result read = readWholeFile(fileName, bytes); !read)
         return read;
-    LoadFromText(decode(bytes));
-    return TcvResult::ok();
+    loadFromText(decode(bytes));
+    return Result::ok();
 }
 
-void TcvIniFile::LoadFromText(const QString &text)
+void IniFile::loadFromText(const QString &text)
 {
     mSections.clear();
     Section *current = nullptr;
@@ -72,7 +72,7 @@ void TcvIniFile::LoadFromText(const QString &text)
     }
 }
 
-QByteArray TcvIniFile::ToBytes() const
+QByteArray IniFile::toBytes() const
 {
     QString text;
     for (const Section &section : mSections) {
@@ -83,12 +83,12 @@ QByteArray TcvIniFile::ToBytes() const
     return text.toUtf8();
 }
 
-TcvResult TcvIniFile::Save(const QString &fileName) const
+Result IniFile::Save(const QString &fileName) const
 {
-    return writeFileSafely(fileName, ToBytes());
+    return writeFileSafely(fileName, toBytes());
 }
 
-const TcvIniFile::Section *TcvIniFile::findSection(const QString &name) const
+const IniFile::Section *IniFile::findSection(const QString &name) const
 {
     for (const Section &section : mSections) {
         if (sameName(section.name, name))
@@ -97,7 +97,7 @@ const TcvIniFile::Section *TcvIniFile::findSection(const QString &name) const
     return nullptr;
 }
 
-TcvIniFile::Section *TcvIniFile::findSection(const QString &name)
+IniFile::Section *IniFile::findSection(const QString &name)
 {
     for (Section &section : mSections) {
         if (sameName(section.name, name))
@@ -106,8 +106,8 @@ TcvIniFile::Section *TcvIniFile::findSection(const QString &name)
     return nullptr;
 }
 
-QString TcvIniFile::ReadString(const QString &section, const QString &key,
-                               const QString &defaultValue) const
+QString IniFile::readString(const QString &section, const QString &key,
+                            const QString &defaultValue) const
 {
     if (const Section *found = findSection(section)) {
         for (const Entry &entry : found->entries) {
@@ -118,7 +118,7 @@ QString TcvIniFile::ReadString(const QString &section, const QString &key,
     return defaultValue;
 }
 
-bool TcvIniFile::HasKey(const QString &section, const QString &key) const
+bool IniFile::hasKey(const QString &section, const QString &key) const
 {
     if (const Section *found = findSection(section)) {
         for (const Entry &entry : found->entries) {
@@ -129,7 +129,7 @@ bool TcvIniFile::HasKey(const QString &section, const QString &key) const
     return false;
 }
 
-void TcvIniFile::WriteString(const QString &section, const QString &key, const QString &value)
+void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
     Section *found = findSection(section);
     if (!found) {
@@ -145,19 +145,19 @@ void TcvIniFile::WriteString(const QString &section, const QString &key, const Q
     found->entries.append(Entry{key, value});
 }
 
-void TcvIniFile::EraseSection(const QString &section)
+void IniFile::eraseSection(const QString &section)
 {
     // Duplicate sections all go, so a later read cannot find a stale copy.
     mSections.removeIf([&](const Section &s) { return sameName(s.name, section); });
 }
 
-void TcvIniFile::EnsureSection(const QString &section)
+void IniFile::ensureSection(const QString &section)
 {
     if (!findSection(section))
         mSections.append(Section{section, {}});
 }
 
-QStringList TcvIniFile::Sections() const
+QStringList IniFile::Sections() const
 {
     QStringList names;
     for (const Section &section : mSections)
@@ -165,7 +165,7 @@ QStringList TcvIniFile::Sections() const
     return names;
 }
 
-QStringList TcvIniFile::Keys(const QString &section) const
+QStringList IniFile::Keys(const QString &section) const
 {
     QStringList keys;
     if (const Section *found = findSection(section)) {

@@ -10,31 +10,31 @@
 #include <QString>
 #include <QStringList>
 
-class TcvIniFile
+class IniFile
 {
 public:
-    TcvIniFile() = default;
+    IniFile() = default;
 
     // Reads the file: UTF-8 (a byte-order mark is skipped) or UTF-16 LE with its byte-order
     // mark. A missing file reads as an empty one; only an unreadable existing file fails.
-    TcvResult Load(const QString &fileName);
-    void LoadFromText(const QString &text);
+    Result Load(const QString &fileName);
+    void loadFromText(const QString &text);
 
     // Writes UTF-8 without a byte-order mark, CR LF line ends. The old file is replaced only
     // once the new one is complete.
-    TcvResult Save(const QString &fileName) const;
-    QByteArray ToBytes() const;
+    Result Save(const QString &fileName) const;
+    QByteArray toBytes() const;
 
     // The stored value with surrounding blanks (and one pair of enclosing quotes) removed, or
     // the default when the section or key is absent.
-    QString ReadString(const QString &section, const QString &key,
+    QString readString(const QString &section, const QString &key,
                        const QString &defaultValue = QString()) const;
-    bool HasKey(const QString &section, const QString &key) const;
+    bool hasKey(const QString &section, const QString &key) const;
     // Replaces the key's value in place, or appends the key (and the section) when missing.
-    void WriteString(const QString &section, const QString &key, const QString &value);
-    void EraseSection(const QString &section);
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void eraseSection(const QString &section);
     // Adds the section, without keys, unless it exists: an empty list still shows in the file.
-    void EnsureSection(const QString &section);
+    void ensureSection(const QString &section);
 
     QStringList Sections() const;
     QStringList Keys(const QString &section) const;

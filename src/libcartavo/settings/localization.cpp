@@ -209,7 +209,7 @@ QList<std::pair<QString, QString>> TdsLocalization::KeysForWindow(const QString 
     return result;
 }
 
-int StartLanguageIndex(const QList<TLanguageInfo> &languages, const QString &settingLanguage)
+int startLanguageIndex(const QList<TLanguageInfo> &languages, const QString &settingLanguage)
 {
     for (int i = 0; i < languages.size(); ++i) {
         if (languages[i].Id == settingLanguage)
@@ -220,24 +220,24 @@ int StartLanguageIndex(const QList<TLanguageInfo> &languages, const QString &set
 
 namespace TranslationPath {
 
-std::optional<int> ItemIndex(const QString &part)
+std::optional<int> itemIndex(const QString &part)
 {
     QString digits = part;
     digits.remove(QStringLiteral("String"));
     int value = 0;
-    if (!ParseWholeNumber(digits, value) || value < 0)
+    if (!parseWholeNumber(digits, value) || value < 0)
         return std::nullopt;
     return value;
 }
 
-std::optional<int> ItemsIndex(const QStringList &parts)
+std::optional<int> itemsIndex(const QStringList &parts)
 {
     if (parts.size() != 2 || parts[0].compare(QStringLiteral("Items"), Qt::CaseInsensitive) != 0)
         return std::nullopt;
-    return ItemIndex(parts[1]);
+    return itemIndex(parts[1]);
 }
 
-Target ApplicationTarget(const QStringList &parts)
+Target applicationTarget(const QStringList &parts)
 {
     if (parts.size() != 1)
         return Target::None;
@@ -250,7 +250,7 @@ Target ApplicationTarget(const QStringList &parts)
     return Target::None;
 }
 
-QString QtPropertyName(const QString &part, bool isWindow)
+QString qtPropertyName(const QString &part, bool isWindow)
 {
     if (part.compare(QStringLiteral("Name"), Qt::CaseInsensitive) == 0)
         return QString();

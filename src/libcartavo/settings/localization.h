@@ -66,24 +66,24 @@ private:
 
 // The language to load at start: the first whose identifier equals the setting exactly, or
 // the only one installed; -1 for none (the built-in English texts stay).
-int StartLanguageIndex(const QList<TLanguageInfo> &languages, const QString &settingLanguage);
+int startLanguageIndex(const QList<TLanguageInfo> &languages, const QString &settingLanguage);
 
 // The parts of a property path that windows apply (the walk over the widgets lives with them).
 namespace TranslationPath {
 
 // "String7" or "7" gives 7; anything else, or a negative number, gives nothing.
-std::optional<int> ItemIndex(const QString &part);
+std::optional<int> itemIndex(const QString &part);
 
 // A path "Items.StringN" addresses item N of a combo box or list.
-std::optional<int> ItemsIndex(const QStringList &parts);
+std::optional<int> itemsIndex(const QStringList &parts);
 
 enum class Target { None, ApplicationTitle, ApplicationHint, ApplicationHelpFile };
 // The application object's own keys: "Title", "Hint" or "HelpFile" alone.
-Target ApplicationTarget(const QStringList &parts);
+Target applicationTarget(const QStringList &parts);
 
 // A property of the original control that a Qt widget keeps under another name:
 // Caption is the text (or window title, for a window), Hint the tool tip. "Name" never
 // changes; it gives an empty name.
-QString QtPropertyName(const QString &part, bool isWindow);
+QString qtPropertyName(const QString &part, bool isWindow);
 
 } // namespace TranslationPath

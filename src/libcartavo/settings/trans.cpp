@@ -50,7 +50,7 @@ void InitTexts()
                       builtIn(TransTexts::kStrings, kStringCount)};
 }
 
-void TranslateTexts(const TdsLocalization &localization)
+void translateTexts(const TdsLocalization &localization)
 {
     InitTexts();
     Tables &t = tables();
@@ -75,15 +75,15 @@ QString String(int number)
     return entry(tables().strings, number);
 }
 
-QString BuiltInFilter(int number)
+QString builtInFilter(int number)
 {
     return builtInEntry(TransTexts::kFilters, kFilterCount, number);
 }
-QString BuiltInMessage(int number)
+QString builtInMessage(int number)
 {
     return builtInEntry(TransTexts::kMessages, kMessageCount, number);
 }
-QString BuiltInString(int number)
+QString builtInString(int number)
 {
     return builtInEntry(TransTexts::kStrings, kStringCount, number);
 }
@@ -101,16 +101,16 @@ QString Format(const QString &text, const QStringList &args)
     return result + text.mid(from);
 }
 
-QString LineBreak()
+QString lineBreak()
 {
     return QStringLiteral("\n");
 }
 
-QString DataFileFormatText()
+QString dataFileFormatText()
 {
     QStringList breaks;
     for (int i = 1; i <= 8; ++i)
-        breaks.append(i == 4 ? LineBreak() + LineBreak() : LineBreak());
+        breaks.append(i == 4 ? lineBreak() + lineBreak() : lineBreak());
     return Format(String(108), breaks);
 }
 

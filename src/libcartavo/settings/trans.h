@@ -17,24 +17,24 @@ constexpr int kStringCount = 150;
 // Resets the three tables to their English built-in texts.
 void InitTexts();
 // InitTexts, then every entry from the translation where it has a text.
-void TranslateTexts(const TdsLocalization &localization);
+void translateTexts(const TdsLocalization &localization);
 
 QString Filter(int number);
 QString Message(int number);
 QString String(int number);
 
-QString BuiltInFilter(int number);
-QString BuiltInMessage(int number);
-QString BuiltInString(int number);
+QString builtInFilter(int number);
+QString builtInMessage(int number);
+QString builtInString(int number);
 
 // Fills each "%s" in turn with the next argument; missing arguments leave "%s" empty.
 QString Format(const QString &text, const QStringList &args);
 
 // The line break passed for "%s" in messages that break a line.
-QString LineBreak();
+QString lineBreak();
 
 // Strings item 108 with its placeholders filled: two line breaks for the fourth, one for
 // the others.
-QString DataFileFormatText();
+QString dataFileFormatText();
 
 } // namespace Trans

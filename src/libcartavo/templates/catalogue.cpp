@@ -18,14 +18,14 @@ std::optional<Json> readJsonFile(const QString &fileName)
     QByteArray bytes;
     if (!readWholeFile(fileName, bytes))
         return std::nullopt;
-    return ParseJson(bytes);
+    return parseJson(bytes);
 }
 
 // The integer at the start of a text, as the catalogue files write them: blanks around it
 // are allowed, anything else is not a number.
 bool toInteger(const QString &text, int &value)
 {
-    return ParseWholeNumber(text.trimmed(), value);
+    return parseWholeNumber(text.trimmed(), value);
 }
 
 // Elements of a comma list: commas and blanks separate, double quotes group.
@@ -65,7 +65,7 @@ void TcvTemplateList::LoadFromFolder(const QString &folder)
     for (const QString &name : names) {
         int id = 0;
         // Only a folder named by a decimal number can be a template.
-        if (!ParseWholeNumber(name, id))
+        if (!parseWholeNumber(name, id))
             continue;
         QByteArray bytes;
         // The folder's own name, leading zeros and all.
@@ -73,24 +73,24 @@ void TcvTemplateList::LoadFromFolder(const QString &folder)
             dir.filePath(name) + QStringLiteral("/ctv5usermap_") + name + QStringLiteral(".js");
         if (!readWholeFile(file, bytes))
             continue;
-        const auto json = ParseJson(userMapJsonText(bytes));
+        const auto json = parseJson(userMapJsonText(bytes));
         if (!json || !json->is_object())
             continue;
         const auto title = json->find("title");
         if (title == json->end() || !title->is_string())
             continue;
         TcvTemplateItem *item = GetOrAdd(id);
-        item->title = JsonString(*title);
+        item->title = jsonString(*title);
         const auto subtitle = json->find("subtitle");
         if (subtitle != json->end() && subtitle->is_string())
-            item->subtitle = JsonString(*subtitle);
+            item->subtitle = jsonString(*subtitle);
         const auto deprecated = json->find("deprecated");
         if (deprecated != json->end() && deprecated->is_boolean())
             item->deprecated = deprecated->get<bool>();
     }
 }
 
-bool UpdateMapFiles(const QString &mapsFolder, int mapId, const QString &pageFolder)
+bool updateMapFiles(const QString &mapsFolder, int mapId, const QString &pageFolder)
 {
     const QString maps = IncludeTrailingBackslash(mapsFolder);
     const QString page = IncludeTrailingBackslash(pageFolder);
@@ -102,7 +102,7 @@ bool UpdateMapFiles(const QString &mapsFolder, int mapId, const QString &pageFol
     return map && data;
 }
 
-QString ExpandTemplateRanges(const QString &text, int largestId)
+QString expandTemplateRanges(const QString &text, int largestId)
 {
     QStringList expanded;
     for (const QString &element : splitElements(text)) {
@@ -138,16 +138,16 @@ void TcvTemplateCategoryList::LoadFromFile(const QString &fileName, int largestT
         if (!element.is_object())
             continue;
         const auto id = element.find("id");
-        const std::optional<int> number = id == element.end() ? std::nullopt : JsonWholeNumber(*id);
+        const std::optional<int> number = id == element.end() ? std::nullopt : jsonWholeNumber(*id);
         if (!number)
             continue;
         TcvTemplateCategory *category = GetOrAdd(*number);
         const auto name = element.find("name");
         if (name != element.end() && name->is_string())
-            category->name = JsonString(*name);
+            category->name = jsonString(*name);
         const auto templates = element.find("templates");
         if (templates != element.end() && templates->is_string())
-            category->templates = ExpandTemplateRanges(JsonString(*templates), largestTemplateId);
+            category->templates = expandTemplateRanges(jsonString(*templates), largestTemplateId);
     }
 }
 
@@ -159,7 +159,7 @@ void TcvInstalledList::LoadFromFile(const QString &fileName)
     const auto ids = json->find("installedmap");
     if (ids == json->end() || !ids->is_string())
         return;
-    for (const QString &element : JsonString(*ids).split(QLatin1Char(','))) {
+    for (const QString &element : jsonString(*ids).split(QLatin1Char(','))) {
         int id = 0;
         // Elements that are not numbers (an empty list among them) add nothing.
         if (toInteger(element, id))
@@ -167,7 +167,7 @@ void TcvInstalledList::LoadFromFile(const QString &fileName)
     }
 }
 
-QByteArray TcvInstalledList::FileContent() const
+QByteArray TcvInstalledList::fileContent() const
 {
     QStringList ids;
     for (const auto &item : *this)
@@ -176,7 +176,7 @@ QByteArray TcvInstalledList::FileContent() const
            QByteArrayLiteral("\"};");
 }
 
-TcvResult TcvInstalledList::SaveToFile(const QString &fileName) const
+Result TcvInstalledList::SaveToFile(const QString &fileName) const
 {
-    return writeFileSafely(fileName, FileContent());
+    return writeFileSafely(fileName, fileContent());
 }

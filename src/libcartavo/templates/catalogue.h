@@ -17,7 +17,7 @@ public:
     bool deprecated = false;
 };
 
-class TcvTemplateList : public TcvItemList<TcvTemplateItem>
+class TcvTemplateList : public ItemList<TcvTemplateItem>
 {
 public:
     // Clears the list, then adds every sub-folder N holding ctv5usermap_N.js with a "title".
@@ -35,7 +35,7 @@ public:
     QString templates; // expanded: identifiers joined by ","
 };
 
-class TcvTemplateCategoryList : public TcvItemList<TcvTemplateCategory>
+class TcvTemplateCategoryList : public ItemList<TcvTemplateCategory>
 {
 public:
     // Merges the categories of category.js; a missing file or one without a JSON object
@@ -49,11 +49,11 @@ public:
 // "Update Map in Project": copies ctv5map_N.js and ctv5mapdata_N.js of template N from the
 // template folder (maps/) into the page folder, replacing the copies there. True when both
 // copies succeed; a failed copy leaves the page folder's file as it was.
-bool UpdateMapFiles(const QString &mapsFolder, int mapId, const QString &pageFolder);
+bool updateMapFiles(const QString &mapsFolder, int mapId, const QString &pageFolder);
 
 // "1,5-8,12" gives "1,5,6,7,8,12"; a range whose end is below its start gives an empty element.
 // A range stops at largestId.
-QString ExpandTemplateRanges(const QString &text, int largestId);
+QString expandTemplateRanges(const QString &text, int largestId);
 
 class TcvInstalledItem
 {
@@ -61,14 +61,14 @@ public:
     int id = 0;
 };
 
-class TcvInstalledList : public TcvItemList<TcvInstalledItem>
+class TcvInstalledList : public ItemList<TcvInstalledItem>
 {
 public:
     // Adds the identifiers of installedmap.js that are not yet in the list.
     void LoadFromFile(const QString &fileName);
     // Writes {"installedmap":"1,2,3"}; with no line break, replacing the file safely.
-    TcvResult SaveToFile(const QString &fileName) const;
-    QByteArray FileContent() const;
+    Result SaveToFile(const QString &fileName) const;
+    QByteArray fileContent() const;
     TcvInstalledItem *Add(int id) { return GetOrAdd(id); }
     TcvInstalledItem *FindById(int id) const { return Find(id); }
     int IndexOfId(int id) const { return IndexOf(id); }

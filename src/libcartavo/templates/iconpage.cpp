@@ -13,7 +13,7 @@
 
 namespace IconChooser {
 
-int StartEntry(int categoryIndex, int categoryCount)
+int startEntry(int categoryIndex, int categoryCount)
 {
     const int entryCount = FirstCategory + categoryCount;
     if (categoryIndex >= 0 && categoryIndex < entryCount)
@@ -21,7 +21,7 @@ int StartEntry(int categoryIndex, int categoryCount)
     return categoryCount > 0 ? int(FirstCategory) : int(AllIcons);
 }
 
-QStringList IconNames(int entry, const QString &iconFolder, const QStringList &recentIcons,
+QStringList iconNames(int entry, const QString &iconFolder, const QStringList &recentIcons,
                       const TcvIconCategoryList &categories)
 {
     const QDir folder(iconFolder);
@@ -47,10 +47,10 @@ QStringList IconNames(int entry, const QString &iconFolder, const QStringList &r
     const int index = entry - FirstCategory;
     if (index < 0 || index >= categories.Count())
         return {};
-    return categories.Items(index)->IconNames();
+    return categories.Items(index)->iconNames();
 }
 
-QString IconListLines(const QStringList &names, const QString &iconFolder)
+QString iconListLines(const QStringList &names, const QString &iconFolder)
 {
     const QString folder = IncludeTrailingBackslash(iconFolder);
     QString lines;
@@ -64,7 +64,7 @@ QString IconListLines(const QStringList &names, const QString &iconFolder)
     return lines;
 }
 
-QByteArray IconPage(const QByteArray &templateUtf8, int browserWidth, const QString &iconLines)
+QByteArray iconPage(const QByteArray &templateUtf8, int browserWidth, const QString &iconLines)
 {
     return fillPageTemplate(templateUtf8,
                             {{QStringLiteral("%_PAGE_WIDTH_%"), QString::number(browserWidth - 10)},
@@ -73,7 +73,7 @@ QByteArray IconPage(const QByteArray &templateUtf8, int browserWidth, const QStr
                              {QStringLiteral("%_ICON_LIST_%"), iconLines}});
 }
 
-int ImportIcons(const QStringList &files, const QStringList &targetFolders)
+int importIcons(const QStringList &files, const QStringList &targetFolders)
 {
     for (const QString &folder : targetFolders)
         QDir().mkpath(folder);

@@ -18,21 +18,21 @@ enum FixedEntry { AllIcons = 0, Recent = 1, CustomIcons = 2, FirstCategory = 3 }
 
 // The entry to open on for a remembered index: -1 or an index past the last entry opens the
 // first icon category (or All Icons when there is none).
-int StartEntry(int categoryIndex, int categoryCount);
+int startEntry(int categoryIndex, int categoryCount);
 
 // The icon names an entry shows. iconFolder is the page folder's copy of mapicons/.
-QStringList IconNames(int entry, const QString &iconFolder, const QStringList &recentIcons,
+QStringList iconNames(int entry, const QString &iconFolder, const QStringList &recentIcons,
                       const TcvIconCategoryList &categories);
 
 // One <li> line (ending in CR LF) per icon; the icon's name is its element id.
-QString IconListLines(const QStringList &names, const QString &iconFolder);
+QString iconListLines(const QStringList &names, const QString &iconFolder);
 
 // The page template markerlist.txt with its placeholders filled, as UTF-8 with a byte-order
 // mark.
-QByteArray IconPage(const QByteArray &templateUtf8, int browserWidth, const QString &iconLines);
+QByteArray iconPage(const QByteArray &templateUtf8, int browserWidth, const QString &iconLines);
 
 // Copies each file under its own name into every target folder (created when missing),
 // replacing files of the same name. Returns how many files were copied everywhere.
-int ImportIcons(const QStringList &files, const QStringList &targetFolders);
+int importIcons(const QStringList &files, const QStringList &targetFolders);
 
 } // namespace IconChooser

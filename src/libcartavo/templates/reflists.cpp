@@ -11,21 +11,21 @@ namespace {
 
 // The array under key in the file's top-level object; a FileError when the file cannot be
 // read, a ReadError naming key when the file holds no such array.
-TcvResult readArray(const QString &fileName, const char *key, Json &array)
+Result readArray(const QString &fileName, const char *key, Json &array)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return TcvResult::fileError(
+        return Result::fileError(
             QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, file.errorString()));
-    std::optional<Json> json = ParseJson(file.readAll());
+    std::optional<Json> json = parseJson(file.readAll());
     const auto it = json && json->is_object() ? json->find(key) : Json::iterator();
     if (!json || !json->is_object() || it == json->end() || !it->is_array()) {
         const QString member = QString::fromLatin1(key);
-        return TcvResult::readError(
+        return Result::readError(
             QStringLiteral("%1: Member \"%2\": a list was expected").arg(fileName, member), member);
     }
     array = std::move(*it);
-    return TcvResult::ok();
+    return Result::ok();
 }
 
 // Lenient member access: the reference files are ours, but a wrong type should cost one
@@ -33,7 +33,7 @@ TcvResult readArray(const QString &fileName, const char *key, Json &array)
 QString text(const Json &object, const char *key)
 {
     const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? JsonString(*it) : QString();
+    return it != object.end() && it->is_string() ? jsonString(*it) : QString();
 }
 
 double real(const Json &object, const char *key)
@@ -44,11 +44,11 @@ double real(const Json &object, const char *key)
 
 } // namespace
 
-TcvResult TcvCityList::LoadFromFile(const QString &fileName)
+Result TcvCityList::LoadFromFile(const QString &fileName)
 {
     Clear();
     Json cities;
-    if (const TcvResult read = readArray(fileName, "cities", cities); !read)
+    if (const Result read = readArray(fileName, "cities", cities); !read)
         return read;
     mItems.reserve(cities.size());
     for (const Json &element : cities) {
@@ -63,10 +63,10 @@ TcvResult TcvCityList::LoadFromFile(const QString &fileName)
         }
         mItems.push_back(std::move(item));
     }
-    return TcvResult::ok();
+    return Result::ok();
 }
 
-QThread *TcvCityList::LoadInBackground(const QString &fileName, QObject *context, Delivery done)
+QThread *TcvCityList::loadInBackground(const QString &fileName, QObject *context, Delivery done)
 {
     auto list = std::make_shared<TcvCityList>();
     QThread *thread = QThread::create([list, fileName] { list->LoadFromFile(fileName); });
@@ -77,11 +77,11 @@ QThread *TcvCityList::LoadInBackground(const QString &fileName, QObject *context
     return thread;
 }
 
-TcvResult TcvCountrylist::LoadFromFile(const QString &fileName)
+Result TcvCountrylist::LoadFromFile(const QString &fileName)
 {
     Clear();
     Json countries;
-    if (const TcvResult read = readArray(fileName, "countries", countries); !read)
+    if (const Result read = readArray(fileName, "countries", countries); !read)
         return read;
     for (const Json &element : countries) {
         TcvCountryItem item;
@@ -92,10 +92,10 @@ TcvResult TcvCountrylist::LoadFromFile(const QString &fileName)
         }
         mItems.push_back(std::move(item));
     }
-    return TcvResult::ok();
+    return Result::ok();
 }
 
-QStringList TcvIconCategory::IconNames() const
+QStringList TcvIconCategory::iconNames() const
 {
     QStringList names;
     for (const QString &name : icons.split(QLatin1Char(','))) {
@@ -105,20 +105,20 @@ QStringList TcvIconCategory::IconNames() const
     return names;
 }
 
-TcvResult TcvIconCategoryList::LoadFromFile(const QString &fileName)
+Result TcvIconCategoryList::LoadFromFile(const QString &fileName)
 {
     Clear();
     Json categories;
-    if (const TcvResult read = readArray(fileName, "category", categories); !read)
+    if (const Result read = readArray(fileName, "category", categories); !read)
         return read;
     for (const Json &element : categories) {
         const auto id = element.is_object() ? element.find("id") : element.end();
-        const std::optional<int> number = id == element.end() ? std::nullopt : JsonWholeNumber(*id);
+        const std::optional<int> number = id == element.end() ? std::nullopt : jsonWholeNumber(*id);
         if (!number)
             continue;
         TcvIconCategory *category = GetOrAdd(*number);
         category->name = text(element, "name");
         category->icons = text(element, "icons");
     }
-    return TcvResult::ok();
+    return Result::ok();
 }

@@ -30,12 +30,12 @@ class TcvCityList
 public:
     // Replaces the list with the "cities" of city.js. A file that cannot be read (FileError)
     // or one without the array (ReadError) leaves the list empty.
-    TcvResult LoadFromFile(const QString &fileName);
+    Result LoadFromFile(const QString &fileName);
 
     // The full list holds some 25,000 cities: read it on a worker thread and hand it to
     // done on the context's thread. Nothing is delivered when the context is gone first.
     using Delivery = std::function<void(std::shared_ptr<TcvCityList>)>;
-    static QThread *LoadInBackground(const QString &fileName, QObject *context, Delivery done);
+    static QThread *loadInBackground(const QString &fileName, QObject *context, Delivery done);
 
     int Count() const { return static_cast<int>(mItems.size()); }
     const TcvCityItem &Items(int index) const { return mItems.at(static_cast<size_t>(index)); }
@@ -57,7 +57,7 @@ class TcvCountrylist
 {
 public:
     // The "countries" of country.js, read as the cities are.
-    TcvResult LoadFromFile(const QString &fileName);
+    Result LoadFromFile(const QString &fileName);
     int Count() const { return static_cast<int>(mItems.size()); }
     const TcvCountryItem &Items(int index) const { return mItems.at(static_cast<size_t>(index)); }
     void Clear() { mItems.clear(); }
@@ -73,15 +73,15 @@ public:
     QString name;
     QString icons; // icon file names separated by commas, as in the file
 
-    QStringList IconNames() const;
+    QStringList iconNames() const;
 };
 
 // Copying (Assign) empties the copy, then finds or adds each category by id.
-class TcvIconCategoryList : public TcvItemList<TcvIconCategory>
+class TcvIconCategoryList : public ItemList<TcvIconCategory>
 {
 public:
     // The "category" list of iconcategory.js, read as the cities are.
-    TcvResult LoadFromFile(const QString &fileName);
+    Result LoadFromFile(const QString &fileName);
     TcvIconCategory *FindById(int id) const { return Find(id); }
 };
 

@@ -35,12 +35,12 @@ TColor color(const char *hex)
 
 } // namespace
 
-std::optional<TcvColorTheme> ColorTheme(int number)
+std::optional<ColorTheme> colorTheme(int number)
 {
     if (number < 1 || number > kColorThemeCount)
         return std::nullopt;
     const ThemeRow &row = kThemes[number - 1];
-    TcvColorTheme theme;
+    ColorTheme theme;
     for (const char *fill : row.fills) {
         if (fill)
             theme.fills.append(color(fill));
@@ -51,9 +51,9 @@ std::optional<TcvColorTheme> ColorTheme(int number)
     return theme;
 }
 
-std::optional<TcvThemePickerColors> ApplyColorTheme(TcvUserMap &userMap, int number)
+std::optional<ThemePickerColors> ApplyColorTheme(TcvUserMap &userMap, int number)
 {
-    const std::optional<TcvColorTheme> theme = ColorTheme(number);
+    const std::optional<ColorTheme> theme = colorTheme(number);
     if (!theme)
         return std::nullopt;
     TcvMap &map = userMap.map;
@@ -65,6 +65,6 @@ std::optional<TcvThemePickerColors> ApplyColorTheme(TcvUserMap &userMap, int num
     }
     userMap.div.style.backgroundColor = theme->background;
     map.geometry_default.stroke = theme->border;
-    return TcvThemePickerColors{theme->fills.first(), theme->highlight, theme->background,
-                                theme->border};
+    return ThemePickerColors{theme->fills.first(), theme->highlight, theme->background,
+                             theme->border};
 }

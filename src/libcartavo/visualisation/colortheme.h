@@ -10,7 +10,7 @@
 
 class TcvUserMap;
 
-struct TcvColorTheme
+struct ColorTheme
 {
     QList<TColor> fills; // one colour, or several given to the regions in turn
     TColor highlight = 0;
@@ -19,7 +19,7 @@ struct TcvColorTheme
 };
 
 // The colours the editor's four pickers above the map show after a theme.
-struct TcvThemePickerColors
+struct ThemePickerColors
 {
     TColor fill = 0; // the first fill of a cycling theme
     TColor highlight = 0;
@@ -30,9 +30,9 @@ struct TcvThemePickerColors
 constexpr int kColorThemeCount = 12;
 
 // Theme 1 to 12, or nothing.
-std::optional<TcvColorTheme> ColorTheme(int number);
+std::optional<ColorTheme> colorTheme(int number);
 
 // Writes the theme into every region's fill and fill_mouseover (cycling themes by the
 // region's position), the map box background and the region border. A number outside 1 to
 // 12 changes nothing and gives nothing.
-std::optional<TcvThemePickerColors> ApplyColorTheme(TcvUserMap &userMap, int number);
+std::optional<ThemePickerColors> ApplyColorTheme(TcvUserMap &userMap, int number);

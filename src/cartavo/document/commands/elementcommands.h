@@ -13,12 +13,12 @@
 
 // The list of a kind, seen through its item type (paths and curves share one item class).
 template<class Item>
-TcvItemList<Item> &elementList(TcvUserMap &map, ElementKind kind)
+ItemList<Item> &elementList(TcvUserMap &map, ElementKind kind)
 {
-    TcvItemList<Item> *result = nullptr;
+    ItemList<Item> *result = nullptr;
     visitElementList(map, kind, [&](auto &list) {
         using List = std::decay_t<decltype(list)>;
-        if constexpr (std::is_base_of_v<TcvItemList<Item>, List>)
+        if constexpr (std::is_base_of_v<ItemList<Item>, List>)
             result = &list;
     });
     Q_ASSERT(result);
