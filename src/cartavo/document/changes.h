@@ -38,7 +38,6 @@ struct Selection
 
     bool isRegion() const { return target == Target::Region; }
     bool isElement(ElementKind k) const { return target == Target::Element && kind == k; }
-    int firstId() const { return ids.isEmpty() ? 0 : ids.first(); }
 
     bool operator==(const Selection &other) const = default;
 };

@@ -133,7 +133,6 @@ TfrmMain::TfrmMain(EditorContext &context, PageHost *pageHost, QWidget *parent)
     connectAction("acFileUpdateMap", &TfrmMain::acFileUpdateMapExecute);
     connectAction("acFileShowWizard", &TfrmMain::ShowStartWizard);
     connectAction("acFileInstallMapPackage", &TfrmMain::acFileInstallMapPackageExecute);
-    connectAction("acViewRefresh", &TfrmMain::UpdateCommandStates);
     connect(action(QStringLiteral("acViewRefresh")), &QAction::triggered, mModes,
             &ModeController::reloadWorkingPage);
     connectAction("acViewPreviewInBrowser", &TfrmMain::acViewPreviewInBrowserExecute);
