@@ -14,6 +14,7 @@ packages=(
     libbenchmark-dev
     nodejs chromium python3-pyftpdlib
     zip unzip
+    ccache xvfb xauth
 )
 
 missing=()
@@ -37,6 +38,9 @@ if [ ${#missing[@]} -gt 0 ]; then
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 fi
+
+# Worktrees and clones of one machine share compiled objects.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$top}
 
 if [ ! -f "$build_dir/build.ninja" ]; then
     cmake -S "$top" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
