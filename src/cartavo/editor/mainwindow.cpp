@@ -5,6 +5,7 @@
 #include "editorcontext.h"
 #include "elementaccordion.h"
 #include "icons.h"
+#include "panels/propertypages.h"
 
 #include "base/files.h"
 #include "bridge/pagebridge.h"
@@ -33,6 +34,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QProgressDialog>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -105,6 +107,7 @@ TfrmMain::TfrmMain(EditorContext &context, PageHost *pageHost, QWidget *parent)
     column->addWidget(splitter, 1);
     setCentralWidget(central);
     createStatusBar();
+    createPanels();
 
     mConsoleLog = new QPlainTextEdit(this);
     mConsoleLog->setObjectName(QStringLiteral("TntMemo1"));
@@ -234,6 +237,7 @@ QWidget *TfrmMain::createMapArea()
     top->addSpacing(12);
     top->addWidget(mMapCaption);
     top->addStretch();
+    mMapTopBar = top; // the colour pickers join it before the size
     top->addWidget(mMapSize);
 
     QWidget *browser = mCrm;
@@ -248,23 +252,30 @@ QWidget *TfrmMain::createMapArea()
     middle->addWidget(createEditToolBar());
     middle->addWidget(browser, 1);
 
-    mSettingPages = new QStackedWidget(area);
-    mSettingPages->setObjectName(QStringLiteral("pnlSetting"));
-    auto *blank = new QLabel(QStringLiteral("Select a region or an element to edit its "
-                                            "properties."),
-                             mSettingPages);
-    blank->setObjectName(QStringLiteral("sboxBlank"));
-    blank->setAlignment(Qt::AlignCenter);
-    blank->setEnabled(false);
-    mSettingPages->addWidget(blank);
-    mSettingPages->setFixedHeight(120);
+    mSettingPages = new PropertyPages(area);
+    auto *settingArea = new QScrollArea(area);
+    settingArea->setObjectName(QStringLiteral("sboxSettingArea"));
+    settingArea->setWidget(mSettingPages);
+    settingArea->setWidgetResizable(true);
+    settingArea->setFrameShape(QFrame::NoFrame);
+    settingArea->setMinimumHeight(120);
+
+    // The user shares the height between the map and the property pages.
+    auto *mapRow = new QWidget(area);
+    mapRow->setLayout(middle);
+    auto *split = new QSplitter(Qt::Vertical, area);
+    split->setObjectName(QStringLiteral("splitMapSettings"));
+    split->setChildrenCollapsible(false);
+    split->addWidget(mapRow);
+    split->addWidget(settingArea);
+    split->setStretchFactor(0, 1);
+    split->setSizes({560, 230});
 
     auto *layout = new QVBoxLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(top);
-    layout->addLayout(middle, 1);
-    layout->addWidget(mSettingPages);
+    layout->addWidget(split, 1);
     return area;
 }
 
@@ -445,6 +456,7 @@ void TfrmMain::setDocument(std::unique_ptr<TcvProject> project)
     mBridge->setDocument(mDocument);
     mModes->setDocument(mDocument);
     mAccordion->setDocument(mDocument);
+    mSettingPages->setDocument(mDocument);
     if (mDocument) {
         QUndoStack *stack = mDocument->undoStack();
         connect(stack, &QUndoStack::canUndoChanged, this, &TfrmMain::UpdateCommandStates);
@@ -457,10 +469,6 @@ void TfrmMain::setDocument(std::unique_ptr<TcvProject> project)
         connect(mDocument, &MapDocument::fileNameChanged, this, &TfrmMain::updateCaption);
         connect(mDocument, &MapDocument::userMapReplaced, this, &TfrmMain::updateMapCaption);
         connect(mDocument, &MapDocument::settingChanged, this, &TfrmMain::updateMapCaption);
-        connect(mDocument, &MapDocument::selectionChanged, this, [this] {
-            // The property pages come with their panels; until then the blank page shows.
-            mSettingPages->setCurrentIndex(0);
-        });
     }
     delete old;
     updateCaption();
@@ -473,7 +481,7 @@ void TfrmMain::setDocument(std::unique_ptr<TcvProject> project)
 void TfrmMain::fillFromDocument()
 {
     mAccordion->openBlock(ElementAccordion::MapProperties);
-    mSettingPages->setCurrentIndex(0);
+    mSettingPages->showBlank();
     mModes->resetToPointer();
     action(QStringLiteral("sbPointer"))->setChecked(true);
     mModes->reloadWorkingPage();

@@ -19,6 +19,8 @@ class EditorContext;
 class ElementAccordion;
 class PageBridge;
 class PageHost;
+class PropertyPages;
+class QHBoxLayout;
 class QAction;
 class QActionGroup;
 class QLabel;
@@ -44,6 +46,8 @@ public:
     ModeController *modes() const { return mModes; }
     PageHost *pageHost() const { return mHost; }
     QAction *action(const QString &name) const { return mActions.value(name); }
+    PropertyPages *propertyPages() const { return mSettingPages; }
+    ElementAccordion *accordion() const { return mAccordion; }
 
     // The project operations; each one reports failures to the user itself.
     bool NewProjectFromTemplate(int templateId, int theme);
@@ -84,6 +88,8 @@ private:
     void createToolBar();
     QWidget *createMapArea();
     QWidget *createEditToolBar();
+    // The property pages and the colour pickers above the map (mainwindowpanels.cpp).
+    void createPanels();
     void createStatusBar();
     QAction *addAction(const QString &name, const QString &caption, const QString &icon = {},
                        const QKeySequence &shortcut = {});
@@ -130,7 +136,8 @@ private:
     QTabBar *mRibbonTabs = nullptr;
     QStackedWidget *mRibbonPages = nullptr;
     ElementAccordion *mAccordion = nullptr;
-    QStackedWidget *mSettingPages = nullptr;
+    PropertyPages *mSettingPages = nullptr;
+    QHBoxLayout *mMapTopBar = nullptr;
     QWidget *mEditToolBar = nullptr;
     QList<QToolButton *> mLayoutButtons;
     QToolButton *mEditModeButton = nullptr;

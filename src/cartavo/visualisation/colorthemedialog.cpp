@@ -2,6 +2,7 @@
 #include "colorthemedialog.h"
 
 #include "visualisation/colortheme.h"
+#include "widgets/colorchooser.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -12,11 +13,6 @@
 #include <QPushButton>
 
 namespace {
-
-QColor toQColor(TColor color)
-{
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
 
 // A theme picture that turns blue while the mouse is over it and chooses its theme on a click.
 class ThemeThumb : public QLabel
