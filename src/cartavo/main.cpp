@@ -6,6 +6,7 @@
 #include "editor/singleinstance.h"
 
 #include "project/folders.h"
+#include "settings/windowtranslator.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -45,6 +46,9 @@ int main(int argc, char *argv[])
                           ProjectFolders::defaultWorkingFolder());
     context.loadSettings();
     context.loadCatalogue();
+
+    // Every window shows in the chosen language.
+    app.installEventFilter(new WindowTranslator(context.localization, &app));
 
     TfrmMain window(context);
     QObject::connect(&instance, &SingleInstance::fileHandedOver, &window,

@@ -8,6 +8,7 @@
 #include "project/folders.h"
 
 #include "settings/appsetting.h"
+#include "settings/localization.h"
 #include "templates/catalogue.h"
 
 #include <QString>
@@ -35,6 +36,7 @@ public:
     TcvTemplateCategoryList categories;
     TcvInstalledList installed;
     ElementTemplates elementTemplates;
+    TdsLocalization localization;
 
 private:
     QString mSettingsFile;

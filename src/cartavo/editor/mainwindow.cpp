@@ -15,6 +15,7 @@
 #include "document/mapdocument.h"
 #include "project/lifecycle.h"
 #include "settings/trans.h"
+#include "settings/windowtranslator.h"
 #include "templates/selecttemplate.h"
 #include "templates/wizard.h"
 #include "visualisation/colortheme.h"
@@ -57,9 +58,10 @@ QString productCaption()
              QStringLiteral("HTML5 Edition"), QStringLiteral(CARTAVO_VERSION));
 }
 
-QString projectFilter()
+// Filters item 9 (save) and 10 (open), translated with the rest of the tables.
+QString projectFilter(int item)
 {
-    return QStringLiteral("Project Files (*.cv5)");
+    return qtFileFilter(Trans::Filter(item));
 }
 
 QString existingFolderOr(const QString &folder)
@@ -142,6 +144,7 @@ TfrmMain::TfrmMain(EditorContext &context, PageHost *pageHost, QWidget *parent)
     connectAction("acEditColorTheme", &TfrmMain::acEditColorThemeExecute);
     connectAction("acEditPublishSize", &TfrmMain::acEditPublishSizeExecute);
     connectAction("acHelpAbout", &TfrmMain::acHelpAboutExecute);
+    connectAction("acOptionsPreferences", &TfrmMain::acOptionsPreferencesExecute);
     connect(action(QStringLiteral("acEditMapProperties")), &QAction::triggered, this,
             [this] { mAccordion->openBlock(ElementAccordion::MapProperties); });
     // The page answers these queries with a console message (see PageBridge).
@@ -289,6 +292,10 @@ void TfrmMain::createStatusBar()
 void TfrmMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    if (!mLanguagesLoaded) {
+        mLanguagesLoaded = true;
+        loadLanguages();
+    }
     if (mStartWizardShown)
         return;
     mStartWizardShown = true;
@@ -409,7 +416,7 @@ QString TfrmMain::chooseSaveFileName()
         return mSaveFileNameProvider();
     const QString name = QFileDialog::getSaveFileName(
         this, QStringLiteral("Save As"), existingFolderOr(mContext.settings.Preference.SavePath),
-        projectFilter());
+        projectFilter(9));
     return name;
 }
 
@@ -597,7 +604,7 @@ void TfrmMain::acFileOpenExecute()
         return;
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("Open"), existingFolderOr(mContext.settings.Preference.OpenPath),
-        projectFilter());
+        projectFilter(10));
     if (path.isEmpty())
         return;
     mContext.settings.Preference.OpenPath = QFileInfo(path).absolutePath();

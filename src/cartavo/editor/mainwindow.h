@@ -23,6 +23,7 @@ class PropertyPages;
 class QHBoxLayout;
 class QAction;
 class QActionGroup;
+class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QStackedWidget;
@@ -68,6 +69,12 @@ public:
     // Scripts and tests open projects themselves: no start wizard at first show.
     void setStartWizardShown(bool shown) { mStartWizardShown = shown; }
 
+    // Languages (mainwindowlanguage.cpp): the menu and box filled from the language folder at
+    // first show; choosing one translates every window from then on.
+    void loadLanguages();
+    void chooseLanguage(int index);
+    QComboBox *languageBox() const { return mLanguageBox; }
+
     void UpdateCommandStates();
     void ShowStartWizard();
     void RebuildRecentMenus();
@@ -75,6 +82,10 @@ public:
     // Without questions, for tests and scripts: the dialogs' answers.
     void setSaveFileNameProvider(std::function<QString()> provider);
     void setQuestionAnswerProvider(std::function<int(const QString &)> provider);
+
+signals:
+    // A language was chosen: pages that fill lists from the translated tables refill them.
+    void languageChanged();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -106,6 +117,8 @@ private:
     void acEditColorThemeExecute();
     void acEditPublishSizeExecute();
     void acHelpAboutExecute();
+    void acOptionsPreferencesExecute();
+    void applyTableTexts();
     void acFileInstallMapPackageExecute();
     void openRecent(int index);
     void chooseTool(const QString &toolName);
@@ -150,4 +163,7 @@ private:
     std::function<QString()> mSaveFileNameProvider;
     std::function<int(const QString &)> mQuestionAnswerProvider;
     bool mStartWizardShown = false;
+    bool mLanguagesLoaded = false;
+    QComboBox *mLanguageBox = nullptr;
+    QActionGroup *mLanguageGroup = nullptr;
 };

@@ -11,7 +11,9 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
@@ -344,6 +346,17 @@ QWidget *TfrmMain::createRibbon()
         for (const auto &[buttonName, actionName] : pages[i].second)
             row->addWidget(
                 ribbonButton(page, QLatin1String(buttonName), action(QLatin1String(actionName))));
+        if (i == 2) { // Options: the language box beside the buttons
+            auto *label = new QLabel(QStringLiteral("Language"), page);
+            label->setObjectName(QStringLiteral("lbLanguage"));
+            mLanguageBox = new QComboBox(page);
+            mLanguageBox->setObjectName(QStringLiteral("cboLanguage"));
+            mLanguageBox->setMinimumWidth(140);
+            mLanguageBox->setEnabled(false);
+            row->addSpacing(12);
+            row->addWidget(label);
+            row->addWidget(mLanguageBox);
+        }
         row->addStretch();
         mRibbonPages->addWidget(page);
     }
