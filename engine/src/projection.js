@@ -8,12 +8,20 @@ import {
   geoConicEqualArea, geoConicEquidistant, geoEqualEarth, geoEquirectangular, geoMercator,
   geoNaturalEarth1, geoOrthographic, geoTransverseMercator,
 } from 'd3-geo';
-import { geoAlbersUsaTerritories } from 'd3-composite-projections';
+import {
+  geoAlbersUsaTerritories, geoConicConformalFrance, geoConicConformalNetherlands, geoConicConformalPortugal,
+  geoConicConformalSpain, geoConicEquidistantJapan, geoMercatorEcuador,
+  geoMercatorMalaysia, geoTransverseMercatorChile, geoTransverseMercatorDenmark,
+} from 'd3-composite-projections';
 
 const TABLE = {
   geoAlbers, geoAlbersUsa, geoAzimuthalEqualArea, geoAzimuthalEquidistant, geoConicConformal,
   geoConicEqualArea, geoConicEquidistant, geoEqualEarth, geoEquirectangular, geoMercator,
   geoNaturalEarth1, geoOrthographic, geoTransverseMercator, geoAlbersUsaTerritories,
+  // Countries with far territories, drawn as insets.
+  geoConicConformalFrance, geoConicConformalNetherlands, geoConicConformalPortugal, geoConicConformalSpain,
+  geoConicEquidistantJapan, geoMercatorEcuador, geoMercatorMalaysia,
+  geoTransverseMercatorChile, geoTransverseMercatorDenmark,
 };
 
 export function makeProjection(settings) {
