@@ -33,6 +33,12 @@ function serveTemplates() {
       body = `ctv5.initUserMap(${JSON.stringify(doc)});`;
     }
     const type = file && file.endsWith('.html') ? 'text/html; charset=utf-8' : 'text/javascript; charset=utf-8';
+    // The browser asks for an icon on its own; a 404 would show as a console error.
+    if (folder === 'favicon.ico') {
+      res.writeHead(204);
+      res.end();
+      return;
+    }
     res.writeHead(body === null ? 404 : 200, { 'content-type': type });
     res.end(body === null ? 'not found' : body);
   });
@@ -52,22 +58,21 @@ after(async () => {
 
 // The regions' boxes in the page and the map box: a ring that runs the wrong way round is
 // drawn by d3 as the whole globe but that ring, and a ring simplified away or projected off
-// the map leaves its region empty or outside the box.
-async function drawTemplate(mapId) {
-  const { page, errors } = await h.openMap(browser.context, `${base}/${mapId}/ctv5.html`, U);
-  try {
-    const drawn = await page.evaluate((u) => {
-      const box = document.getElementById(`ctv5map_${u}`).getBoundingClientRect();
-      const regions = Object.fromEntries([...document.querySelectorAll('.ctv5-region')].map((p) => {
-        const b = p.getBoundingClientRect();
-        return [p.dataset.id, [b.left, b.top, b.right, b.bottom]];
-      }));
-      return { box: [box.left, box.top, box.right, box.bottom], regions };
-    }, U);
-    return { ...drawn, errors };
-  } finally {
-    await page.close();
-  }
+// the map leaves its region empty or outside the box. One page per worker, navigated from
+// template to template.
+async function drawTemplate(page, errors, mapId) {
+  errors.length = 0;
+  await page.goto(`${base}/${mapId}/ctv5.html`);
+  await page.evaluate((u) => window.ctv5.ready(u), U);
+  const drawn = await page.evaluate((u) => {
+    const box = document.getElementById(`ctv5map_${u}`).getBoundingClientRect();
+    const regions = Object.fromEntries([...document.querySelectorAll('.ctv5-region')].map((p) => {
+      const b = p.getBoundingClientRect();
+      return [p.dataset.id, [b.left, b.top, b.right, b.bottom]];
+    }));
+    return { box: [box.left, box.top, box.right, box.bottom], regions };
+  }, U);
+  return { ...drawn, errors: [...errors] };
 }
 
 function check(mapId, { box, regions, errors }) {
@@ -75,29 +80,36 @@ function check(mapId, { box, regions, errors }) {
   assert.deepEqual(errors, [], `template ${mapId}`);
   assert.deepEqual(Object.keys(regions).sort(), Object.keys(data.geometry).sort(), `template ${mapId}`);
   const [bl, bt, br, bb] = box;
-  const mapArea = (br - bl) * (bb - bt);
   for (const [id, [l, t, r, b]] of Object.entries(regions)) {
     assert.ok(r > l && b > t, `template ${mapId}, region ${id} is empty`);
     assert.ok(r > bl && l < br && b > bt && t < bb, `template ${mapId}, region ${id} lies outside the map box`);
-    // The widest boxes (the United States, New Zealand and Russia reach across the date
-    // line) cover about a quarter of the map box.
-    assert.ok((r - l) * (b - t) < mapArea / 2, `template ${mapId}, region ${id} covers the map`);
+    // Every map keeps a margin free: a region that reaches all four edges is the globe
+    // around a ring that runs the wrong way.
+    assert.ok(!(l <= bl && t <= bt && r >= br && b >= bb), `template ${mapId}, region ${id} covers the map`);
   }
 }
 
 test('every shipped template draws each of its regions, none empty, none inside out, none off the map', async () => {
-  const ids = fs.readdirSync(h.mapsDir).filter((name) => /^\d+$/.test(name)).map(Number).sort((a, b) => a - b);
-  assert.ok(ids.length >= 2);
+  // CTV5_TEMPLATES=4250,202 draws some templates only, when trying a change to one.
+  const only = process.env.CTV5_TEMPLATES ? process.env.CTV5_TEMPLATES.split(',') : null;
+  const ids = fs.readdirSync(h.mapsDir).filter((name) => /^\d+$/.test(name) && (!only || only.includes(name)))
+    .map(Number).sort((a, b) => a - b);
+  assert.ok(ids.length >= (only ? 1 : 2));
   const queue = [...ids];
   const failures = [];
   const worker = async () => {
+    const page = await browser.context.newPage();
+    const errors = [];
+    page.on('console', (msg) => { if (msg.type() === 'error') errors.push(msg.text()); });
+    page.on('pageerror', (err) => errors.push(String(err)));
     for (let id = queue.shift(); id !== undefined; id = queue.shift()) {
       try {
-        check(id, await drawTemplate(id));
+        check(id, await drawTemplate(page, errors, id));
       } catch (e) {
         failures.push(e.message);
       }
     }
+    await page.close();
   };
   await Promise.all(Array.from({ length: PARALLEL }, worker));
   assert.deepEqual(failures, []);

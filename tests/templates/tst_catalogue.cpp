@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -150,7 +151,8 @@ void TestCatalogue::templateFolder()
     const QString mapData = folder + QStringLiteral("ctv5mapdata_%1.js").arg(n);
     const Result read = regions.LoadFromMapData(mapData);
     QVERIFY2(read, qPrintable(read.message()));
-    QVERIFY(regions.Count() >= 2);
+    // The District of Columbia is one county-equivalent; every other map has several regions.
+    QVERIFY(regions.Count() >= (id == 3011 ? 1 : 2));
     std::set<int> regionIds;
     for (int i = 0; i < regions.Count(); ++i) {
         QVERIFY(!regions.Items(i)->name.trimmed().isEmpty());
