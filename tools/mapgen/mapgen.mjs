@@ -10,7 +10,7 @@ import countries from 'i18n-iso-countries';
 import { englishCountryName } from './countrynames.mjs';
 import { TemplateWriter, continentProjection, fittingProjection } from './lib/template.mjs';
 import { IdTables } from './lib/ids.mjs';
-import { CONTINENTS, EUROPE_PROJECTION, continent, continentOf, world } from './lib/world.mjs';
+import { CONTINENTS, CONTINENT_PROJECTIONS, continent, continentOf, world } from './lib/world.mjs';
 import { STATES, stateCounties, usaCounties, usaStates } from './lib/usa.mjs';
 import { countryRegions, loadAdmin1 } from './lib/admin1.mjs';
 import { writeCategories } from './lib/categories.mjs';
@@ -51,7 +51,7 @@ for (const [code, id, title] of CONTINENTS) {
   if (!wanted(id)) continue;
   const t = continent(code);
   const fc = topojson.feature(t.topology, t.topology.objects[t.object]);
-  const projection = code === 'EU' ? EUROPE_PROJECTION : continentProjection(fc);
+  const projection = CONTINENT_PROJECTIONS[code] || continentProjection(fc);
   writer.write({ id, title, subtitle: 'Countries', ...t, projection, credit: NE });
 }
 

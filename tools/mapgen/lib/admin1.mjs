@@ -45,7 +45,8 @@ function inBox(polygon, [w, s, e, n]) {
   return x >= w && x <= e && y >= s && y <= n;
 }
 
-const unitName = (p, rule) => clean(rule.nameField ? p[rule.nameField] : p.name_en) || clean(p.name);
+const unitName = (p, rule) => (rule.names && rule.names[clean(p.iso_3166_2)])
+  || clean(rule.nameField ? p[rule.nameField] : p.name_en) || clean(p.name);
 
 // The key of the region a unit belongs to, or null for a unit that joins a neighbour.
 function regionKey(p, rule, sameCodeNames) {
@@ -77,7 +78,26 @@ function abbreviation(key, p, name) {
   return name.normalize('NFD').replace(/\p{M}/gu, '').replace(/[^A-Za-z]/g, '').slice(0, 3).toUpperCase();
 }
 
-// The neighbour a unit shares the longest border with, in arcs' point counts.
+// A city and the province around it often share a name (Buenos Aires, Sofia, Kyiv): such
+// regions are told apart by their kind, "Sofia (City)", or else by their code.
+function distinguishNames(regions, keys, ids, groups) {
+  const byName = new Map();
+  keys.forEach((key, i) => {
+    const name = regions[ids[i]].name;
+    if (!byName.has(name)) byName.set(name, []);
+    byName.get(name).push(i);
+  });
+  for (const [name, indexes] of byName) {
+    if (indexes.length < 2) continue;
+    const kinds = indexes.map((i) => clean(groups.get(keys[i])[0].properties.source.type_en));
+    const distinct = new Set(kinds).size === kinds.length && kinds.every(Boolean);
+    indexes.forEach((i, n) => {
+      regions[ids[i]].name = `${name} (${distinct ? kinds[n] : keys[i].split('|')[0]})`;
+    });
+  }
+}
+
+// The neighbour a unit shares the longest border with, in shared arcs.
 function longestNeighbour(geometries, index) {
   const owners = new Map();
   geometries.forEach((g, i) => {
@@ -155,6 +175,7 @@ export function countryRegions(a2, units, idTables) {
     const arcs = parts.length === 1 ? parts[0].arcs : topojson.mergeArcs(topo, parts).arcs;
     return { type: 'MultiPolygon', arcs, id: ids[i] };
   });
+  distinguishNames(regions, keys, ids, groups);
   return {
     topology: keepObject(topo, 'regions', merged),
     object: 'regions',

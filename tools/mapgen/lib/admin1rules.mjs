@@ -12,6 +12,7 @@
 //   drop     unit codes or names left out (far dependencies that are no region of the map);
 //   keepBox  [west, south, east, north]: polygons whose centre lies outside are left out;
 //   nameField  the source field that holds the region's name (default name_en);
+//   names    unit code -> English name, where the source's is wrong or not the usual one;
 //   projection  a composite projection with insets for far territories.
 
 const FR = {
@@ -175,12 +176,34 @@ export const RULES = {
   NO: { drop: ['Bouvet Island'], keepBox: [0, 57, 35, 82] },
   ZA: { keepBox: [15, -36, 34, -21] },
   CN: { drop: ['Paracel Islands'] },
+  JP: {
+    nameField: 'name',
+    names: { 'JP-01': 'Hokkaido', 'JP-26': 'Kyoto', 'JP-27': 'Osaka', 'JP-28': 'Hyogo', 'JP-39': 'Kochi', 'JP-44': 'Oita' },
+    projection: { name: 'geoConicEquidistantJapan' },
+  },
+  // Three provinces carry the name of the region they lie in.
+  VN: { names: { 'VN-39': 'Đồng Nai', 'VN-53': 'Bắc Kạn', 'VN-66': 'Hưng Yên' } },
+  CZ: { names: { 'CZ-PL': 'Plzeň' } },
+  // Cities and the provinces around them that the source gives one name. Its codes are not
+  // always the standard's (Moscow's two are swapped): the names follow the shapes.
+  RU: { names: { 'RU-MOW': 'Moscow Oblast', 'RU-MOS': 'Moscow', 'RU-ALT': 'Altai Krai' } },
+  BY: { names: { 'BY-MI': 'Minsk Region', 'BY-HM': 'Minsk' } },
+  UA: { names: { 'UA-32': 'Kyiv Oblast', 'UA-30': 'Kyiv' } },
+  UZ: { names: { 'UZ-TO': 'Tashkent Region', 'UZ-TK': 'Tashkent' } },
+  BG: { names: { 'BG-23': 'Sofia Province', 'BG-22': 'Sofia City' } },
+  HR: { names: { 'HR-01': 'Zagreb County', 'HR-21': 'Zagreb' } },
+  AR: { names: { 'AR-B': 'Buenos Aires Province', 'AR-C': 'Buenos Aires City' } },
+  YE: { names: { 'YE-SN': 'Sanaa Governorate', 'YE-SA': 'Sanaa City' } },
+  BM: { names: { 'BM-HAM': 'Hamilton Parish', 'BM-HA': 'City of Hamilton' } },
+  TW: { names: { 'TW-HSQ': 'Hsinchu County', 'TW-HSZ': 'Hsinchu City', 'TW-CYQ': 'Chiayi County', 'TW-CYI': 'Chiayi City' } },
+  GY: { names: { 'GY-ES': 'Essequibo Islands-West Demerara' } },
+  TT: { names: { 'TT-ETO': 'Eastern Tobago', 'TT-WTO': 'Western Tobago' } },
+  SC: { names: { 'SC-13': "Grand'Anse Mahé" } },
   // The 22 regions carry the codes of the six former provinces, and name_en gives some of them
   // the province's name: the local name is the region's.
   MG: { nameField: 'name' },
   PT: { projection: { name: 'geoConicConformalPortugal' } },
   NL: { projection: { name: 'geoConicConformalNetherlands' } },
-  JP: { projection: { name: 'geoConicEquidistantJapan' } },
   CL: { projection: { name: 'geoTransverseMercatorChile' } },
   EC: { projection: { name: 'geoMercatorEcuador' } },
   MY: { projection: { name: 'geoMercatorMalaysia' } },

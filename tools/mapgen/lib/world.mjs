@@ -75,7 +75,13 @@ const LEFT_OUT = { AS: ['CY'], OC: [] };
 // Europe is drawn as far as the Urals and the Caspian, without the Canaries, Azores,
 // Svalbard or Asian Russia: in its own projection, the countries are clipped to the box that
 // holds these corners.
-export const EUROPE_PROJECTION = { name: 'geoAzimuthalEqualArea', rotate: [-15, -52] };
+const EUROPE_PROJECTION = { name: 'geoAzimuthalEqualArea', rotate: [-15, -52] };
+// Oceania's islands are scattered over both sides of the date line: its view is centred on
+// the Coral Sea rather than on the middle of its box.
+export const CONTINENT_PROJECTIONS = {
+  EU: EUROPE_PROJECTION,
+  OC: { name: 'geoAzimuthalEqualArea', rotate: [-160, 15] },
+};
 const edge = (lat) => Array.from({ length: 16 }, (_, i) => [-25 + 5 * i, lat]);
 const CLIP = { EU: { projection: EUROPE_PROJECTION, corners: [...edge(34), ...edge(71.5)] } };
 
