@@ -21,24 +21,20 @@ function serveTemplates() {
   const page = '\ufeff' + h.fillPage('ctv5.html', U);
   const s = http.createServer((req, res) => {
     const [folder, file] = new URL(req.url, 'http://127.0.0.1').pathname.split('/').filter(Boolean);
-    const id = Number(folder);
-    let body = null;
-    if (!/^\d+$/.test(folder || '')) body = null;
-    else if (file === 'ctv5.html') body = page;
-    else if (file === 'ctv5core.js') body = core;
-    else if (file === `ctv5map_${id}.js`) body = fs.readFileSync(path.join(h.mapsDir, folder, file));
-    else if (file === `ctv5usermap_${U}.js`) {
-      const doc = h.readTemplateDoc(id);
-      doc.id = U;
-      body = `ctv5.initUserMap(${JSON.stringify(doc)});`;
-    }
-    const type = file && file.endsWith('.html') ? 'text/html; charset=utf-8' : 'text/javascript; charset=utf-8';
     // The browser asks for an icon on its own; a 404 would show as a console error.
     if (folder === 'favicon.ico') {
       res.writeHead(204);
       res.end();
       return;
     }
+    const id = /^\d+$/.test(folder || '') ? Number(folder) : null;
+    let body = null;
+    if (id === null) body = null;
+    else if (file === 'ctv5.html') body = page;
+    else if (file === 'ctv5core.js') body = core;
+    else if (file === `ctv5map_${id}.js`) body = fs.readFileSync(path.join(h.mapsDir, folder, file));
+    else if (file === `ctv5usermap_${U}.js`) body = `ctv5.initUserMap(${JSON.stringify({ ...h.readTemplateDoc(id), id: U })});`;
+    const type = file && file.endsWith('.html') ? 'text/html; charset=utf-8' : 'text/javascript; charset=utf-8';
     res.writeHead(body === null ? 404 : 200, { 'content-type': type });
     res.end(body === null ? 'not found' : body);
   });
