@@ -10,7 +10,7 @@ import countries from 'i18n-iso-countries';
 import { englishCountryName } from './countrynames.mjs';
 import { TemplateWriter, continentProjection, fittingProjection } from './lib/template.mjs';
 import { IdTables } from './lib/ids.mjs';
-import { CONTINENTS, CONTINENT_PROJECTIONS, continent, continentOf, world } from './lib/world.mjs';
+import { CONTINENTS, CONTINENT_PROJECTIONS, continent, continentsOf, mainContinent, world } from './lib/world.mjs';
 import { STATES, stateCounties, usaCounties, usaStates } from './lib/usa.mjs';
 import { countryRegions, loadAdmin1 } from './lib/admin1.mjs';
 import { writeCategories } from './lib/categories.mjs';
@@ -78,7 +78,7 @@ for (const fips of STATES) {
 
 // Countries by their first-level regions.
 const idTables = new IdTables(path.join(here, 'ids', 'regions.json'));
-const continents = continentOf();
+const continents = continentsOf();
 const admin1 = loadAdmin1();
 for (const a2 of [...admin1.keys()].sort()) {
   const numeric = a2 === 'XK' ? 902 : Number(countries.alpha2ToNumeric(a2));
@@ -92,7 +92,8 @@ for (const a2 of [...admin1.keys()].sort()) {
   writer.write({ id, title, subtitle: t.subtitle, topology: t.topology, object: t.object, regions: t.regions,
     projection: t.projection || fittingProjection(fc), credit: NE_ADMIN1 });
   // Islands of the far south go with the continent whose ocean they lie in.
-  categoryOf.set(id, continents[a2] === 'AN' ? 'AF' : continents[a2] || 'EU');
+  const home = mainContinent(a2, continents);
+  categoryOf.set(id, home === 'AN' ? 'AF' : home || 'EU');
 }
 idTables.save();
 if (!only) {

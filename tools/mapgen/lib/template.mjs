@@ -40,8 +40,8 @@ export function round(v, d) {
   return Math.round(v * f) / f;
 }
 
-// The geographic box of a collection as west, south, east, north; east is below west when the
-// box crosses the date line.
+// The middle, width and height in degrees of a collection's geographic box, which may cross
+// the date line.
 export function centre(fc) {
   const [[w, s], [e, n]] = d3.geoBounds(fc);
   const east = e < w ? e + 360 : e;
