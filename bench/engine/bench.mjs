@@ -15,6 +15,10 @@ const RUNS = Number(process.env.RUNS || 5);
 const U = 41234567;
 const MARKERS = 10000;
 const STATEMENTS = 100;
+// The United States by counties, and a region of each map for the one-region statements.
+const COUNTIES = 202;
+const FRANCE = 250;
+const LOS_ANGELES = 6037;
 
 // Renderer main-thread time in milliseconds (the DevTools protocol's performance metrics, on
 // the thread's own clock): unlike wall time it does not grow while other work on a shared
@@ -180,16 +184,46 @@ const median = (a) => {
 };
 const spread = (a) => `${Math.min(...a).toFixed(1)}–${Math.max(...a).toFixed(1)}`;
 
+const readMap = (id) => fs.readFileSync(path.join(h.mapsDir, String(id), `ctv5map_${id}.js`), 'utf8');
+
+// The country template with the largest map file.
+function largestCountry() {
+  const ids = fs.readdirSync(h.mapsDir).filter((n) => /^4\d{3}$/.test(n)).map(Number);
+  const size = (id) => fs.statSync(path.join(h.mapsDir, String(id), `ctv5map_${id}.js`)).size;
+  return ids.reduce((a, b) => (size(b) > size(a) ? b : a));
+}
+
+// A template's page folder with the bare d3 page of the same geometry beside the engine's page.
+async function templateFolder(root, name, mapId, bareScript) {
+  const doc = h.readTemplateDoc(mapId);
+  const dir = pageFolder(root, name, readMap(mapId), doc);
+  const [w, hh] = [parseInt(doc.div.style.width, 10), parseInt(doc.div.style.height, 10)];
+  fs.copyFileSync(bareScript, path.join(dir, 'bare.js'));
+  fs.writeFileSync(path.join(dir, 'bare.html'), `<!DOCTYPE html><html><body style="margin:8px"><script src="bare.js"></script><script src="ctv5map_${mapId}.js"></script><script>drawBare(${w},${hh});</script></body></html>`);
+  return dir;
+}
+
+// The template's map with the heat map on, for one-region statements.
+function heatFolder(root, name, mapId) {
+  const doc = h.readTemplateDoc(mapId);
+  doc.map.heatmap = { ...doc.map.heatmap, enable: true };
+  return pageFolder(root, name, readMap(mapId), doc);
+}
+
 async function main() {
   const root = h.tempRoot();
   const world = h.readTemplateDoc(h.WORLD);
-  const worldMap = fs.readFileSync(path.join(h.mapsDir, String(h.WORLD), `ctv5map_${h.WORLD}.js`), 'utf8');
+  const worldMap = readMap(h.WORLD);
   fs.writeFileSync(path.join(root, 'blank.html'), '<!DOCTYPE html><title></title>');
-  const empty = pageFolder(root, 'empty', worldMap, world);
+  const bareScript = path.join(root, 'bare.js');
+  await bareBundle(bareScript);
+  await templateFolder(root, 'empty', h.WORLD, bareScript);
   pageFolder(root, 'markers', worldMap, withMarkers(world, MARKERS));
-  const [w, hh] = [parseInt(world.div.style.width, 10), parseInt(world.div.style.height, 10)];
-  await bareBundle(path.join(empty, 'bare.js'));
-  fs.writeFileSync(path.join(empty, 'bare.html'), `<!DOCTYPE html><html><body style="margin:8px"><script src="bare.js"></script><script src="ctv5map_${h.WORLD}.js"></script><script>drawBare(${w},${hh});</script></body></html>`);
+  const largest = largestCountry();
+  await templateFolder(root, 'counties', COUNTIES, bareScript);
+  await templateFolder(root, 'largest', largest, bareScript);
+  heatFolder(root, 'worldHeat', h.WORLD);
+  heatFolder(root, 'countiesHeat', COUNTIES);
   const small = gridMap(9001, 10, 5, world);
   const large = gridMap(9002, 60, 50, world);
   pageFolder(root, 'grid50', small.text, small.doc);
@@ -205,6 +239,12 @@ async function main() {
     zoomMarkers: () => action(browser, server, 'markers', zoomButton),
     heat50: () => action(browser, server, 'grid50', heatStatements(small.middle), STATEMENTS),
     heat3000: () => action(browser, server, 'grid3000', heatStatements(large.middle), STATEMENTS),
+    bareCounties: () => firstDrawing(browser, server, 'counties', 'bare.html', bareReady),
+    engineCounties: () => firstDrawing(browser, server, 'counties', 'ctv5.html', engineReady),
+    bareLargest: () => firstDrawing(browser, server, 'largest', 'bare.html', bareReady),
+    engineLargest: () => firstDrawing(browser, server, 'largest', 'ctv5.html', engineReady),
+    regionWorld: () => action(browser, server, 'worldHeat', heatStatements(FRANCE), STATEMENTS),
+    regionCounties: () => action(browser, server, 'countiesHeat', heatStatements(LOS_ANGELES), STATEMENTS),
   };
   const names = Object.keys(cases);
   const times = Object.fromEntries(names.map((n) => [n, []]));
@@ -230,6 +270,9 @@ async function main() {
     [`first drawing, World: ${MARKERS.toLocaleString('en')} markers / no markers`, 'markers', 'engine', 1.5],
     ['one-region statement, heat map on: 3,000 / 50 regions', 'heat3000', 'heat50', 1.2],
     [`zoom step, World: ${MARKERS.toLocaleString('en')} markers / no markers`, 'zoomMarkers', 'zoomEmpty', 2],
+    ['first drawing, US counties: engine / bare d3 page', 'engineCounties', 'bareCounties', 1.2],
+    [`first drawing, largest country (${largest}): engine / bare d3 page`, 'engineLargest', 'bareLargest', 1.2],
+    ['one-region statement: US counties / World', 'regionCounties', 'regionWorld', 1.2],
   ];
   const task = (name) => times[name].map((t) => t.task);
   const script = (name) => times[name].map((t) => t.script);

@@ -8,12 +8,20 @@ import {
   geoConicEqualArea, geoConicEquidistant, geoEqualEarth, geoEquirectangular, geoMercator,
   geoNaturalEarth1, geoOrthographic, geoTransverseMercator,
 } from 'd3-geo';
-import { geoAlbersUsaTerritories } from 'd3-composite-projections';
+import {
+  geoAlbersUsaTerritories, geoConicConformalFrance, geoConicConformalNetherlands, geoConicConformalPortugal,
+  geoConicConformalSpain, geoConicEquidistantJapan, geoMercatorEcuador,
+  geoMercatorMalaysia, geoTransverseMercatorChile, geoTransverseMercatorDenmark,
+} from 'd3-composite-projections';
 
 const TABLE = {
   geoAlbers, geoAlbersUsa, geoAzimuthalEqualArea, geoAzimuthalEquidistant, geoConicConformal,
   geoConicEqualArea, geoConicEquidistant, geoEqualEarth, geoEquirectangular, geoMercator,
   geoNaturalEarth1, geoOrthographic, geoTransverseMercator, geoAlbersUsaTerritories,
+  // Countries with far territories, drawn as insets.
+  geoConicConformalFrance, geoConicConformalNetherlands, geoConicConformalPortugal, geoConicConformalSpain,
+  geoConicEquidistantJapan, geoMercatorEcuador, geoMercatorMalaysia,
+  geoTransverseMercatorChile, geoTransverseMercatorDenmark,
 };
 
 export function makeProjection(settings) {
@@ -29,13 +37,26 @@ export function makeProjection(settings) {
 
 // Composite projections clip every point to one of their parts, so points beyond the parts (the
 // sea around the insets, the space outside the map) have no position. Their main part, taken
-// without the clip, gives those points one. Returns null when the projection has no such part.
+// without the clip, gives those points one: the part that takes the composite's scale and
+// translation as they are, with its own rotation and parallels.
+const MAIN_PARTS = {
+  geoAlbersUsaTerritories: () => geoAlbers(),
+  geoAlbersUsa: () => geoAlbers(),
+  geoConicConformalFrance: () => geoConicConformal().rotate([-3, -46.2]).parallels([0, 60]),
+  geoConicConformalSpain: () => geoConicConformal().rotate([5, -38.6]).parallels([0, 60]),
+  geoConicConformalPortugal: () => geoConicConformal().rotate([10, -39.3]).parallels([0, 60]),
+  geoConicConformalNetherlands: () => geoConicConformal().rotate([-5.5, -52.2]).parallels([0, 60]),
+  geoConicEquidistantJapan: () => geoConicEquidistant().rotate([-136, -22]).parallels([40, 34]),
+  geoMercatorEcuador: () => geoMercator().rotate([80, 1.5]),
+  geoMercatorMalaysia: () => geoMercator().center([105.25, 4.0]),
+  geoTransverseMercatorChile: () => geoTransverseMercator().rotate([72, 37]),
+  geoTransverseMercatorDenmark: () => geoTransverseMercator().rotate([-10.5, -56]),
+};
+
+// Returns null when the projection has no such part.
 export function mainPart(settings, fitted) {
-  const name = (settings || {}).name;
-  if (name === 'geoAlbersUsaTerritories' || name === 'geoAlbersUsa') {
-    return geoAlbers().scale(fitted.scale()).translate(fitted.translate());
-  }
-  return null;
+  const part = MAIN_PARTS[(settings || {}).name];
+  return part ? part().scale(fitted.scale()).translate(fitted.translate()) : null;
 }
 
 export const projectionNames = Object.keys(TABLE);

@@ -3,39 +3,110 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
 import * as h from './helpers.mjs';
 
-let suite;
+const U = 41234567;
+// Pages drawn at once in the one browser: enough to keep it busy while one page's scripts load.
+const PARALLEL = 3;
+let browser;
+let server;
+let base;
+
+// Every template as a page folder would hold it, without copying: /N/ctv5.html, /N/ctv5core.js,
+// /N/ctv5map_N.js and the template's own user map as /N/ctv5usermap_U.js.
+function serveTemplates() {
+  const core = fs.readFileSync(path.join(h.systemDir, 'ctv5core.js'));
+  const page = '\ufeff' + h.fillPage('ctv5.html', U);
+  const s = http.createServer((req, res) => {
+    const [folder, file] = new URL(req.url, 'http://127.0.0.1').pathname.split('/').filter(Boolean);
+    // The browser asks for an icon on its own; a 404 would show as a console error.
+    if (folder === 'favicon.ico') {
+      res.writeHead(204);
+      res.end();
+      return;
+    }
+    const id = /^\d+$/.test(folder || '') ? Number(folder) : null;
+    let body = null;
+    if (id === null) body = null;
+    else if (file === 'ctv5.html') body = page;
+    else if (file === 'ctv5core.js') body = core;
+    else if (file === `ctv5map_${id}.js`) body = fs.readFileSync(path.join(h.mapsDir, folder, file));
+    else if (file === `ctv5usermap_${U}.js`) body = `ctv5.initUserMap(${JSON.stringify({ ...h.readTemplateDoc(id), id: U })});`;
+    const type = file && file.endsWith('.html') ? 'text/html; charset=utf-8' : 'text/javascript; charset=utf-8';
+    res.writeHead(body === null ? 404 : 200, { 'content-type': type });
+    res.end(body === null ? 'not found' : body);
+  });
+  return new Promise((resolve) => s.listen(0, '127.0.0.1', () => resolve(s)));
+}
 
 before(async () => {
-  suite = await h.openSuite();
+  browser = await h.launch();
+  server = await serveTemplates();
+  base = `http://127.0.0.1:${server.address().port}`;
 });
 
-after(() => suite.close());
+after(async () => {
+  await browser.close();
+  await new Promise((resolve) => server.close(resolve));
+});
 
-// A ring that runs the wrong way round is drawn by d3 as the whole globe but that ring, and a
-// ring simplified away leaves its region empty: both show in the regions' boxes.
-test('every shipped template draws each of its regions, none empty and none inside out', async () => {
-  const ids = fs.readdirSync(h.mapsDir).filter((name) => /^\d+$/.test(name)).map(Number);
-  assert.ok(ids.length >= 2);
-  for (const mapId of ids) {
-    const name = `t${mapId}`;
-    h.makePageFolder(suite.root, { mapId, name });
-    const data = JSON.parse(fs.readFileSync(path.join(h.mapsDir, String(mapId), `ctv5mapdata_${mapId}.js`), 'utf8'));
-    const { page, errors } = await h.openMap(suite.browser.context, `${suite.server.url}/${name}/ctv5.html`);
-    const { width, height } = h.readTemplateDoc(mapId).div.style;
-    const mapArea = parseInt(width, 10) * parseInt(height, 10);
-    const boxes = await page.evaluate(() => Object.fromEntries([...document.querySelectorAll('.ctv5-region')]
-      .map((p) => { const b = p.getBBox(); return [p.dataset.id, [b.width, b.height]]; })));
-    assert.deepEqual(Object.keys(boxes).sort(), Object.keys(data.geometry).sort(), `template ${mapId}`);
-    for (const [id, [w, hh]] of Object.entries(boxes)) {
-      assert.ok(w > 0 && hh > 0, `template ${mapId}, region ${id} is empty`);
-      // The widest boxes (the United States, New Zealand and Russia reach across the date
-      // line) cover about a quarter of the map box.
-      assert.ok(w * hh < mapArea / 2, `template ${mapId}, region ${id} covers the map`);
-    }
-    assert.deepEqual(errors, []);
-    await page.close();
+// The regions' boxes in the page and the map box: a ring that runs the wrong way round is
+// drawn by d3 as the whole globe but that ring, and a ring simplified away or projected off
+// the map leaves its region empty or outside the box. One page per worker, navigated from
+// template to template.
+async function drawTemplate(page, errors, mapId) {
+  errors.length = 0;
+  await page.goto(`${base}/${mapId}/ctv5.html`);
+  await page.evaluate((u) => window.ctv5.ready(u), U);
+  const drawn = await page.evaluate((u) => {
+    const box = document.getElementById(`ctv5map_${u}`).getBoundingClientRect();
+    const regions = Object.fromEntries([...document.querySelectorAll('.ctv5-region')].map((p) => {
+      const b = p.getBoundingClientRect();
+      return [p.dataset.id, [b.left, b.top, b.right, b.bottom]];
+    }));
+    return { box: [box.left, box.top, box.right, box.bottom], regions };
+  }, U);
+  return { ...drawn, errors: [...errors] };
+}
+
+function check(mapId, { box, regions, errors }) {
+  const data = JSON.parse(fs.readFileSync(path.join(h.mapsDir, String(mapId), `ctv5mapdata_${mapId}.js`), 'utf8'));
+  assert.deepEqual(errors, [], `template ${mapId}`);
+  assert.deepEqual(Object.keys(regions).sort(), Object.keys(data.geometry).sort(), `template ${mapId}`);
+  const [bl, bt, br, bb] = box;
+  for (const [id, [l, t, r, b]] of Object.entries(regions)) {
+    assert.ok(r > l && b > t, `template ${mapId}, region ${id} is empty`);
+    assert.ok(r > bl && l < br && b > bt && t < bb, `template ${mapId}, region ${id} lies outside the map box`);
+    // Every map keeps a margin free: a region that reaches all four edges is the globe
+    // around a ring that runs the wrong way.
+    assert.ok(!(l <= bl && t <= bt && r >= br && b >= bb), `template ${mapId}, region ${id} covers the map`);
   }
+}
+
+test('every shipped template draws each of its regions, none empty, none inside out, none off the map', async () => {
+  // CTV5_TEMPLATES=4250,202 draws some templates only, when trying a change to one.
+  const only = process.env.CTV5_TEMPLATES ? process.env.CTV5_TEMPLATES.split(',') : null;
+  const ids = fs.readdirSync(h.mapsDir).filter((name) => /^\d+$/.test(name) && (!only || only.includes(name)))
+    .map(Number).sort((a, b) => a - b);
+  assert.ok(ids.length >= (only ? 1 : 2));
+  const queue = [...ids];
+  const failures = [];
+  const worker = async () => {
+    const page = await browser.context.newPage();
+    const errors = [];
+    page.on('console', (msg) => { if (msg.type() === 'error') errors.push(msg.text()); });
+    page.on('pageerror', (err) => errors.push(String(err)));
+    for (let id = queue.shift(); id !== undefined; id = queue.shift()) {
+      try {
+        check(id, await drawTemplate(page, errors, id));
+      } catch (e) {
+        failures.push(e.message);
+      }
+    }
+    await page.close();
+  };
+  await Promise.all(Array.from({ length: PARALLEL }, worker));
+  assert.deepEqual(failures, []);
 });

@@ -1,0 +1,1 @@
+{"id":3010,"title":"Delaware","geometry":{"10001":{"name":"Kent County","abbr":"Kent"},"10003":{"name":"New Castle County","abbr":"New Castle"},"10005":{"name":"Sussex County","abbr":"Sussex"}}}

@@ -1,0 +1,1 @@
+{"id":3011,"title":"District of Columbia","geometry":{"11001":{"name":"District of Columbia","abbr":"District of Columbia"}}}

@@ -1,0 +1,1 @@
+{"id":3015,"title":"Hawaii","geometry":{"15001":{"name":"Hawaii County","abbr":"Hawaii"},"15003":{"name":"Honolulu County","abbr":"Honolulu"},"15005":{"name":"Kalawao County","abbr":"Kalawao"},"15007":{"name":"Kauai County","abbr":"Kauai"},"15009":{"name":"Maui County","abbr":"Maui"}}}

@@ -1,0 +1,1 @@
+{"id":3044,"title":"Rhode Island","geometry":{"44001":{"name":"Bristol County","abbr":"Bristol"},"44003":{"name":"Kent County","abbr":"Kent"},"44005":{"name":"Newport County","abbr":"Newport"},"44007":{"name":"Providence County","abbr":"Providence"},"44009":{"name":"Washington County","abbr":"Washington"}}}

@@ -1,0 +1,1 @@
+{"id":4016,"title":"American Samoa","geometry":{"1":{"name":"Eastern District","abbr":"EAS"},"2":{"name":"Manu'a Islands","abbr":"MAN"},"3":{"name":"Rose Atoll","abbr":"ROS"},"4":{"name":"Swains Island","abbr":"SWA"},"5":{"name":"Western District","abbr":"WES"}}}

@@ -1,0 +1,1 @@
+{"id":4020,"title":"Andorra","geometry":{"6":{"name":"Andorra la Vella","abbr":"AND"},"1":{"name":"Canillo","abbr":"CAN"},"2":{"name":"Encamp","abbr":"ENC"},"7":{"name":"Escaldes-Engordany","abbr":"ESC"},"3":{"name":"La Massana","abbr":"LAM"},"4":{"name":"Ordino","abbr":"ORD"},"5":{"name":"Sant Julià de Lòria","abbr":"SAN"}}}

@@ -1,0 +1,1 @@
+{"id":4028,"title":"Antigua and Barbuda","geometry":{"7":{"name":"Barbuda","abbr":"BAR"},"8":{"name":"Redonda","abbr":"RED"},"1":{"name":"Saint George","abbr":"SAI"},"2":{"name":"Saint John","abbr":"SAI"},"3":{"name":"Saint Mary","abbr":"SAI"},"4":{"name":"Saint Paul","abbr":"SAI"},"5":{"name":"Saint Peter","abbr":"SAI"},"6":{"name":"Saint Philip","abbr":"SAI"}}}

@@ -1,0 +1,1 @@
+{"id":4040,"title":"Austria","geometry":{"1":{"name":"Burgenland","abbr":"BU"},"2":{"name":"Carinthia","abbr":"KA"},"3":{"name":"Lower Austria","abbr":"NO"},"5":{"name":"Salzburg","abbr":"SZ"},"6":{"name":"Styria","abbr":"ST"},"7":{"name":"Tyrol","abbr":"TR"},"4":{"name":"Upper Austria","abbr":"OO"},"9":{"name":"Vienna","abbr":"WI"},"8":{"name":"Vorarlberg","abbr":"VO"}}}

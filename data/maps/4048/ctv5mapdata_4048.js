@@ -1,0 +1,1 @@
+{"id":4048,"title":"Bahrain","geometry":{"1":{"name":"Capital","abbr":"CAP"},"4":{"name":"Central","abbr":"CEN"},"3":{"name":"Muharraq","abbr":"MUH"},"5":{"name":"Northern","abbr":"NOR"},"2":{"name":"Southern","abbr":"SOU"}}}

@@ -1,0 +1,1 @@
+{"id":4050,"title":"Bangladesh","geometry":{"1":{"name":"Barisal","abbr":"BA"},"2":{"name":"Chattogram","abbr":"CG"},"3":{"name":"Dhaka","abbr":"DA"},"4":{"name":"Khulna","abbr":"KH"},"5":{"name":"Rajshahi","abbr":"RJ"},"6":{"name":"Rangpur","abbr":"RP"},"7":{"name":"Sylhet","abbr":"SY"}}}

@@ -1,0 +1,1 @@
+{"id":4068,"title":"Bolivia","geometry":{"1":{"name":"Beni","abbr":"EB"},"3":{"name":"Chuquisaca","abbr":"CQ"},"2":{"name":"Cochabamba","abbr":"CB"},"4":{"name":"La Paz","abbr":"LP"},"6":{"name":"Oruro","abbr":"OR"},"5":{"name":"Pando","abbr":"PA"},"7":{"name":"Potosí","abbr":"PO"},"8":{"name":"Santa Cruz","abbr":"SC"},"9":{"name":"Tarija","abbr":"TR"}}}

@@ -1,0 +1,1 @@
+{"id":4084,"title":"Belize","geometry":{"1":{"name":"Belize","abbr":"BZ"},"2":{"name":"Cayo","abbr":"CY"},"3":{"name":"Corozal","abbr":"CZL"},"4":{"name":"Orange Walk","abbr":"OW"},"5":{"name":"Stann Creek","abbr":"SC"},"6":{"name":"Toledo","abbr":"TOL"}}}

@@ -1,0 +1,1 @@
+{"id":4096,"title":"Brunei","geometry":{"1":{"name":"Belait","abbr":"BE"},"2":{"name":"Brunei-Muara","abbr":"BM"},"3":{"name":"Temburong","abbr":"TE"},"4":{"name":"Tutong","abbr":"TU"}}}

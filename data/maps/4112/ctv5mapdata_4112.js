@@ -1,0 +1,1 @@
+{"id":4112,"title":"Belarus","geometry":{"1":{"name":"Brest","abbr":"BR"},"3":{"name":"Gomel","abbr":"HO"},"4":{"name":"Grodno","abbr":"HR"},"5":{"name":"Mahilioŭ","abbr":"MA"},"2":{"name":"Minsk","abbr":"HM"},"6":{"name":"Minsk Region","abbr":"MI"},"7":{"name":"Vitebsk","abbr":"VI"}}}

@@ -1,0 +1,1 @@
+{"id":4174,"title":"Comoros","geometry":{"2":{"name":"Andjazîdja","abbr":"AND"},"1":{"name":"Anjouan","abbr":"ANJ"},"3":{"name":"Mohéli","abbr":"MOH"}}}

@@ -1,0 +1,1 @@
+{"id":4188,"title":"Costa Rica","geometry":{"1":{"name":"Alajuela","abbr":"AL"},"2":{"name":"Cartago","abbr":"CA"},"3":{"name":"Guanacaste","abbr":"GU"},"4":{"name":"Heredia","abbr":"HE"},"5":{"name":"Limón","abbr":"LI"},"6":{"name":"Puntarenas","abbr":"PU"},"7":{"name":"San José","abbr":"SJ"}}}

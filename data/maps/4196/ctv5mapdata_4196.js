@@ -1,0 +1,1 @@
+{"id":4196,"title":"Cyprus","geometry":{"4":{"name":"Famagusta","abbr":"FA"},"3":{"name":"Larnaca","abbr":"LA"},"2":{"name":"Limassol","abbr":"LI"},"1":{"name":"Nicosia","abbr":"NI"},"5":{"name":"Paphos","abbr":"PA"}}}

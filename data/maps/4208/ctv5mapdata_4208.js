@@ -1,0 +1,1 @@
+{"id":4208,"title":"Denmark","geometry":{"2":{"name":"Central Denmark","abbr":"CEN"},"4":{"name":"Denmark","abbr":"DEN"},"1":{"name":"North Denmark","abbr":"NOR"},"3":{"name":"Southern Denmark","abbr":"SOU"},"5":{"name":"Zealand","abbr":"ZEA"}}}

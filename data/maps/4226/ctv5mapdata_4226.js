@@ -1,0 +1,1 @@
+{"id":4226,"title":"Equatorial Guinea","geometry":{"1":{"name":"Annobón","abbr":"AN"},"2":{"name":"Bioko Norte","abbr":"BN"},"3":{"name":"Bioko Sur","abbr":"BS"},"4":{"name":"Centro Sur","abbr":"CS"},"5":{"name":"Kié-Ntem","abbr":"KN"},"6":{"name":"Litoral","abbr":"LI"},"7":{"name":"Wele-Nzas","abbr":"WN"}}}

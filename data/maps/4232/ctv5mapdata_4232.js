@@ -1,0 +1,1 @@
+{"id":4232,"title":"Eritrea","geometry":{"1":{"name":"Anseba","abbr":"AN"},"3":{"name":"Debub","abbr":"DU"},"4":{"name":"Gash-Barka","abbr":"GB"},"5":{"name":"Maekel","abbr":"MA"},"6":{"name":"Northern Red Sea","abbr":"SK"},"2":{"name":"Southern Red Sea","abbr":"DK"}}}

@@ -1,0 +1,1 @@
+{"id":4242,"title":"Fiji","geometry":{"1":{"name":"Central","abbr":"CE"},"2":{"name":"Eastern","abbr":"CE"},"3":{"name":"Northern","abbr":"NOR"},"4":{"name":"Rotuma","abbr":"RO"},"5":{"name":"Western","abbr":"WES"}}}

@@ -1,0 +1,1 @@
+{"id":4258,"title":"French Polynesia","geometry":{"4":{"name":"Austral Islands","abbr":"AUS"},"2":{"name":"Leeward Islands","abbr":"LEE"},"5":{"name":"Marquesas Islands","abbr":"MAR"},"3":{"name":"Tuamotu Archipelago","abbr":"TUA"},"1":{"name":"Windward Islands","abbr":"WIN"}}}

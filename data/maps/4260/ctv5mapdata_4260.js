@@ -1,0 +1,1 @@
+{"id":4260,"title":"French Southern Territories","geometry":{"4":{"name":"Amsterdam and Saint-Paul Islands","abbr":"AMS"},"2":{"name":"Crozet Islands","abbr":"CRO"},"1":{"name":"Kerguelen Islands","abbr":"KER"},"3":{"name":"Scattered Islands in the Indian Ocean","abbr":"SCA"}}}

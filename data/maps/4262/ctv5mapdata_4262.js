@@ -1,0 +1,1 @@
+{"id":4262,"title":"Djibouti","geometry":{"2":{"name":"Ali Sabieh","abbr":"AS"},"1":{"name":"Arta","abbr":"AR"},"3":{"name":"Dikhil","abbr":"DI"},"4":{"name":"Djibouti","abbr":"DJ"},"5":{"name":"Obock","abbr":"OB"},"6":{"name":"Tadjourah","abbr":"TA"}}}

@@ -1,0 +1,1 @@
+{"id":4270,"title":"Gambia","geometry":{"1":{"name":"Banjul","abbr":"BJ"},"3":{"name":"Central River","abbr":"MC"},"2":{"name":"Lower River","abbr":"LR"},"4":{"name":"North Bank","abbr":"NB"},"5":{"name":"Upper River","abbr":"UR"},"6":{"name":"West Coast","abbr":"WC"}}}

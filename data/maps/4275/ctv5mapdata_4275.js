@@ -1,0 +1,1 @@
+{"id":4275,"title":"Palestine","geometry":{"1":{"name":"Gaza","abbr":"GZZ"},"2":{"name":"West Bank","abbr":"WBK"}}}

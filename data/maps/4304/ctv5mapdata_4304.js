@@ -1,0 +1,1 @@
+{"id":4304,"title":"Greenland","geometry":{"1":{"name":"Kujalleq","abbr":"KU"},"5":{"name":"Northeast Greenland National Park","abbr":"UO"},"6":{"name":"Pituffik","abbr":"UO"},"2":{"name":"Qaasuitsup","abbr":"QA"},"3":{"name":"Qeqqata","abbr":"QE"},"4":{"name":"Sermersooq","abbr":"SM"}}}

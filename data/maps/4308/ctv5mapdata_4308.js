@@ -1,0 +1,1 @@
+{"id":4308,"title":"Grenada","geometry":{"7":{"name":"Carriacou and Petite Martinique","abbr":"CAR"},"1":{"name":"Saint Andrew","abbr":"SAI"},"2":{"name":"Saint David","abbr":"SAI"},"3":{"name":"Saint George","abbr":"SAI"},"4":{"name":"Saint John","abbr":"SAI"},"5":{"name":"Saint Mark","abbr":"SAI"},"6":{"name":"Saint Patrick","abbr":"SAI"}}}

@@ -1,0 +1,1 @@
+{"id":4324,"title":"Guinea","geometry":{"1":{"name":"Boké","abbr":"BOK"},"2":{"name":"Conakry","abbr":"CON"},"4":{"name":"Faranah","abbr":"FAR"},"5":{"name":"Kankan","abbr":"KAN"},"3":{"name":"Kindia","abbr":"KIN"},"6":{"name":"Labé","abbr":"LAB"},"7":{"name":"Mamou","abbr":"MAM"},"8":{"name":"Nzérékoré","abbr":"NZE"}}}

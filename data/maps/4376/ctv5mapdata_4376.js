@@ -1,0 +1,1 @@
+{"id":4376,"title":"Israel","geometry":{"4":{"name":"Central","abbr":"HM"},"2":{"name":"Haifa","abbr":"HA"},"3":{"name":"Jerusalem","abbr":"JM"},"6":{"name":"Northern","abbr":"HZ"},"1":{"name":"Southern","abbr":"HD"},"5":{"name":"Tel Aviv","abbr":"TA"}}}

@@ -1,0 +1,1 @@
+{"id":4404,"title":"Kenya","geometry":{"2":{"name":"Central","abbr":"CE"},"3":{"name":"Coast","abbr":"CO"},"4":{"name":"Eastern","abbr":"NA"},"1":{"name":"Nairobi","abbr":"NA"},"5":{"name":"North Eastern","abbr":"NE"},"6":{"name":"Nyanza","abbr":"NY"},"7":{"name":"Rift Valley","abbr":"RV"},"8":{"name":"Western","abbr":"WE"}}}

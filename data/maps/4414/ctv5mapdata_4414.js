@@ -1,0 +1,1 @@
+{"id":4414,"title":"Kuwait","geometry":{"1":{"name":"Al Ahmadi","abbr":"AH"},"2":{"name":"Al Farwaniyah","abbr":"FA"},"4":{"name":"Al Jahra","abbr":"JA"},"5":{"name":"Capital","abbr":"KU"},"3":{"name":"Hawally","abbr":"HA"},"6":{"name":"Mubarak Al-Kabeer","abbr":"MU"}}}

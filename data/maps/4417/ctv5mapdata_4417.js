@@ -1,0 +1,1 @@
+{"id":4417,"title":"Kyrgyzstan","geometry":{"1":{"name":"Batken","abbr":"BA"},"3":{"name":"Bishkek","abbr":"GB"},"2":{"name":"Chuy","abbr":"CHU"},"8":{"name":"Issyk-Kul","abbr":"YK"},"4":{"name":"Jalal-Abad","abbr":"DA"},"5":{"name":"Naryn","abbr":"NA"},"6":{"name":"Osh","abbr":"OS"},"7":{"name":"Talas","abbr":"TL"}}}

@@ -1,0 +1,1 @@
+{"id":4422,"title":"Lebanon","geometry":{"2":{"name":"Beirut","abbr":"BA"},"3":{"name":"Beqaa","abbr":"BI"},"5":{"name":"Mount Lebanon","abbr":"JL"},"6":{"name":"Nabatieh","abbr":"NA"},"1":{"name":"North","abbr":"AS"},"4":{"name":"South","abbr":"JA"}}}

@@ -1,0 +1,1 @@
+{"id":4428,"title":"Latvia","geometry":{"1":{"name":"Courland","abbr":"COU"},"2":{"name":"Latgale","abbr":"LAT"},"3":{"name":"Riga","abbr":"RIG"},"5":{"name":"Semigallia","abbr":"SEM"},"4":{"name":"Vidzeme","abbr":"VID"}}}

@@ -1,0 +1,1 @@
+{"id":4442,"title":"Luxembourg","geometry":{"1":{"name":"Diekirch","abbr":"DI"},"2":{"name":"Grevenmacher","abbr":"GR"},"3":{"name":"Luxembourg","abbr":"LU"}}}

@@ -1,0 +1,1 @@
+{"id":4466,"title":"Mali","geometry":{"9":{"name":"Bamako","abbr":"BKO"},"7":{"name":"Gao","abbr":"GA"},"1":{"name":"Kayes","abbr":"KY"},"8":{"name":"Kidal","abbr":"KD"},"2":{"name":"Koulikoro","abbr":"KK"},"5":{"name":"Mopti","abbr":"MO"},"4":{"name":"Ségou","abbr":"SG"},"6":{"name":"Tombouctou","abbr":"TB"},"3":{"name":"Wassoulou","abbr":"SK"}}}

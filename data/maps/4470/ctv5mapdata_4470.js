@@ -1,0 +1,1 @@
+{"id":4470,"title":"Malta","geometry":{"1":{"name":"Gozo and Comino","abbr":"GOZ"},"2":{"name":"Malta North","abbr":"MAL"},"3":{"name":"Malta South","abbr":"MAL"}}}

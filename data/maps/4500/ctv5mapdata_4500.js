@@ -1,0 +1,1 @@
+{"id":4500,"title":"Montserrat","geometry":{"1":{"name":"Saint Anthony","abbr":"SAI"},"2":{"name":"Saint George","abbr":"SAI"},"3":{"name":"Saint Peter","abbr":"SAI"}}}

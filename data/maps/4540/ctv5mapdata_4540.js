@@ -1,0 +1,1 @@
+{"id":4540,"title":"New Caledonia","geometry":{"1":{"name":"Loyalty Islands","abbr":"IL"},"3":{"name":"North","abbr":"NO"},"2":{"name":"South","abbr":"SU"}}}

@@ -1,0 +1,1 @@
+{"id":4548,"title":"Vanuatu","geometry":{"1":{"name":"Malampa","abbr":"MAP"},"2":{"name":"Penama","abbr":"PAM"},"3":{"name":"Sanma","abbr":"SAM"},"4":{"name":"Shefa","abbr":"SEE"},"5":{"name":"Tafea","abbr":"TAE"},"6":{"name":"Torba","abbr":"TOB"}}}

@@ -1,0 +1,1 @@
+{"id":4562,"title":"Niger","geometry":{"1":{"name":"Agadez","abbr":"AG"},"2":{"name":"Diffa","abbr":"DF"},"3":{"name":"Dosso","abbr":"DS"},"4":{"name":"Maradi","abbr":"MA"},"8":{"name":"Niamey","abbr":"NI"},"5":{"name":"Tahoua","abbr":"TH"},"6":{"name":"Tillabéri","abbr":"TL"},"7":{"name":"Zinder","abbr":"ZI"}}}

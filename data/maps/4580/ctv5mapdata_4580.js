@@ -1,0 +1,1 @@
+{"id":4580,"title":"Northern Mariana Islands","geometry":{"4":{"name":"Northern Mariana Islands","abbr":"NI"},"1":{"name":"Rota","abbr":"RO"},"3":{"name":"Saipan","abbr":"SA"},"2":{"name":"Tinian","abbr":"TI"}}}

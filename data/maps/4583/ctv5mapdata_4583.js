@@ -1,0 +1,1 @@
+{"id":4583,"title":"Micronesia","geometry":{"3":{"name":"Chuuk State","abbr":"TRK"},"1":{"name":"Kosrae","abbr":"KSA"},"2":{"name":"Pohnpei State","abbr":"PNI"},"4":{"name":"Yap State","abbr":"YAP"}}}

@@ -1,0 +1,1 @@
+{"id":4584,"title":"Marshall Islands","geometry":{"1":{"name":"Ralik Chain","abbr":"RAL"},"2":{"name":"Ratak Chain","abbr":"RAT"}}}

@@ -1,0 +1,1 @@
+{"id":4624,"title":"Guinea-Bissau","geometry":{"1":{"name":"Bafatá","abbr":"BA"},"3":{"name":"Biombo","abbr":"BM"},"4":{"name":"Bissau","abbr":"BS"},"2":{"name":"Bolama","abbr":"BL"},"5":{"name":"Cacheu","abbr":"CA"},"6":{"name":"Gabú","abbr":"GA"},"7":{"name":"Oio","abbr":"OI"},"8":{"name":"Quinara","abbr":"QU"},"9":{"name":"Tombali","abbr":"TO"}}}

@@ -1,0 +1,1 @@
+{"id":4634,"title":"Qatar","geometry":{"7":{"name":"Al Daayen","abbr":"ZA"},"2":{"name":"Al Khor","abbr":"KH"},"4":{"name":"Al Rayyan","abbr":"RA"},"6":{"name":"Al Wakrah","abbr":"WA"},"1":{"name":"Doha","abbr":"DA"},"3":{"name":"Madinat ash Shamal","abbr":"MS"},"5":{"name":"Umm Salal","abbr":"US"}}}

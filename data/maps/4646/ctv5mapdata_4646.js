@@ -1,0 +1,1 @@
+{"id":4646,"title":"Rwanda","geometry":{"2":{"name":"Eastern","abbr":"EAS"},"1":{"name":"Kigali","abbr":"KIG"},"3":{"name":"Northern","abbr":"NOR"},"5":{"name":"Southern","abbr":"SOU"},"4":{"name":"Western","abbr":"WES"}}}

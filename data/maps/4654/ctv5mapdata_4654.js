@@ -1,0 +1,1 @@
+{"id":4654,"title":"Saint Helena","geometry":{"1":{"name":"Ascension","abbr":"AC"},"2":{"name":"Saint Helena","abbr":"HL"},"3":{"name":"Tristan da Cunha","abbr":"TA"}}}

@@ -1,0 +1,1 @@
+{"id":4666,"title":"Saint Pierre and Miquelon","geometry":{"2":{"name":"Miquelon-Langlade","abbr":"MIQ"},"1":{"name":"Saint Pierre and Miquelon","abbr":"SAI"}}}

@@ -1,0 +1,1 @@
+{"id":4670,"title":"Saint Vincent and the Grenadines","geometry":{"1":{"name":"Charlotte","abbr":"CH"},"6":{"name":"Grenadines","abbr":"GT"},"2":{"name":"Saint Andrew","abbr":"AN"},"3":{"name":"Saint David","abbr":"DA"},"4":{"name":"Saint George","abbr":"GE"},"5":{"name":"Saint Patrick","abbr":"PA"}}}

@@ -1,0 +1,1 @@
+{"id":4678,"title":"Sao Tome and Principe","geometry":{"1":{"name":"Príncipe","abbr":"PRI"},"2":{"name":"São Tomé","abbr":"SAO"}}}

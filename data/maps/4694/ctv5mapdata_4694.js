@@ -1,0 +1,1 @@
+{"id":4694,"title":"Sierra Leone","geometry":{"1":{"name":"Eastern","abbr":"EA"},"2":{"name":"Northern","abbr":"NO"},"3":{"name":"Southern","abbr":"SO"},"4":{"name":"Western Area","abbr":"WE"}}}

@@ -1,0 +1,1 @@
+{"id":4702,"title":"Singapore","geometry":{"1":{"name":"Central Singapore Community Development Council","abbr":"CEN"},"2":{"name":"North East Community Development Council","abbr":"NOR"},"3":{"name":"North West","abbr":"NOR"},"4":{"name":"South East Community Development Council","abbr":"SOU"},"5":{"name":"South West Community Development Council","abbr":"SOU"}}}

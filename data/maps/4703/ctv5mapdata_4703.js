@@ -1,0 +1,1 @@
+{"id":4703,"title":"Slovakia","geometry":{"1":{"name":"Banská Bystrica","abbr":"BC"},"2":{"name":"Bratislava","abbr":"BL"},"3":{"name":"Košice","abbr":"KI"},"4":{"name":"Nitra","abbr":"NI"},"5":{"name":"Prešov","abbr":"PV"},"7":{"name":"Trenčín","abbr":"TC"},"6":{"name":"Trnava","abbr":"TA"},"8":{"name":"Žilina","abbr":"ZI"}}}

@@ -1,0 +1,1 @@
+{"id":4748,"title":"Eswatini","geometry":{"1":{"name":"Hhohho","abbr":"HH"},"2":{"name":"Lubombo","abbr":"LU"},"3":{"name":"Manzini","abbr":"MA"},"4":{"name":"Shiselweni","abbr":"SH"}}}

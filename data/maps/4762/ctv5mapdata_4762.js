@@ -1,0 +1,1 @@
+{"id":4762,"title":"Tajikistan","geometry":{"5":{"name":"districts of Republican Subordination","abbr":"RR"},"1":{"name":"Dushanbe","abbr":"DU"},"2":{"name":"Gorno-Badakhshan","abbr":"GB"},"3":{"name":"Khatlon","abbr":"KT"},"4":{"name":"Khujand","abbr":"SU"}}}

@@ -1,0 +1,1 @@
+{"id":4768,"title":"Togo","geometry":{"1":{"name":"Centre","abbr":"CE"},"2":{"name":"Kara","abbr":"KA"},"3":{"name":"Maritime","abbr":"MA"},"4":{"name":"Plateaux","abbr":"PL"},"5":{"name":"Savanes","abbr":"SA"}}}

@@ -1,0 +1,1 @@
+{"id":4776,"title":"Tonga","geometry":{"2":{"name":"Haʻapai","abbr":"HAA"},"1":{"name":"ʻEua","abbr":"EUA"},"3":{"name":"Niuas","abbr":"NIU"},"4":{"name":"Tongatapu","abbr":"TON"},"5":{"name":"Vavaʻu","abbr":"VAV"}}}

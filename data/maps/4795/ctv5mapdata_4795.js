@@ -1,0 +1,1 @@
+{"id":4795,"title":"Turkmenistan","geometry":{"1":{"name":"Ahal","abbr":"AL"},"2":{"name":"Balkan","abbr":"BA"},"3":{"name":"Daşoguz","abbr":"DA"},"4":{"name":"Lebap","abbr":"LE"},"5":{"name":"Mary","abbr":"MA"}}}

@@ -1,0 +1,1 @@
+{"id":4796,"title":"Turks and Caicos Islands","geometry":{"5":{"name":"Grand Turk","abbr":"GRA"},"1":{"name":"Middle Caicos","abbr":"MID"},"2":{"name":"North Caicos","abbr":"NOR"},"3":{"name":"Providenciales and West Caicos","abbr":"PRO"},"6":{"name":"Salt Cay","abbr":"SAL"},"4":{"name":"South Caicos and East Caicos","abbr":"SOU"}}}

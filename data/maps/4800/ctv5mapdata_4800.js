@@ -1,0 +1,1 @@
+{"id":4800,"title":"Uganda","geometry":{"1":{"name":"Central","abbr":"CEN"},"2":{"name":"Eastern","abbr":"EAS"},"3":{"name":"Northern","abbr":"NOR"},"4":{"name":"Western","abbr":"WES"}}}

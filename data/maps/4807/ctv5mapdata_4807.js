@@ -1,0 +1,1 @@
+{"id":4807,"title":"North Macedonia","geometry":{"1":{"name":"Eastern","abbr":"EAS"},"2":{"name":"Northeastern","abbr":"NOR"},"3":{"name":"Pelagonia","abbr":"PEL"},"4":{"name":"Polog","abbr":"POL"},"5":{"name":"Skopje","abbr":"SKO"},"6":{"name":"Southeastern","abbr":"SOU"},"7":{"name":"Southwestern","abbr":"SOU"},"8":{"name":"Vardar","abbr":"VAR"}}}

@@ -1,0 +1,1 @@
+{"id":4826,"title":"United Kingdom","geometry":{"1":{"name":"England","abbr":"ENG"},"2":{"name":"Northern Ireland","abbr":"NIR"},"3":{"name":"Scotland","abbr":"SCT"},"4":{"name":"Wales","abbr":"WLS"}}}

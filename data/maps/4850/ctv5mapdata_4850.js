@@ -1,0 +1,1 @@
+{"id":4850,"title":"U.S. Virgin Islands","geometry":{"1":{"name":"Saint Croix","abbr":"SAI"},"3":{"name":"Saint John","abbr":"SAI"},"2":{"name":"Saint Thomas","abbr":"SAI"}}}

@@ -1,0 +1,1 @@
+{"id":4876,"title":"Wallis and Futuna","geometry":{"1":{"name":"Alo","abbr":"AL"},"2":{"name":"Sigave","abbr":"SG"},"3":{"name":"Uvea","abbr":"UV"}}}

@@ -1,0 +1,1 @@
+{"id":4902,"title":"Kosovo","geometry":{"1":{"name":"Ferizaj","abbr":"FER"},"2":{"name":"Gjakova","abbr":"GJA"},"3":{"name":"Gjilan","abbr":"GJI"},"4":{"name":"Mitrovica","abbr":"MIT"},"5":{"name":"Peja","abbr":"PEJ"},"6":{"name":"Pristina","abbr":"PRI"},"7":{"name":"Prizren","abbr":"PRI"}}}
