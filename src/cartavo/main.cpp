@@ -26,6 +26,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Cartavo HTML5"));
     QApplication app(argc, argv);
     app.setApplicationDisplayName(QString());
+    // One modern look on every desktop (and under a bare X server).
+    QApplication::setStyle(QStringLiteral("Fusion"));
     // Number texts in documents always use "." whatever the user's locale.
     QLocale::setDefault(QLocale::c());
 
