@@ -71,6 +71,9 @@ public:
     // Without questions, for tests and scripts: the dialogs' answers.
     void setSaveFileNameProvider(std::function<QString()> provider);
     void setQuestionAnswerProvider(std::function<int(const QString &)> provider);
+    // For tests and scripts: the folder chooser's answer when publishing; no publishing
+    // dialog follows then.
+    void setFolderProvider(std::function<QString()> provider);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -101,6 +104,9 @@ private:
     void acEditPublishSizeExecute();
     void acHelpAboutExecute();
     void acFileInstallMapPackageExecute();
+    // Publishing and image export (publish/publishcommands.cpp)
+    void acFilePublishExecute();
+    void acFileExportMapToImageExecute();
     void openRecent(int index);
     void chooseTool(const QString &toolName);
 
@@ -142,5 +148,6 @@ private:
 
     std::function<QString()> mSaveFileNameProvider;
     std::function<int(const QString &)> mQuestionAnswerProvider;
+    std::function<QString()> mFolderProvider;
     bool mStartWizardShown = false;
 };
