@@ -6,12 +6,14 @@
 #include "model/project.h"
 #include "settings/trans.h"
 #include "templates/catalogue.h"
+#include "templates/package.h"
 #include "visualisation/colortheme.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace Cli {
 
@@ -51,6 +53,45 @@ int templates(const QStringList &args)
     for (const auto &item : installed)
         ids.append(QString::number(item->id));
     outLine(QStringLiteral("installed\t") + ids.join(QLatin1Char(',')));
+    return Ok;
+}
+
+int packageInstall(const QStringList &args)
+{
+    if (args.isEmpty() || args.size() > 2) {
+        err(QStringLiteral("Usage: cartavo-cli package install FILE.cvt [PROGRAM_FOLDER]"));
+        return Usage;
+    }
+    const QString program = args.size() > 1 ? args[1] : QCoreApplication::applicationDirPath();
+    if (!QFileInfo(program).isDir()) {
+        err(QStringLiteral("Not a folder: \"%1\"").arg(program));
+        return Failure;
+    }
+    // The package is unpacked and checked in a working folder of this command's own.
+    const QTemporaryDir working;
+    const ProjectFolders folders(program, working.path());
+    if (!working.isValid() || !folders.createWorkingFolders()) {
+        err(QStringLiteral("Cannot make a temporary working folder"));
+        return Failure;
+    }
+    const QString listFile = folders.programFolder() + QStringLiteral("installedmap.js");
+    TcvInstalledList installed;
+    installed.LoadFromFile(listFile);
+    const PackageOutcome outcome = installPackage(args[0], folders, installed);
+    if (!outcome) {
+        err(outcome.text());
+        if (outcome.message != outcome.text())
+            err(outcome.message);
+        return outcome.error == PackageError::InvalidPackage ? InvalidProject : Failure;
+    }
+    const Result saved = installed.SaveToFile(listFile);
+    if (!saved) {
+        err(saved.message());
+        return WriteFailure;
+    }
+    err(Trans::Message(90)); // "Template package installed successfully"
+    for (int id : outcome.added)
+        outLine(QString::number(id));
     return Ok;
 }
 

@@ -38,10 +38,12 @@ QStringList usermapElementKinds();
 int mapdataRegions(const QStringList &args);
 
 int templates(const QStringList &args);
+int packageInstall(const QStringList &args);
 int datafileShow(const QStringList &args);
 int theme(const QStringList &args);
 
 int projectNew(const QStringList &args);
 int projectInfo(const QStringList &args);
+int publish(const QStringList &args);
 
 } // namespace Cli

@@ -42,6 +42,10 @@ const QList<Command> &commands()
          QStringLiteral("project new TEMPLATE_ID THEME OUT.cv5"), Cli::projectNew},
         {{QStringLiteral("project"), QStringLiteral("info")},
          QStringLiteral("project info FILE.cv5"), Cli::projectInfo},
+        {{QStringLiteral("publish")},
+         QStringLiteral("publish FILE.cv5 OUTDIR [--base URL] [--responsive]"), Cli::publish},
+        {{QStringLiteral("package"), QStringLiteral("install")},
+         QStringLiteral("package install FILE.cvt [PROGRAM_FOLDER]"), Cli::packageInstall},
     };
     return list;
 }
@@ -76,7 +80,8 @@ QString usageText()
     text += QStringLiteral(
         "Exit codes: 0 success, 1 a file that cannot be opened or an element that does not\n"
         "exist, 2 a file that is not what it should be (text that does not parse, a member of\n"
-        "the wrong JSON type), 3 a data file that is not UTF-16 text, 64 wrong arguments.\n");
+        "the wrong JSON type), 3 a data file that is not UTF-16 text, 4 a project or package\n"
+        "that is not valid, 5 a project that cannot be saved or published, 64 wrong arguments.\n");
     return text;
 }
 

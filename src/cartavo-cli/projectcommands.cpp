@@ -4,10 +4,13 @@
 #include "commands.h"
 
 #include "project/lifecycle.h"
+#include "publish/publish.h"
 #include "settings/appsetting.h"
+#include "settings/trans.h"
 #include "visualisation/colortheme.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace Cli {
@@ -122,6 +125,47 @@ int projectInfo(const QStringList &args)
     infoLine("maprects", map.maprect.Count());
     infoLine("mapcurves", map.mapcurve.Count());
     infoLine("maplegends", map.maplegend.Count());
+    return Ok;
+}
+
+int publish(const QStringList &args)
+{
+    QStringList files;
+    QString base;
+    bool fullPath = false;
+    bool responsive = false;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--base") && i + 1 < args.size()) {
+            fullPath = true;
+            base = args[++i];
+        } else if (args[i] == QLatin1String("--responsive")) {
+            responsive = true;
+        } else {
+            files.append(args[i]);
+        }
+    }
+    if (files.size() != 2) {
+        err(QStringLiteral("Usage: cartavo-cli publish FILE.cv5 OUTDIR [--base URL] "
+                           "[--responsive]"));
+        return Usage;
+    }
+    const CommandFolders command;
+    if (!command.isReady())
+        return Failure;
+    const ProjectOutcome opened = OpenProject(command.folders(), files[0], command.compactJson());
+    if (!opened)
+        return reportFailure(opened);
+    if (!publishProject(*opened.project, command.folders().pageFolder(), files[1])) {
+        err(Trans::Message(4)); // "Unable to publish map!"
+        return WriteFailure;
+    }
+    const QString codeFile = command.folders().systemFolder() + QStringLiteral("code.txt");
+    if (!QFileInfo(codeFile).isFile()) {
+        err(QStringLiteral("Cannot read the embed code template \"%1\"").arg(codeFile));
+        return Failure;
+    }
+    outLine(embedCodeFromFile(codeFile, opened.project->UserMapId, embedBaseAddress(fullPath, base),
+                              responsive));
     return Ok;
 }
 

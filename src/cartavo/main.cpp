@@ -4,6 +4,7 @@
 #include "editor/editorcontext.h"
 #include "editor/mainwindow.h"
 #include "editor/singleinstance.h"
+#include "publish/exportcommand.h"
 
 #include "project/folders.h"
 #include "settings/windowtranslator.h"
@@ -21,6 +22,10 @@ int main(int argc, char *argv[])
     // Chromium refuses its sandbox to root; a desktop user never runs as root.
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // An export draws the map without any window on the screen, beside a running editor.
+    const bool exporting = argc > 1 && qstrcmp(argv[1], "--export") == 0;
+    if (exporting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setOrganizationName(QStringLiteral("Cartavo_HTML5"));
     QCoreApplication::setApplicationName(QStringLiteral("Cartavo HTML5"));
@@ -38,6 +43,13 @@ int main(int argc, char *argv[])
     }
 
     const QStringList arguments = app.arguments().mid(1);
+    if (exporting) {
+        if (arguments.size() != 3) {
+            QTextStream(stderr) << "Usage: cartavo --export OUT FILE.cv5\n";
+            return 64;
+        }
+        return runMapExport(arguments[1], arguments[2]);
+    }
     const QString projectFile =
         arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).absoluteFilePath();
     SingleInstance instance;

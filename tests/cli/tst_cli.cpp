@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // cartavo-cli run as a separate process, as scripts use it.
 #include "../project/fixtures.h"
+#include "clirun.h"
 #include "model/json.h"
 
 #include <QFile>
@@ -11,28 +12,6 @@
 #include <QTest>
 
 namespace {
-
-struct Run
-{
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run cli(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(CLI_PATH), args);
-    process.waitForFinished(30000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 const QString kFull = QStringLiteral(TESTDATA "model/full_usermap.js");
 const QString kFullIndented = QStringLiteral(TESTDATA "model/full_usermap_indented.js");

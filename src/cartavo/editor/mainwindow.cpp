@@ -14,6 +14,7 @@
 #include "document/commands/usermapcommands.h"
 #include "document/mapdocument.h"
 #include "project/lifecycle.h"
+#include "publish/installtemplate.h"
 #include "settings/trans.h"
 #include "settings/windowtranslator.h"
 #include "templates/selecttemplate.h"
@@ -138,6 +139,8 @@ TfrmMain::TfrmMain(EditorContext &context, PageHost *pageHost, QWidget *parent)
     connectAction("acFileUpdateMap", &TfrmMain::acFileUpdateMapExecute);
     connectAction("acFileShowWizard", &TfrmMain::ShowStartWizard);
     connectAction("acFileInstallMapPackage", &TfrmMain::acFileInstallMapPackageExecute);
+    connectAction("acFilePublish", &TfrmMain::acFilePublishExecute);
+    connectAction("acFileExportMapToImage", &TfrmMain::acFileExportMapToImageExecute);
     connect(action(QStringLiteral("acViewRefresh")), &QAction::triggered, mModes,
             &ModeController::reloadWorkingPage);
     connectAction("acViewPreviewInBrowser", &TfrmMain::acViewPreviewInBrowserExecute);
@@ -687,8 +690,7 @@ void TfrmMain::acFileInstallMapPackageExecute()
                                    "package!"));
         return;
     }
-    showMessage(QStringLiteral("Map packages can be installed once the package installer is "
-                               "available."));
+    runInstallTemplate(mContext, this);
 }
 
 void TfrmMain::acViewPreviewInBrowserExecute()

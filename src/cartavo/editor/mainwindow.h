@@ -82,6 +82,9 @@ public:
     // Without questions, for tests and scripts: the dialogs' answers.
     void setSaveFileNameProvider(std::function<QString()> provider);
     void setQuestionAnswerProvider(std::function<int(const QString &)> provider);
+    // For tests and scripts: the folder chooser's answer when publishing; no publishing
+    // dialog follows then.
+    void setFolderProvider(std::function<QString()> provider);
 
 signals:
     // A language was chosen: pages that fill lists from the translated tables refill them.
@@ -120,6 +123,9 @@ private:
     void acOptionsPreferencesExecute();
     void applyTableTexts();
     void acFileInstallMapPackageExecute();
+    // Publishing and image export (publish/publishcommands.cpp)
+    void acFilePublishExecute();
+    void acFileExportMapToImageExecute();
     void openRecent(int index);
     void chooseTool(const QString &toolName);
 
@@ -162,6 +168,7 @@ private:
 
     std::function<QString()> mSaveFileNameProvider;
     std::function<int(const QString &)> mQuestionAnswerProvider;
+    std::function<QString()> mFolderProvider;
     bool mStartWizardShown = false;
     bool mLanguagesLoaded = false;
     QComboBox *mLanguageBox = nullptr;

@@ -5,6 +5,7 @@
 
 #include "editor/editorcontext.h"
 #include "editor/icons.h"
+#include "publish/installtemplate.h"
 
 #include <QCommandLinkButton>
 #include <QDesktopServices>
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <QUrl>
@@ -130,7 +130,5 @@ void TfrmWizard::openRecent(const QString &path)
 
 void TfrmWizard::installMapTemplate()
 {
-    QMessageBox::information(this, windowTitle(),
-                             QStringLiteral("Map packages can be installed once the package "
-                                            "installer is available."));
+    runInstallTemplate(mContext, this);
 }

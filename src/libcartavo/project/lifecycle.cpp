@@ -90,29 +90,6 @@ QString copyProgramFiles(const ProjectFolders &folders, const Progress &progress
     return QString();
 }
 
-// Copies the page folder into the save staging folder, leaving out "mapicons/" and
-// "mapmedia/", which take only the files in use.
-bool stagePageFolder(const QString &pageFolder, const QString &saveFolder)
-{
-    const QFileInfoList entries =
-        QDir(pageFolder)
-            .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &entry : entries) {
-        const QString name = entry.fileName();
-        if (entry.isSymLink())
-            continue;
-        if (entry.isDir()) {
-            if (name + QLatin1Char('/') == kIconFolder || name + QLatin1Char('/') == kMediaFolder)
-                continue;
-            if (!CopyFolder(entry.filePath(), saveFolder + name))
-                return false;
-        } else if (!copyFileOver(entry.filePath(), saveFolder + name)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The last steps of New and Open: the user map file, the page variants, "mapmedia/" and
 // the region list, which an opened project brings along (regionError) and a new one copies.
 ProjectOutcome finishProject(std::unique_ptr<TcvProject> project, const ProjectFolders &folders,
@@ -302,7 +279,7 @@ ProjectOutcome writeProjectFile(const ProjectFolders &folders, const SaveJob &jo
     ClearFolder(save);
     ClearFolder(staging);
     progress.report(0);
-    if (!stagePageFolder(folders.pageFolder(), save) ||
+    if (!copyPageFolderWithoutReduced(folders.pageFolder(), save) ||
         !copyFilesInUse(job.filesInUse, folders.pageFolder(), save))
         return failure(QStringLiteral("Cannot copy the page folder to \"%1\"").arg(save));
     progress.report(10);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reduction.h"
 
-#include "model/usermap.h"
 #include "base/files.h"
+#include "model/usermap.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -93,4 +93,26 @@ bool copyFilesInUse(const QStringList &files, const QString &pageFolder, const Q
         ok = copyFileOver(source, copy) && ok;
     }
     return ok;
+}
+
+bool copyPageFolderWithoutReduced(const QString &pageFolder, const QString &target)
+{
+    const QString to = IncludeTrailingBackslash(target);
+    const QFileInfoList entries =
+        QDir(pageFolder)
+            .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (entry.isSymLink())
+            continue;
+        if (entry.isDir()) {
+            if (name == kIconFolder || name == kMediaFolder)
+                continue;
+            if (!CopyFolder(entry.filePath(), to + name))
+                return false;
+        } else if (!copyFileOver(entry.filePath(), to + name)) {
+            return false;
+        }
+    }
+    return true;
 }

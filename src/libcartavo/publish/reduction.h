@@ -19,3 +19,8 @@ QStringList filesInUse(const TcvUserMap &userMap, const QString &pageFolder);
 // the page folder to the same path under target, and removes those two folders when they
 // stay empty. False when a file that exists could not be copied.
 bool copyFilesInUse(const QStringList &files, const QString &pageFolder, const QString &target);
+
+// Copies the page folder tree into target, over files already there, leaving out
+// "mapicons/" and "mapmedia/" (copyFilesInUse fills them) and symbolic links. False when a
+// copy fails.
+bool copyPageFolderWithoutReduced(const QString &pageFolder, const QString &target);

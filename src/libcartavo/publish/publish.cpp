@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "publish.h"
+
+#include "reduction.h"
+
+#include "base/files.h"
+#include "model/project.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+const QStringList kUnpublishedPages = {
+    QStringLiteral("ctv5_left.html"), QStringLiteral("ctv5_right.html"),
+    QStringLiteral("ctv5_center.html"), QStringLiteral("ctv5_export.html")};
+
+PublishJob publishJob(const TcvProject &project, const QString &pageFolder, const QString &target)
+{
+    PublishJob job;
+    job.pageFolder = IncludeTrailingBackslash(pageFolder);
+    job.target = IncludeTrailingBackslash(QDir::cleanPath(QFileInfo(target).absoluteFilePath()));
+    job.userMapFile =
+        QFileInfo(UserMapFileName(job.pageFolder, project.UserMapId, false)).fileName();
+    // The view the editor last showed is the editor's, not the readers': the published map
+    // opens in its own start view.
+    TcvProject published;
+    published.UserMapId = project.UserMapId;
+    published.CompactJSON = project.CompactJSON;
+    *published.UserMap = *project.UserMap;
+    published.UserMap->map.zoom_setting.editing.captured = false;
+    job.userMapBytes = published.userMapFileContent();
+    job.filesInUse = filesInUse(*project.UserMap, job.pageFolder);
+    return job;
+}
+
+namespace {
+
+// A folder that is the page folder or lies inside it would have the page's own icons and
+// media emptied before they are copied.
+bool insidePageFolder(const QString &target, const QString &pageFolder)
+{
+    const QString page = QFileInfo(pageFolder).canonicalFilePath();
+    const QString folder = QFileInfo(target).canonicalFilePath();
+    return !page.isEmpty() &&
+           IncludeTrailingBackslash(folder).startsWith(IncludeTrailingBackslash(page));
+}
+
+} // namespace
+
+bool publishFiles(const PublishJob &job, const Progress &progress)
+{
+    progress.report(0);
+    if (!QDir().mkpath(job.target) || insidePageFolder(job.target, job.pageFolder))
+        return false;
+    bool copied = copyPageFolderWithoutReduced(job.pageFolder, job.target);
+    progress.report(60);
+    copied = writeFileSafely(job.target + job.userMapFile, job.userMapBytes).isOk() && copied;
+    for (const QString &page : kUnpublishedPages)
+        QFile::remove(job.target + page);
+    progress.report(70);
+    copyFilesInUse(job.filesInUse, job.pageFolder, job.target);
+    progress.report(100);
+    return copied;
+}
+
+void keepEditingView(TcvProject &project, const QString &pageFolder)
+{
+    project.UserMap->map.zoom_setting.editing.captured = true;
+    project.SaveUserMap(
+        UserMapFileName(IncludeTrailingBackslash(pageFolder), project.UserMapId, false));
+    project.setModified(true);
+}
+
+bool publishProject(TcvProject &project, const QString &pageFolder, const QString &target,
+                    const Progress &progress)
+{
+    const bool published = publishFiles(publishJob(project, pageFolder, target), progress);
+    keepEditingView(project, pageFolder);
+    return published;
+}
+
+QString embedBaseAddress(bool fullPath, const QString &address)
+{
+    if (!fullPath)
+        return QString();
+    QString base = address.trimmed();
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    return base;
+}
+
+QString embedCode(const QByteArray &codeTemplate, int userMapId, const QString &baseAddress,
+                  bool responsive)
+{
+    QByteArray bytes = codeTemplate;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    // A final line break ends the last line; it does not start an empty one.
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    const QString id = QString::number(userMapId);
+    const QString flag = responsive ? QStringLiteral("true") : QStringLiteral("false");
+    for (QString &line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        line.replace(QStringLiteral("%_PROJECT_ID_%"), id);
+        line.replace(QStringLiteral("%_BASE_%"), baseAddress);
+        line.replace(QStringLiteral("%_RESPONSIVEMAP_%"), flag);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString embedCodeFromFile(const QString &codeFile, int userMapId, const QString &baseAddress,
+                          bool responsive)
+{
+    QByteArray bytes;
+    if (!readWholeFile(codeFile, bytes))
+        return QString();
+    return embedCode(bytes, userMapId, baseAddress, responsive);
+}
+
+QString freeCaptureName(const QString &mediaFolder)
+{
+    const QString folder = IncludeTrailingBackslash(mediaFolder);
+    const QString stem = QStringLiteral("cartavohtml5-social");
+    QString name = stem + QStringLiteral(".png");
+    for (int counter = 1; QFileInfo::exists(folder + name); ++counter)
+        name = stem + QStringLiteral("%1.png").arg(counter, 3, 10, QLatin1Char('0'));
+    return name;
+}
