@@ -368,6 +368,7 @@ void TestMapProperties::pictures()
     mEditor->window->resize(1280, 820);
     mEditor->window->show();
     QVERIFY(QTest::qWaitForWindowExposed(mEditor->window.get()));
+    QTest::qWait(200); // the accordion settles after the first show
     mEditor->window->findChild<QTabBar *>(QStringLiteral("tcRHeader"))->setCurrentIndex(1);
     keepPicture(mEditor->window.get(), QStringLiteral("mainwindow-view"));
     keepPicture(mEditor->find<MapPropertiesBlock>(QStringLiteral("pnlMapProperties")),

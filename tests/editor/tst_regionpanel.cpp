@@ -10,6 +10,7 @@
 #include "panels/regionpage.h"
 #include "panels/regionsblock.h"
 #include "widgets/colorbutton.h"
+#include "widgets/colorchooser.h"
 #include "widgets/infoboxeditor.h"
 #include "widgets/linkcombos.h"
 
@@ -730,6 +731,7 @@ void TestRegionPanel::pictures()
     mEditor->window->resize(1280, 820);
     mEditor->window->show();
     QVERIFY(QTest::qWaitForWindowExposed(mEditor->window.get()));
+    QTest::qWait(200); // the accordion settles after the first show
     keepPicture(mPage, QStringLiteral("regionpage"));
     keepPicture(mEditor->find<RegionsBlock>(QStringLiteral("pnlBlock1")),
                 QStringLiteral("regionsblock"));

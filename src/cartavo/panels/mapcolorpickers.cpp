@@ -56,6 +56,7 @@ MapColorPickers::MapColorPickers(QWidget *parent)
         row->addWidget(label);
         row->addWidget(entry.picker);
     }
+    row->addSpacing(8);
     mNormal->setColor(kStartNormal);
     mHighlight->setColor(kStartHighlight);
     // The tool tip names the colour; the hint says what the picker does.
