@@ -20,7 +20,7 @@ const QColor kStartHighlight(0x1D, 0x50, 0x8D);
 } // namespace
 
 MapColorPickers::MapColorPickers(QWidget *parent)
-    : QWidget(parent)
+    : MapSettingsWidget(parent)
     , mBackground(new ColorButton(this))
     , mNormal(new ColorButton(this))
     , mHighlight(new ColorButton(this))
@@ -74,7 +74,7 @@ MapColorPickers::MapColorPickers(QWidget *parent)
         return int(QMessageBox::question(this, window()->windowTitle(), question,
                                          QMessageBox::Yes | QMessageBox::No));
     };
-    setEnabled(false);
+    fill();
 }
 
 QColor MapColorPickers::regionNormal() const
@@ -87,24 +87,12 @@ QColor MapColorPickers::regionHighlight() const
     return mHighlight->color();
 }
 
-void MapColorPickers::setDocument(MapDocument *document)
-{
-    if (mDocument)
-        mDocument->disconnect(this);
-    mDocument = document;
-    if (document) {
-        connect(document, &MapDocument::settingChanged, this, &MapColorPickers::fill);
-        connect(document, &MapDocument::userMapReplaced, this, &MapColorPickers::fill);
-    }
-    setEnabled(document != nullptr);
-    fill();
-}
-
 void MapColorPickers::fill()
 {
-    if (!mDocument)
+    setEnabled(document() != nullptr);
+    if (!document())
         return;
-    const TcvUserMap &map = mDocument->userMap();
+    const TcvUserMap &map = document()->userMap();
     mBackground->setColor(toQColor(map.div.style.backgroundColor));
     mBorder->setColor(toQColor(map.map.geometry_default.stroke));
 }
@@ -125,19 +113,19 @@ void MapColorPickers::showTheme(int theme)
 
 void MapColorPickers::setBackground(const QColor &color)
 {
-    if (!mDocument || mDocument->userMap().div.style.backgroundColor == toTColor(color))
+    if (!document() || document()->userMap().div.style.backgroundColor == toTColor(color))
         return;
-    mDocument->undoStack()->push(new ChangeUserMapValue<TColor>(
-        mDocument, tr("Map Background Color"), SettingChange::PageOnly,
+    document()->undoStack()->push(new ChangeUserMapValue<TColor>(
+        document(), tr("Map Background Color"), SettingChange::PageOnly,
         [](TcvUserMap &m) -> TColor & { return m.div.style.backgroundColor; }, toTColor(color)));
 }
 
 void MapColorPickers::setBorder(const QColor &color)
 {
-    if (!mDocument || mDocument->userMap().map.geometry_default.stroke == toTColor(color))
+    if (!document() || document()->userMap().map.geometry_default.stroke == toTColor(color))
         return;
-    mDocument->undoStack()->push(new ChangeUserMapValue<TColor>(
-        mDocument, tr("Region Border Color"), SettingChange::PageOnly,
+    document()->undoStack()->push(new ChangeUserMapValue<TColor>(
+        document(), tr("Region Border Color"), SettingChange::PageOnly,
         [](TcvUserMap &m) -> TColor & { return m.map.geometry_default.stroke; }, toTColor(color)));
 }
 
@@ -146,14 +134,14 @@ void MapColorPickers::applyToAllRegions(RegionColor which, const QColor &color)
     const bool normal = which == RegionColor::Normal;
     ColorButton *picker = normal ? mNormal : mHighlight;
     QColor &shown = normal ? mNormalShown : mHighlightShown;
-    if (!mDocument) {
+    if (!document()) {
         picker->setColor(shown);
         return;
     }
     auto colorOf = [normal](const TcvGeometryItem &region) {
         return normal ? region.fill : region.fill_mouseover;
     };
-    const TcvGeometryList &regions = mDocument->userMap().map.geometry;
+    const TcvGeometryList &regions = document()->userMap().map.geometry;
     bool allEqual = true;
     for (const auto &region : regions) {
         if (colorOf(*region) != colorOf(**regions.begin())) {
@@ -181,7 +169,7 @@ void MapColorPickers::applyToAllRegions(RegionColor which, const QColor &color)
     }
     if (changed.isEmpty())
         return;
-    mDocument->undoStack()->push(new ChangeRegionsCommand(
-        mDocument, normal ? tr("Color of All Regions") : tr("Highlight Color of All Regions"),
+    document()->undoStack()->push(new ChangeRegionsCommand(
+        document(), normal ? tr("Color of All Regions") : tr("Highlight Color of All Regions"),
         changed));
 }

@@ -3,22 +3,19 @@
 // of all regions at once, and the border of all regions. Each choice is one undo step.
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
+#include "mapsettingswidget.h"
 
 #include <functional>
 
 class ColorButton;
-class MapDocument;
 
-class MapColorPickers : public QWidget
+class MapColorPickers : public MapSettingsWidget
 {
     Q_OBJECT
 
 public:
     explicit MapColorPickers(QWidget *parent = nullptr);
 
-    void setDocument(MapDocument *document);
     // How the pickers ask their Yes/No question (the main window's, so tests can answer).
     void setQuestionAsker(std::function<int(const QString &)> ask) { mAsk = std::move(ask); }
 
@@ -36,12 +33,11 @@ private:
     enum class RegionColor { Normal, Highlight };
 
     // Background and border follow the document; the region pickers keep their own colours.
-    void fill();
+    void fill() override;
     void setBackground(const QColor &color);
     void setBorder(const QColor &color);
     void applyToAllRegions(RegionColor which, const QColor &color);
 
-    QPointer<MapDocument> mDocument;
     std::function<int(const QString &)> mAsk;
     ColorButton *mBackground;
     ColorButton *mNormal;

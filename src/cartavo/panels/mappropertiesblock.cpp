@@ -94,7 +94,7 @@ QGroupBox *group(QWidget *parent, const QString &title)
 
 MapPropertiesBlock::MapPropertiesBlock(const std::function<QAction *(const QString &)> &action,
                                        QWidget *parent)
-    : QWidget(parent)
+    : MapSettingsWidget(parent)
 {
     setObjectName(QStringLiteral("pnlMapProperties"));
     auto *layout = new QVBoxLayout(this);
@@ -236,27 +236,15 @@ QList<QToolButton *> MapPropertiesBlock::onButtons() const
     return buttons;
 }
 
-void MapPropertiesBlock::setDocument(MapDocument *document)
-{
-    if (mDocument)
-        mDocument->disconnect(this);
-    mDocument = document;
-    if (document) {
-        connect(document, &MapDocument::settingChanged, this, &MapPropertiesBlock::fill);
-        connect(document, &MapDocument::userMapReplaced, this, &MapPropertiesBlock::fill);
-    }
-    fill();
-}
-
 void MapPropertiesBlock::fill()
 {
     QScopedValueRollback filling(mFilling, true);
-    if (!mDocument) {
+    if (!document()) {
         mTitle->clear();
         mPublishSize->clear();
         return;
     }
-    TcvUserMap &map = mDocument->userMap();
+    TcvUserMap &map = document()->userMap();
     if (mTitle->text() != map.map.maptitle.text)
         mTitle->setText(map.map.maptitle.text);
     for (const Switch &pair : std::as_const(mSwitches)) {
@@ -268,22 +256,22 @@ void MapPropertiesBlock::fill()
 
 void MapPropertiesBlock::storeTitle()
 {
-    if (mFilling || !mDocument || mDocument->userMap().map.maptitle.text == mTitle->text())
+    if (mFilling || !document() || document()->userMap().map.maptitle.text == mTitle->text())
         return;
     auto *command = new ChangeUserMapValue<QString>(
-        mDocument, tr("Map Title"), SettingChange::MapTitle,
+        document(), tr("Map Title"), SettingChange::MapTitle,
         [](TcvUserMap &m) -> QString & { return m.map.maptitle.text; }, mTitle->text());
     command->setMergeKey(QStringLiteral("maptitle#%1").arg(mTypingRun));
-    mDocument->undoStack()->push(command);
+    document()->undoStack()->push(command);
 }
 
 void MapPropertiesBlock::storeSwitch(const Switch &pair, bool on)
 {
-    if (mFilling || !mDocument)
+    if (mFilling || !document())
         return;
     const bool value = on != pair.inverted;
-    if (pair.field(mDocument->userMap()) == value)
+    if (pair.field(document()->userMap()) == value)
         return;
-    mDocument->undoStack()->push(new ChangeUserMapValue<bool>(
-        mDocument, on ? pair.onHint : pair.offHint, pair.change, pair.field, value));
+    document()->undoStack()->push(new ChangeUserMapValue<bool>(
+        document(), on ? pair.onHint : pair.offHint, pair.change, pair.field, value));
 }

@@ -4,22 +4,19 @@
 // one undo step (typing on in the title stays one step).
 #pragma once
 
-#include "document/changes.h"
+#include "mapsettingswidget.h"
 
-#include <QPointer>
-#include <QWidget>
+#include "document/changes.h"
 
 #include <functional>
 
-class MapDocument;
-class QAbstractButton;
 class QAction;
 class QLabel;
 class QLineEdit;
 class QToolButton;
 class TcvUserMap;
 
-class MapPropertiesBlock : public QWidget
+class MapPropertiesBlock : public MapSettingsWidget
 {
     Q_OBJECT
 
@@ -28,8 +25,6 @@ public:
     // trigger those commands.
     explicit MapPropertiesBlock(const std::function<QAction *(const QString &)> &action,
                                 QWidget *parent = nullptr);
-
-    void setDocument(MapDocument *document);
 
     // The On button of each switch, in the order of the block.
     QList<QToolButton *> onButtons() const;
@@ -54,11 +49,10 @@ private:
     QWidget *makeTitleGroup();
     QWidget *makeSwitchGroup(const std::function<QAction *(const QString &)> &action);
     QWidget *makeStyleGroup(const std::function<QAction *(const QString &)> &action);
-    void fill();
+    void fill() override;
     void storeTitle();
     void storeSwitch(const Switch &row, bool on);
 
-    QPointer<MapDocument> mDocument;
     bool mFilling = false;
     // Counts the times the focus moved: a typing run in the title ends when it leaves.
     int mTypingRun = 0;

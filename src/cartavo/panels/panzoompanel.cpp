@@ -48,7 +48,7 @@ bool sameStyle(const TcvZoomSettingStyle &a, const TcvZoomSettingStyle &b)
 } // namespace
 
 PanZoomPanel::PanZoomPanel(const std::function<QAction *(const QString &)> &action, QWidget *parent)
-    : QWidget(parent)
+    : MapSettingsWidget(parent)
 {
     setObjectName(QStringLiteral("pnlRPanAndZoom"));
     auto *row = new QHBoxLayout(this);
@@ -66,6 +66,7 @@ PanZoomPanel::PanZoomPanel(const std::function<QAction *(const QString &)> &acti
             &PanZoomPanel::restoreMaxZoom);
     connect(action(QStringLiteral("acEditZoomRestoreMin")), &QAction::triggered, this,
             &PanZoomPanel::restoreMinZoom);
+    fill();
 }
 
 QWidget *PanZoomPanel::makeDefaultViewGroup(const std::function<QAction *(const QString &)> &action)
@@ -170,48 +171,36 @@ QMenu *PanZoomPanel::makeMenu(const std::function<QAction *(const QString &)> &a
     return menu;
 }
 
-void PanZoomPanel::setDocument(MapDocument *document)
-{
-    if (mDocument)
-        mDocument->disconnect(this);
-    mDocument = document;
-    if (document) {
-        connect(document, &MapDocument::settingChanged, this, &PanZoomPanel::fill);
-        connect(document, &MapDocument::userMapReplaced, this, &PanZoomPanel::fill);
-    }
-    fill();
-}
-
 void PanZoomPanel::fill()
 {
     QScopedValueRollback filling(mFilling, true);
     for (const ZoomSwitch &zoomSwitch : std::as_const(mSwitches)) {
-        zoomSwitch.box->setEnabled(mDocument != nullptr);
-        zoomSwitch.box->setChecked(mDocument &&
-                                   mDocument->userMap().map.zoom_setting.*zoomSwitch.member);
+        zoomSwitch.box->setEnabled(document() != nullptr);
+        zoomSwitch.box->setChecked(document() &&
+                                   document()->userMap().map.zoom_setting.*zoomSwitch.member);
     }
 }
 
 void PanZoomPanel::editPanAndZoom()
 {
-    if (!mDocument)
+    if (!document())
         return;
-    TfrmPanAndZoom dialog(mDocument->userMap().map.zoom_setting, window());
+    TfrmPanAndZoom dialog(document()->userMap().map.zoom_setting, window());
     if (dialog.exec() == QDialog::Accepted)
         applyZoomSetting(dialog.zoomSetting());
 }
 
 void PanZoomPanel::applyZoomSetting(const TcvZoomSetting &result)
 {
-    if (!mDocument)
+    if (!document())
         return;
     auto *step = new QUndoCommand(tr("Pan and Zoom Settings"));
-    const TcvZoomSetting &current = mDocument->userMap().map.zoom_setting;
+    const TcvZoomSetting &current = document()->userMap().map.zoom_setting;
     for (const ZoomSwitch &zoomSwitch : std::as_const(mSwitches))
         storeSwitch(zoomSwitch, result.*zoomSwitch.member, step);
     if (!sameStyle(current.style, result.style)) {
         new ChangeUserMapValue<TcvZoomSettingStyle>(
-            mDocument, tr("Pan and Zoom Colors"), SettingChange::PageOnly,
+            document(), tr("Pan and Zoom Colors"), SettingChange::PageOnly,
             [](TcvUserMap &m) -> TcvZoomSettingStyle & { return m.map.zoom_setting.style; },
             result.style, step);
     }
@@ -219,34 +208,34 @@ void PanZoomPanel::applyZoomSetting(const TcvZoomSetting &result)
         delete step;
         return;
     }
-    mDocument->undoStack()->push(step);
+    document()->undoStack()->push(step);
 }
 
 // Pushes the switch as its own step, or adds it to parent; nothing when it is already so.
 void PanZoomPanel::storeSwitch(const ZoomSwitch &zoomSwitch, bool value, QUndoCommand *parent)
 {
-    if (!mDocument || mDocument->userMap().map.zoom_setting.*zoomSwitch.member == value)
+    if (!document() || document()->userMap().map.zoom_setting.*zoomSwitch.member == value)
         return;
     auto *command = new ChangeUserMapValue<bool>(
-        mDocument, zoomSwitch.box->text(), zoomSwitch.change,
+        document(), zoomSwitch.box->text(), zoomSwitch.change,
         [member = zoomSwitch.member](TcvUserMap &m) -> bool & {
             return m.map.zoom_setting.*member;
         },
         value, parent);
     if (!parent)
-        mDocument->undoStack()->push(command);
+        document()->undoStack()->push(command);
 }
 
 void PanZoomPanel::restoreDefaultView()
 {
-    if (!mDocument)
+    if (!document())
         return;
-    const TcvMap &map = mDocument->userMap().map;
+    const TcvMap &map = document()->userMap().map;
     const TcvZoomSettingInit &init = map.zoom_setting.init;
     if (map.zoom == init.zoom && map.lat == init.lat && map.lng == init.lng)
         return;
-    mDocument->undoStack()->push(new ChangeDefaultViewCommand(
-        mDocument, tr("Restore To Map Default View"), {init.zoom, init.lat, init.lng}));
+    document()->undoStack()->push(new ChangeDefaultViewCommand(
+        document(), tr("Restore To Map Default View"), {init.zoom, init.lat, init.lng}));
 }
 
 void PanZoomPanel::restoreMaxZoom()
@@ -263,9 +252,9 @@ void PanZoomPanel::restoreMinZoom()
 
 void PanZoomPanel::storeZoomLevel(const QString &text, int TcvZoomSetting::*member, int level)
 {
-    if (!mDocument || mDocument->userMap().map.zoom_setting.*member == level)
+    if (!document() || document()->userMap().map.zoom_setting.*member == level)
         return;
-    mDocument->undoStack()->push(new ChangeUserMapValue<int>(
-        mDocument, text, SettingChange::PageOnly,
+    document()->undoStack()->push(new ChangeUserMapValue<int>(
+        document(), text, SettingChange::PageOnly,
         [member](TcvUserMap &m) -> int & { return m.map.zoom_setting.*member; }, level));
 }

@@ -4,22 +4,20 @@
 // ask the page for its current view; the page bridge stores the answer.
 #pragma once
 
+#include "mapsettingswidget.h"
+
 #include "document/changes.h"
 
 #include "model/boxstyle.h"
 
-#include <QPointer>
-#include <QWidget>
-
 #include <functional>
 
-class MapDocument;
 class QAction;
 class QCheckBox;
 class QMenu;
 class QUndoCommand;
 
-class PanZoomPanel : public QWidget
+class PanZoomPanel : public MapSettingsWidget
 {
     Q_OBJECT
 
@@ -28,8 +26,6 @@ public:
     // the dialog's command.
     explicit PanZoomPanel(const std::function<QAction *(const QString &)> &action,
                           QWidget *parent = nullptr);
-
-    void setDocument(MapDocument *document);
 
     // The pop-up menu of the tool bar's pan and zoom button.
     static QMenu *makeMenu(const std::function<QAction *(const QString &)> &action,
@@ -56,11 +52,10 @@ private:
     QWidget *makeRestrictionGroup(const std::function<QAction *(const QString &)> &action);
     QWidget *makeSettingGroup(const std::function<QAction *(const QString &)> &action);
     void editPanAndZoom();
-    void fill();
+    void fill() override;
     void storeSwitch(const ZoomSwitch &zoomSwitch, bool value, QUndoCommand *parent = nullptr);
     void storeZoomLevel(const QString &text, int TcvZoomSetting::*member, int level);
 
-    QPointer<MapDocument> mDocument;
     bool mFilling = false;
     QList<ZoomSwitch> mSwitches;
 };

@@ -30,7 +30,7 @@ ChangeRegionsCommand::ChangeRegionsCommand(MapDocument *document, const QString 
     const TcvGeometryList &current = document->userMap().map.geometry;
     for (const TcvGeometryItem &region : after) {
         if (const TcvGeometryItem *existing = current.Find(region.id))
-            *mBefore.GetOrAdd(region.id) = *existing;
+            mBefore.append(*existing);
         else
             mNew.append(region.id);
     }
@@ -51,9 +51,9 @@ void ChangeRegionsCommand::undo()
 {
     TcvGeometryList &list = mDocument->userMap().map.geometry;
     QList<int> ids;
-    for (const auto &region : mBefore) {
-        *list.Find(region->id) = *region;
-        ids.append(region->id);
+    for (const TcvGeometryItem &region : std::as_const(mBefore)) {
+        *list.Find(region.id) = region;
+        ids.append(region.id);
     }
     for (int id : std::as_const(mNew))
         list.takeAt(list.IndexOf(id));

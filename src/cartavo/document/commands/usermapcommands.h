@@ -106,8 +106,9 @@ private:
     void notify(const QList<int> &ids);
 
     MapDocument *mDocument;
-    TcvGeometryList mBefore; // the entries that existed before, by id
-    QList<int> mNew;         // ids that had no entry
+    // The entries that existed before (copies: an entry made anew would draw demo values).
+    QList<TcvGeometryItem> mBefore;
+    QList<int> mNew; // ids that had no entry
     QList<TcvGeometryItem> mAfter;
     QString mMergeKey;
 };
