@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // End to end in the real engine, in Qt WebEngine: a new World map, a click on a region, a
-// marker drawn with the marker tool, and undo and redo putting the page back. Real mouse
-// input goes to the browser widget.
+// marker drawn with the marker tool, and undo and redo putting the page back; a region chosen
+// in the page and recoloured in the region panel. Real mouse input goes to the browser widget.
+#include "editorwindow.h"
+
 #include "bridge/webpagehost.h"
 #include "editor/editorcontext.h"
 #include "editor/mainwindow.h"
+#include "widgets/colorbutton.h"
 
 #include <QAction>
 #include <QDir>
@@ -23,6 +26,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void clickDrawDragUndo();
+    void regionColourFromThePanel();
 
 private:
     QVariant evaluate(const QString &script);
@@ -151,6 +155,33 @@ void TestLiveMap::clickDrawDragUndo()
 
     QDir().mkpath(QStringLiteral(PROGRAMDIR "artefacts/editor"));
     mWindow->grab().save(QStringLiteral(PROGRAMDIR "artefacts/editor/livemap.png"));
+}
+
+void TestLiveMap::regionColourFromThePanel()
+{
+    QVERIFY(mWindow->NewProjectFromTemplate(101, 1));
+    QVERIFY(waitForEngine());
+    MapDocument *document = mWindow->document();
+    const QString brazil = QStringLiteral(".ctv5-region[data-id=\"76\"]");
+    const QString fillOfBrazil =
+        QStringLiteral("document.querySelector('%1').getAttribute('fill').toUpperCase()")
+            .arg(brazil);
+
+    clickAt(centreOf(brazil));
+    QTRY_COMPARE_WITH_TIMEOUT(document->selection(), Selection::region(76), 10000);
+    auto *swatch = mWindow->findChild<ColorButton *>(QStringLiteral("pnlRegionNormalColor"));
+    QTRY_VERIFY(swatch->isVisible());
+    // Away from Brazil, so that the page shows its normal colour, not the highlight.
+    QTest::mouseMove(mView->focusProxy(), QPoint(2, 2));
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(fillOfBrazil).toString(), QStringLiteral("#6C98CE"), 10000);
+
+    answerNextColorDialog(QColor(0xE0, 0x40, 0x20));
+    swatch->click();
+    QCOMPARE(document->userMap().map.geometry.Find(76)->fill, rgbColor(0xE0, 0x40, 0x20));
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(fillOfBrazil).toString(), QStringLiteral("#E04020"), 10000);
+
+    document->undoStack()->undo();
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(fillOfBrazil).toString(), QStringLiteral("#6C98CE"), 10000);
 }
 
 QTEST_MAIN(TestLiveMap)

@@ -175,49 +175,11 @@ void PageBridge::handle(const PageEvents::ViewChanged &event)
     mDocument->setEditingView(event.zoom, event.x, event.y);
 }
 
-namespace {
-
-struct DefaultView
-{
-    double zoom;
-    double lat;
-    double lng;
-};
-
-// The default view lives in three members of the map; one command changes them together.
-class ChangeDefaultViewCommand : public QUndoCommand
-{
-public:
-    ChangeDefaultViewCommand(MapDocument *document, DefaultView after)
-        : QUndoCommand(QStringLiteral("Set Current View As Default"))
-        , mDocument(document)
-        , mBefore{document->userMap().map.zoom, document->userMap().map.lat,
-                  document->userMap().map.lng}
-        , mAfter(after)
-    {}
-    void redo() override { apply(mAfter); }
-    void undo() override { apply(mBefore); }
-
-private:
-    void apply(const DefaultView &view)
-    {
-        TcvMap &map = mDocument->userMap().map;
-        map.zoom = view.zoom;
-        map.lat = view.lat;
-        map.lng = view.lng;
-        mDocument->notifySettingChanged(SettingChange::PageOnly);
-    }
-    MapDocument *mDocument;
-    DefaultView mBefore;
-    DefaultView mAfter;
-};
-
-} // namespace
-
 void PageBridge::handle(const PageEvents::DefaultViewAnswered &event)
 {
     mDocument->undoStack()->push(
-        new ChangeDefaultViewCommand(mDocument, {event.zoom, event.lat, event.lng}));
+        new ChangeDefaultViewCommand(mDocument, QStringLiteral("Set Current View As Default"),
+                                     {event.zoom, event.lat, event.lng}));
 }
 
 void PageBridge::handle(const PageEvents::MaxZoomAnswered &event)

@@ -2,10 +2,8 @@
 #include "elementaccordion.h"
 
 #include "document/mapdocument.h"
+#include "panels/regionsblock.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -45,11 +43,12 @@ QListWidgetItem *makeEntry(const QString &text, int id)
 ElementAccordion::ElementAccordion(QWidget *parent)
     : QToolBox(parent)
     , mMapProperties(new QWidget(this))
+    , mRegions(new RegionsBlock(this))
 {
     setObjectName(QStringLiteral("pnlRight"));
     mMapProperties->setObjectName(QStringLiteral("pnlBlock0"));
     addItem(mMapProperties, blockTitle(MapProperties));
-    addItem(makeRegionBlock(), blockTitle(Regions));
+    addItem(mRegions, blockTitle(Regions));
     for (ElementKind kind : allElementKinds())
         addItem(makeElementBlock(kind), blockTitle(Markers + static_cast<int>(kind)));
 }
@@ -57,37 +56,6 @@ ElementAccordion::ElementAccordion(QWidget *parent)
 QString ElementAccordion::blockTitle(int block)
 {
     return QString::fromLatin1(kBlockTitles[block]);
-}
-
-QWidget *ElementAccordion::makeRegionBlock()
-{
-    auto *block = new QWidget(this);
-    block->setObjectName(QStringLiteral("pnlBlock1"));
-    mRegionSearch = new QLineEdit(block);
-    mRegionSearch->setObjectName(QStringLiteral("cboRegion"));
-    mRegionSearch->setPlaceholderText(QStringLiteral("Search regions"));
-    mRegionSearch->setClearButtonEnabled(true);
-    mRegionCount = new QLabel(QStringLiteral("0"), block);
-    mRegionCount->setObjectName(QStringLiteral("lbRegionNum"));
-    auto *countText = new QLabel(QStringLiteral("Region(s)"), block);
-    mRegionList = new QListWidget(block);
-    mRegionList->setObjectName(QStringLiteral("listRegion"));
-
-    auto *countRow = new QHBoxLayout;
-    countRow->addWidget(mRegionCount);
-    countRow->addWidget(countText);
-    countRow->addStretch();
-    auto *layout = new QVBoxLayout(block);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(mRegionSearch);
-    layout->addLayout(countRow);
-    layout->addWidget(mRegionList, 1);
-
-    connect(mRegionSearch, &QLineEdit::textChanged, this, &ElementAccordion::filterRegions);
-    connect(mRegionList, &QListWidget::itemClicked, this, &ElementAccordion::onRegionChosen);
-    connect(mRegionList, &QListWidget::currentItemChanged, this,
-            [this](QListWidgetItem *entry) { onRegionChosen(entry); });
-    return block;
 }
 
 QWidget *ElementAccordion::makeElementBlock(ElementKind kind)
@@ -103,6 +71,11 @@ QWidget *ElementAccordion::makeElementBlock(ElementKind kind)
     connect(list, &QListWidget::currentItemChanged, this,
             [this, kind](QListWidgetItem *entry) { onEntryChosen(kind, entry); });
     return block;
+}
+
+QListWidget *ElementAccordion::regionList() const
+{
+    return mRegions->list();
 }
 
 QListWidget *ElementAccordion::elementList(ElementKind kind) const
@@ -128,31 +101,14 @@ void ElementAccordion::setDocument(MapDocument *document)
         connect(document, &MapDocument::userMapReplaced, this, &ElementAccordion::fillAll);
         connect(document, &MapDocument::selectionChanged, this, &ElementAccordion::showSelection);
     }
-    QSignalBlocker blockSearch(mRegionSearch);
-    mRegionSearch->clear();
-    fillRegions();
+    mRegions->setDocument(document);
     fillAll();
-}
-
-void ElementAccordion::fillRegions()
-{
-    QSignalBlocker blocker(mRegionList);
-    mRegionList->clear();
-    if (mDocument) {
-        for (const auto &region : mDocument->regions())
-            mRegionList->addItem(makeEntry(region->name, region->id));
-    }
-    // The count is of the regions the map has settings for, as the map caption says.
-    mRegionCount->setText(
-        QString::number(mDocument ? mDocument->userMap().map.geometry.Count() : 0));
 }
 
 void ElementAccordion::fillAll()
 {
     for (ElementKind kind : allElementKinds())
         fillElements(kind);
-    if (mDocument)
-        mRegionCount->setText(QString::number(mDocument->userMap().map.geometry.Count()));
     showSelection();
 }
 
@@ -167,15 +123,6 @@ void ElementAccordion::fillElements(ElementKind kind)
         for (const auto &item : items)
             list->addItem(makeEntry(item->name, item->id));
     });
-}
-
-void ElementAccordion::filterRegions(const QString &text)
-{
-    const QString wanted = text.trimmed();
-    for (int row = 0; row < mRegionList->count(); ++row) {
-        QListWidgetItem *entry = mRegionList->item(row);
-        entry->setHidden(!wanted.isEmpty() && !entry->text().contains(wanted, Qt::CaseInsensitive));
-    }
 }
 
 void ElementAccordion::showSelection()
@@ -193,7 +140,6 @@ void ElementAccordion::showSelection()
             }
         }
     };
-    selectIn(mRegionList, selection.isRegion() ? selection.ids : QList<int>());
     for (ElementKind kind : allElementKinds())
         selectIn(elementList(kind), selection.isElement(kind) ? selection.ids : QList<int>());
 }
@@ -227,10 +173,4 @@ void ElementAccordion::onEntryChosen(ElementKind kind, QListWidgetItem *entry)
 {
     if (mDocument && entry)
         mDocument->setSelection(Selection::element(kind, entry->data(kIdRole).toInt()));
-}
-
-void ElementAccordion::onRegionChosen(QListWidgetItem *entry)
-{
-    if (mDocument && entry)
-        mDocument->setSelection(Selection::region(entry->data(kIdRole).toInt()));
 }

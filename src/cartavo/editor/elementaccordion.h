@@ -10,10 +10,9 @@
 #include <QToolBox>
 
 class MapDocument;
-class QLabel;
-class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class RegionsBlock;
 
 class ElementAccordion : public QToolBox
 {
@@ -38,32 +37,27 @@ public:
     void setDocument(MapDocument *document);
     void openBlock(int block);
 
-    QListWidget *regionList() const { return mRegionList; }
+    QListWidget *regionList() const;
+    RegionsBlock *regionsBlock() const { return mRegions; }
     QListWidget *elementList(ElementKind kind) const;
     QWidget *mapPropertiesBlock() const { return mMapProperties; }
 
     static QString blockTitle(int block);
 
 private:
-    QWidget *makeRegionBlock();
     QWidget *makeElementBlock(ElementKind kind);
 
-    void fillRegions();
     void fillElements(ElementKind kind);
     void fillAll();
-    void filterRegions(const QString &text);
     void showSelection();
 
     void onElementAdded(ElementKind kind, int id, int index);
     void onElementRemoved(ElementKind kind, int id, int index);
     void onElementChanged(ElementKind kind, int id);
     void onEntryChosen(ElementKind kind, QListWidgetItem *entry);
-    void onRegionChosen(QListWidgetItem *entry);
 
     QPointer<MapDocument> mDocument;
     QWidget *mMapProperties;
-    QListWidget *mRegionList = nullptr;
-    QLineEdit *mRegionSearch = nullptr;
-    QLabel *mRegionCount = nullptr;
+    RegionsBlock *mRegions;
     QListWidget *mElementLists[7] = {};
 };

@@ -5,6 +5,7 @@
 #include "editorcontext.h"
 #include "elementaccordion.h"
 #include "icons.h"
+#include "panels/mapcolorpickers.h"
 #include "panels/propertypages.h"
 
 #include "base/files.h"
@@ -467,6 +468,7 @@ void TfrmMain::setDocument(std::unique_ptr<TcvProject> project)
     mModes->setDocument(mDocument);
     mAccordion->setDocument(mDocument);
     mSettingPages->setDocument(mDocument);
+    setPanelsDocument(mDocument);
     if (mDocument) {
         QUndoStack *stack = mDocument->undoStack();
         connect(stack, &QUndoStack::canUndoChanged, this, &TfrmMain::UpdateCommandStates);
@@ -513,6 +515,7 @@ bool TfrmMain::NewProjectFromTemplate(int templateId, int theme)
         return false;
     }
     setDocument(std::move(outcome.project));
+    mColorPickers->showTheme(theme);
     mContext.settings.RecentlyUsedMap.Add(QString::number(templateId));
     fillFromDocument();
     return true;
@@ -724,6 +727,7 @@ void TfrmMain::acEditColorThemeExecute()
     ApplyColorTheme(themed, dialog.themeIndex());
     mDocument->undoStack()->push(
         new ReplaceUserMapCommand(mDocument, QStringLiteral("Map Color Theme"), themed));
+    mColorPickers->showTheme(dialog.themeIndex());
 }
 
 void TfrmMain::acEditPublishSizeExecute()

@@ -17,8 +17,11 @@
 class BrowserView;
 class EditorContext;
 class ElementAccordion;
+class MapColorPickers;
+class MapPropertiesBlock;
 class PageBridge;
 class PageHost;
+class PanZoomPanel;
 class PropertyPages;
 class QHBoxLayout;
 class QAction;
@@ -104,6 +107,7 @@ private:
     QWidget *createEditToolBar();
     // The property pages and the colour pickers above the map (mainwindowpanels.cpp).
     void createPanels();
+    void setPanelsDocument(MapDocument *document);
     void createStatusBar();
     QAction *addAction(const QString &name, const QString &caption, const QString &icon = {},
                        const QKeySequence &shortcut = {});
@@ -157,6 +161,9 @@ private:
     ElementAccordion *mAccordion = nullptr;
     PropertyPages *mSettingPages = nullptr;
     QHBoxLayout *mMapTopBar = nullptr;
+    MapColorPickers *mColorPickers = nullptr;
+    MapPropertiesBlock *mMapProperties = nullptr;
+    PanZoomPanel *mPanZoom = nullptr;
     QWidget *mEditToolBar = nullptr;
     QList<QToolButton *> mLayoutButtons;
     QToolButton *mEditModeButton = nullptr;

@@ -4,12 +4,74 @@
 #include "mainwindow.h"
 
 #include "editorcontext.h"
+#include "elementaccordion.h"
 
+#include "panels/mapcolorpickers.h"
+#include "panels/mappropertiesblock.h"
+#include "panels/panzoompanel.h"
 #include "panels/propertypages.h"
+#include "panels/regionpage.h"
+#include "panels/regionsblock.h"
 #include "widgets/colorchooser.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 void TfrmMain::createPanels()
 {
     // Every colour dialog of the window offers the user's sixteen custom colours.
     setCustomColorStore(&mContext.settings.CustomColor);
+    const auto actionOf = [this](const QString &name) {
+        return action(name);
+    };
+    const auto asker = [this](const QString &question) {
+        return ask(question, false);
+    };
+    auto trigger = [this](const char *name) {
+        return [command = action(QLatin1String(name))] {
+            command->trigger();
+        };
+    };
+
+    auto *regionPage = new RegionPage(mContext);
+    regionPage->setQuestionAsker(asker);
+    mSettingPages->addPage(regionPage);
+    connect(regionPage, &RegionPage::heatMapRequested, this, trigger("acEditHeatMap"));
+    connect(regionPage, &RegionPage::bubbleMapRequested, this, trigger("acEditBubbleMap"));
+
+    mColorPickers = new MapColorPickers(this);
+    mColorPickers->setQuestionAsker(asker);
+    mMapTopBar->insertWidget(mMapTopBar->count() - 1, mColorPickers); // before the map size
+    // A region given its first settings looks like the rest of the map.
+    connect(mColorPickers, &MapColorPickers::regionColorsChanged, regionPage,
+            &RegionPage::setNewRegionColors);
+
+    mAccordion->regionsBlock()->setMoreOptionsAction(
+        action(QStringLiteral("acEditRegionPropertiesInDataGrid")));
+    mMapProperties = new MapPropertiesBlock(actionOf);
+    auto *block = new QVBoxLayout(mAccordion->mapPropertiesBlock());
+    block->setContentsMargins(0, 0, 0, 0);
+    block->addWidget(mMapProperties);
+
+    mPanZoom = new PanZoomPanel(actionOf);
+    auto *viewRow = qobject_cast<QBoxLayout *>(
+        mRibbonPages->findChild<QWidget *>(QStringLiteral("pnlRView"))->layout());
+    viewRow->insertWidget(viewRow->count() - 1, mPanZoom); // before the stretch
+    auto *panZoomButton = qobject_cast<QToolButton *>(
+        findChild<QToolBar *>(QStringLiteral("tbrMain"))
+            ->widgetForAction(action(QStringLiteral("acEditPanAndZoom"))));
+    panZoomButton->setObjectName(QStringLiteral("tbZoomSetting"));
+    panZoomButton->setMenu(PanZoomPanel::makeMenu(actionOf, panZoomButton));
+    panZoomButton->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+void TfrmMain::setPanelsDocument(MapDocument *document)
+{
+    mMapProperties->setDocument(document);
+    mColorPickers->setDocument(document);
+    mPanZoom->setDocument(document);
 }

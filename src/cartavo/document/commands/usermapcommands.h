@@ -11,6 +11,8 @@
 #include <functional>
 
 // Changes one value of the user map; the change says what the page has to be told.
+// Consecutive changes with the same merge key (one typing run in a field) become one undo
+// step; the key has to name the value, since accessors cannot be compared.
 template<class T>
 class ChangeUserMapValue : public QUndoCommand
 {
@@ -27,8 +29,20 @@ public:
         , mAfter(std::move(after))
     {}
 
+    void setMergeKey(const QString &key) { mMergeKey = key; }
+
     void redo() override { apply(mAfter); }
     void undo() override { apply(mBefore); }
+
+    int id() const override { return mMergeKey.isEmpty() ? -1 : 1; }
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto *next = dynamic_cast<const ChangeUserMapValue *>(other);
+        if (!next || next->mMergeKey != mMergeKey)
+            return false;
+        mAfter = next->mAfter;
+        return true;
+    }
 
 private:
     void apply(const T &value)
@@ -42,23 +56,61 @@ private:
     Accessor mAccessor;
     T mBefore;
     T mAfter;
+    QString mMergeKey;
 };
 
-// Replaces the settings of the given regions (added to the list when new).
+// The map's default view (zoom level and centre) lives in three members of the map; one
+// command changes them together.
+struct DefaultView
+{
+    double zoom = 1;
+    double lat = 0;
+    double lng = 0;
+};
+
+class ChangeDefaultViewCommand : public QUndoCommand
+{
+public:
+    ChangeDefaultViewCommand(MapDocument *document, const QString &text, DefaultView after,
+                             QUndoCommand *parent = nullptr);
+
+    void redo() override { apply(mAfter); }
+    void undo() override { apply(mBefore); }
+
+private:
+    void apply(const DefaultView &view);
+
+    MapDocument *mDocument;
+    DefaultView mBefore;
+    DefaultView mAfter;
+};
+
+// Replaces the settings of the given regions (added to the list when new). Consecutive
+// changes of the same regions with the same merge key (one typing run in a field of the
+// region page) become one undo step.
 class ChangeRegionsCommand : public QUndoCommand
 {
 public:
     ChangeRegionsCommand(MapDocument *document, const QString &text,
-                         const QList<TcvGeometryItem> &after, QUndoCommand *parent = nullptr);
+                         const QList<TcvGeometryItem> &after, const QString &mergeKey = QString(),
+                         QUndoCommand *parent = nullptr);
 
     void redo() override;
     void undo() override;
+    int id() const override { return mMergeKey.isEmpty() ? -1 : 1; }
+    bool mergeWith(const QUndoCommand *other) override;
 
 private:
+    // Tells the page about the regions changed: all of them at once when the change covers
+    // every entry (a colour for all regions), so that one statement redraws the map.
+    void notify(const QList<int> &ids);
+
     MapDocument *mDocument;
-    TcvGeometryList mBefore; // the entries that existed before, by id
-    QList<int> mNew;         // ids that had no entry
+    // The entries that existed before (copies: an entry made anew would draw demo values).
+    QList<TcvGeometryItem> mBefore;
+    QList<int> mNew; // ids that had no entry
     QList<TcvGeometryItem> mAfter;
+    QString mMergeKey;
 };
 
 // Replaces the whole user map: colour themes and imports change too much for anything finer.

@@ -1,0 +1,277 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "mappropertiesblock.h"
+
+#include "commandbutton.h"
+
+#include "document/commands/usermapcommands.h"
+#include "document/mapdocument.h"
+#include "editor/icons.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct SwitchRow
+{
+    const char *name; // the buttons are <name>On and <name>Off
+    const char *caption;
+    const char *hint;
+    bool &(*field)(TcvUserMap &);
+    bool inverted;
+    // Heat map, bubble and pie switches send their whole object; tooltips and abbreviations
+    // are only read when the page loads.
+    SettingChange change;
+    const char *settingAction; // the settings dialog beside the switch
+    const char *dataGridAction;
+};
+
+const SwitchRow kSwitches[] = {
+    {"sbRegionFadeOut", "Fade Out Effect", "Enable Region Fade Out Effect",
+     [](TcvUserMap &m) -> bool & { return m.map.fadeout.enable; }, false, SettingChange::FadeOut,
+     nullptr, nullptr},
+    {"sbRegionGroupHighlight", "Group Highlight", "Enable Region Group Highlight",
+     [](TcvUserMap &m) -> bool & { return m.map.grouphighlight.enable; }, false,
+     SettingChange::GroupHighlight, nullptr, nullptr},
+    {"sbRegionHeatMap", "Heat Map", "Enable Region Heat Map",
+     [](TcvUserMap &m) -> bool & { return m.map.heatmap.enable; }, false, SettingChange::HeatMap,
+     "acEditHeatMap", "acEditRegionPropertiesInDataGrid"},
+    {"sbRegionsTooltip", "Tooltip", "Enable Regions Tooltip",
+     [](TcvUserMap &m) -> bool & { return m.map.geometry_default.disableTooltip; }, true,
+     SettingChange::PageOnly, nullptr, nullptr},
+    {"sbRegionsAbbreviation", "Abbreviation", "Enable Regions Abbreviation",
+     [](TcvUserMap &m) -> bool & { return m.map.geometry_default.geometryAbbreviation.enable; },
+     false, SettingChange::PageOnly, nullptr, "acEditRegionPropertiesInDataGrid"},
+    {"sbRegionBubbleMap", "Bubble Chart", "Enable Region Bubble Chart",
+     [](TcvUserMap &m) -> bool & { return m.map.bubblemap.enable; }, false,
+     SettingChange::BubbleMap, "acEditBubbleMap", "acEditRegionPropertiesInDataGrid"},
+    {"sbRegionPieChart", "Pie Chart", "Enable Region Pie Chart",
+     [](TcvUserMap &m) -> bool & { return m.map.piechart.enable; }, false, SettingChange::PieChart,
+     "acEditPieChart", "acEditPieChartDataInDataGrid"},
+};
+
+// The data-grid buttons by switch; the names are the ones the data dialogs know them by.
+const char *dataGridButtonName(const QString &switchName)
+{
+    if (switchName == QLatin1String("sbRegionsAbbreviation"))
+        return "sbRegionsAbbrEditDataGrid";
+    if (switchName == QLatin1String("sbRegionHeatMap"))
+        return "sbRegionHeatMapEditDataGrid";
+    if (switchName == QLatin1String("sbRegionBubbleMap"))
+        return "sbRegionBubbleChartEditDataGrid";
+    return "sbPieChartEditDataGrid";
+}
+
+QToolButton *pairButton(QWidget *parent, const QString &name, const QString &text,
+                        const QString &hint)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setToolTip(hint);
+    button->setCheckable(true);
+    button->setMinimumWidth(36);
+    return button;
+}
+
+QGroupBox *group(QWidget *parent, const QString &title)
+{
+    auto *box = new QGroupBox(title, parent);
+    box->setFlat(true);
+    return box;
+}
+
+} // namespace
+
+MapPropertiesBlock::MapPropertiesBlock(const std::function<QAction *(const QString &)> &action,
+                                       QWidget *parent)
+    : MapSettingsWidget(parent)
+{
+    setObjectName(QStringLiteral("pnlMapProperties"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(makeTitleGroup());
+    layout->addWidget(makeSwitchGroup(action));
+    layout->addWidget(makeStyleGroup(action));
+    layout->addStretch();
+    connect(qApp, &QApplication::focusChanged, this, [this] { ++mTypingRun; });
+}
+
+QWidget *MapPropertiesBlock::makeTitleGroup()
+{
+    QGroupBox *box = group(this, tr("Map Title"));
+    mTitle = new QLineEdit(box);
+    mTitle->setObjectName(QStringLiteral("edMapTitle"));
+    mTitle->setAccessibleName(tr("Map Title"));
+    auto *style = new QToolButton(box);
+    style->setObjectName(QStringLiteral("sbMapTitleStyle"));
+    style->setIcon(Icons::named(QStringLiteral("textstyle")));
+    style->setToolTip(tr("Map Title Style"));
+    style->setAutoRaise(true);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->addWidget(mTitle, 1);
+    row->addWidget(style);
+    connect(mTitle, &QLineEdit::textEdited, this, &MapPropertiesBlock::storeTitle);
+    connect(mTitle, &QLineEdit::returnPressed, this, [this] { ++mTypingRun; });
+    connect(style, &QToolButton::clicked, this, &MapPropertiesBlock::mapTitleStyleRequested);
+    return box;
+}
+
+QWidget *
+MapPropertiesBlock::makeSwitchGroup(const std::function<QAction *(const QString &)> &action)
+{
+    QGroupBox *box = group(this, tr("Regions"));
+    auto *grid = new QGridLayout(box);
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setHorizontalSpacing(2);
+    grid->setColumnStretch(0, 1);
+    int row = 0;
+    for (const SwitchRow &entry : kSwitches) {
+        const QString name = QLatin1String(entry.name);
+        const QString hint = QLatin1String(entry.hint);
+        QString offHint = hint;
+        offHint.replace(QLatin1String("Enable"), QLatin1String("Disable"));
+        Switch pair;
+        pair.on = pairButton(box, name + QLatin1String("On"), tr("On"), hint);
+        pair.off = pairButton(box, name + QLatin1String("Off"), tr("Off"), offHint);
+        pair.field = entry.field;
+        pair.inverted = entry.inverted;
+        pair.change = entry.change;
+        pair.onHint = hint;
+        pair.offHint = offHint;
+        // Exactly one button of a pair is down.
+        auto *buttons = new QButtonGroup(box);
+        buttons->addButton(pair.on);
+        buttons->addButton(pair.off);
+        pair.off->setChecked(true);
+
+        auto *caption = new QLabel(tr(entry.caption), box);
+        caption->setBuddy(pair.on);
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(pair.on, row, 1);
+        grid->addWidget(pair.off, row, 2);
+        if (entry.settingAction) {
+            QAction *command = action(QLatin1String(entry.settingAction));
+            grid->addWidget(commandButton(box, name + QLatin1String("Setting"), command,
+                                          command->icon(), command->text()),
+                            row, 3);
+        } else if (name == QLatin1String("sbRegionsAbbreviation")) {
+            auto *style = new QToolButton(box);
+            style->setObjectName(QStringLiteral("sbRegionsAbbreviationStyle"));
+            style->setIcon(Icons::named(QStringLiteral("textstyle")));
+            style->setToolTip(tr("Regions Abbreviation Style"));
+            style->setAutoRaise(true);
+            connect(style, &QToolButton::clicked, this,
+                    &MapPropertiesBlock::abbreviationStyleRequested);
+            grid->addWidget(style, row, 3);
+        }
+        if (entry.dataGridAction) {
+            QAction *command = action(QLatin1String(entry.dataGridAction));
+            grid->addWidget(commandButton(box, QLatin1String(dataGridButtonName(name)), command,
+                                          Icons::named(QStringLiteral("datagrid")),
+                                          command->text()),
+                            row, 4);
+        }
+        mSwitches.append(pair);
+        const int index = row;
+        for (QToolButton *button : {pair.on, pair.off}) {
+            connect(button, &QToolButton::clicked, this, [this, index] {
+                const Switch &clicked = mSwitches[index];
+                storeSwitch(clicked, clicked.on->isChecked());
+            });
+        }
+        ++row;
+    }
+    return box;
+}
+
+QWidget *MapPropertiesBlock::makeStyleGroup(const std::function<QAction *(const QString &)> &action)
+{
+    QGroupBox *box = group(this, tr("Map"));
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(2);
+    const std::pair<const char *, const char *> commands[] = {
+        {"bbMapBackgroundStyle", "acEditMapBackgroundStyle"},
+        {"bbMapInfoboxStyle", "acEditMapInfoboxStyle"},
+        {"bbMapPanAndZoom", "acEditPanAndZoom"},
+    };
+    for (const auto &[name, command] : commands) {
+        auto *button = new QToolButton(box);
+        button->setObjectName(QLatin1String(name));
+        button->setDefaultAction(action(QLatin1String(command)));
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setAutoRaise(true);
+        column->addWidget(button);
+    }
+    mPublishSize = new QLabel(box);
+    mPublishSize->setObjectName(QStringLiteral("lbPublishSize"));
+    auto *size = new QToolButton(box);
+    size->setObjectName(QStringLiteral("bbMapPublishSize"));
+    size->setDefaultAction(action(QStringLiteral("acEditPublishSize")));
+    size->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    size->setAutoRaise(true);
+    auto *sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(size);
+    sizeRow->addWidget(mPublishSize, 1);
+    column->addLayout(sizeRow);
+    return box;
+}
+
+QList<QToolButton *> MapPropertiesBlock::onButtons() const
+{
+    QList<QToolButton *> buttons;
+    for (const Switch &pair : mSwitches)
+        buttons.append(pair.on);
+    return buttons;
+}
+
+void MapPropertiesBlock::fill()
+{
+    QScopedValueRollback filling(mFilling, true);
+    if (!document()) {
+        mTitle->clear();
+        mPublishSize->clear();
+        return;
+    }
+    TcvUserMap &map = document()->userMap();
+    if (mTitle->text() != map.map.maptitle.text)
+        mTitle->setText(map.map.maptitle.text);
+    for (const Switch &pair : std::as_const(mSwitches)) {
+        const bool on = pair.field(map) != pair.inverted;
+        (on ? pair.on : pair.off)->setChecked(true);
+    }
+    mPublishSize->setText(tr("%1 x %2 pixels").arg(map.div.style.width).arg(map.div.style.height));
+}
+
+void MapPropertiesBlock::storeTitle()
+{
+    if (mFilling || !document() || document()->userMap().map.maptitle.text == mTitle->text())
+        return;
+    auto *command = new ChangeUserMapValue<QString>(
+        document(), tr("Map Title"), SettingChange::MapTitle,
+        [](TcvUserMap &m) -> QString & { return m.map.maptitle.text; }, mTitle->text());
+    command->setMergeKey(QStringLiteral("maptitle#%1").arg(mTypingRun));
+    document()->undoStack()->push(command);
+}
+
+void MapPropertiesBlock::storeSwitch(const Switch &pair, bool on)
+{
+    if (mFilling || !document())
+        return;
+    const bool value = on != pair.inverted;
+    if (pair.field(document()->userMap()) == value)
+        return;
+    document()->undoStack()->push(new ChangeUserMapValue<bool>(
+        document(), on ? pair.onHint : pair.offHint, pair.change, pair.field, value));
+}

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The "Map Properties" block of the accordion: the map title, the seven region switches with
+// their settings buttons, the map's styles, pan and zoom, and the publish size. Each edit is
+// one undo step (typing on in the title stays one step).
+#pragma once
+
+#include "mapsettingswidget.h"
+
+#include "document/changes.h"
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class TcvUserMap;
+
+class MapPropertiesBlock : public MapSettingsWidget
+{
+    Q_OBJECT
+
+public:
+    // action gives the window's command of a name; the buttons that open other dialogs
+    // trigger those commands.
+    explicit MapPropertiesBlock(const std::function<QAction *(const QString &)> &action,
+                                QWidget *parent = nullptr);
+
+    // The On button of each switch, in the order of the block.
+    QList<QToolButton *> onButtons() const;
+
+signals:
+    void mapTitleStyleRequested();
+    void abbreviationStyleRequested();
+
+private:
+    // One On/Off pair of the region switches and the value it switches.
+    struct Switch
+    {
+        QToolButton *on = nullptr;
+        QToolButton *off = nullptr;
+        bool &(*field)(TcvUserMap &) = nullptr;
+        bool inverted = false; // the document keeps "disabled"
+        SettingChange change = SettingChange::PageOnly;
+        QString onHint;
+        QString offHint;
+    };
+
+    QWidget *makeTitleGroup();
+    QWidget *makeSwitchGroup(const std::function<QAction *(const QString &)> &action);
+    QWidget *makeStyleGroup(const std::function<QAction *(const QString &)> &action);
+    void fill() override;
+    void storeTitle();
+    void storeSwitch(const Switch &row, bool on);
+
+    bool mFilling = false;
+    // Counts the times the focus moved: a typing run in the title ends when it leaves.
+    int mTypingRun = 0;
+    QLineEdit *mTitle = nullptr;
+    QLabel *mPublishSize = nullptr;
+    QList<Switch> mSwitches;
+};
