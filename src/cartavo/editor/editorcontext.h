@@ -8,6 +8,7 @@
 #include "project/folders.h"
 
 #include "settings/appsetting.h"
+#include "templates/reflists.h"
 #include "templates/catalogue.h"
 
 #include <QString>
@@ -26,7 +27,7 @@ public:
 
     void loadSettings();
     void saveSettings() const;
-    // The template list from maps/, categories and installed templates.
+    // The template list from maps/, categories, installed templates and icon categories.
     void loadCatalogue();
 
     ProjectFolders folders;
@@ -34,6 +35,7 @@ public:
     TcvTemplateList templates;
     TcvTemplateCategoryList categories;
     TcvInstalledList installed;
+    TcvIconCategoryList iconCategories;
     ElementTemplates elementTemplates;
 
 private:

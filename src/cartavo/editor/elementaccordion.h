@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QToolBox>
 
+class ElementBlock;
 class MapDocument;
 class QLabel;
 class QLineEdit;
@@ -40,6 +41,7 @@ public:
 
     QListWidget *regionList() const { return mRegionList; }
     QListWidget *elementList(ElementKind kind) const;
+    ElementBlock *elementBlock(ElementKind kind) const;
     QWidget *mapPropertiesBlock() const { return mMapProperties; }
 
     static QString blockTitle(int block);
@@ -66,4 +68,5 @@ private:
     QLineEdit *mRegionSearch = nullptr;
     QLabel *mRegionCount = nullptr;
     QListWidget *mElementLists[7] = {};
+    ElementBlock *mElementBlocks[7] = {};
 };

@@ -17,6 +17,7 @@
 class BrowserView;
 class EditorContext;
 class ElementAccordion;
+class ElementController;
 class PageBridge;
 class PageHost;
 class PropertyPages;
@@ -136,6 +137,7 @@ private:
     QTabBar *mRibbonTabs = nullptr;
     QStackedWidget *mRibbonPages = nullptr;
     ElementAccordion *mAccordion = nullptr;
+    ElementController *mElements = nullptr;
     PropertyPages *mSettingPages = nullptr;
     QHBoxLayout *mMapTopBar = nullptr;
     QWidget *mEditToolBar = nullptr;
