@@ -8,11 +8,15 @@
 #include "editor/editorcontext.h"
 #include "editor/mainwindow.h"
 #include "widgets/colorbutton.h"
+#include "templates/markericondialog.h"
+#include "widgets/strokecombos.h"
 
 #include <QAction>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +31,8 @@ private slots:
     void cleanupTestCase();
     void clickDrawDragUndo();
     void regionColourFromThePanel();
+    void drawPathEditStrokeUndo();
+    void legendEntryShowsInThePage();
 
 private:
     QVariant evaluate(const QString &script);
@@ -34,6 +40,7 @@ private:
     QPoint centreOf(const QString &selector);
     void clickAt(const QPoint &point);
     int markersInPage();
+    QString attribute(const QString &selector, const QString &name);
 
     QTemporaryDir *mDir = nullptr;
     EditorContext *mContext = nullptr;
@@ -129,6 +136,10 @@ void TestLiveMap::clickDrawDragUndo()
 
     // The marker tool reloads the page; a click on the map adds Marker 1.
     mWindow->action(QStringLiteral("sbMarker"))->trigger();
+    // The marker tool offers the icon chooser first; Close keeps the red pin.
+    auto *chooser = mWindow->findChild<TfrmMarkerIcon *>();
+    QVERIFY(chooser);
+    chooser->reject();
     QVERIFY(waitForEngine());
     QTRY_VERIFY_WITH_TIMEOUT(
         evaluate(QStringLiteral("document.querySelector('.ctv5-root').dataset.mode")).toString() ==
@@ -182,6 +193,79 @@ void TestLiveMap::regionColourFromThePanel()
 
     document->undoStack()->undo();
     QTRY_COMPARE_WITH_TIMEOUT(evaluate(fillOfBrazil).toString(), QStringLiteral("#6C98CE"), 10000);
+QString TestLiveMap::attribute(const QString &selector, const QString &name)
+{
+    return evaluate(QStringLiteral("(function(){const e=document.querySelector('%1');"
+                                   "return e ? e.getAttribute('%2') : null;})()")
+                        .arg(selector, name))
+        .toString();
+}
+
+void TestLiveMap::drawPathEditStrokeUndo()
+{
+    MapDocument *document = mWindow->document();
+    QVERIFY(document);
+    mWindow->action(QStringLiteral("sbMapPath"))->trigger();
+    QVERIFY(waitForEngine());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        evaluate(QStringLiteral("document.querySelector('.ctv5-root').dataset.mode")).toString() ==
+            QLatin1String("mappath"),
+        10000);
+    // Two clicks and Enter draw a path.
+    clickAt(centreOf(QStringLiteral(".ctv5-region[data-id=\"840\"]")));
+    clickAt(centreOf(QStringLiteral(".ctv5-region[data-id=\"36\"]")));
+    QTest::keyClick(mView->focusProxy(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(document->userMap().map.mappath.Count(), 1, 10000);
+    const int id = document->userMap().map.mappath.Items(0)->id;
+    const QString shape = QStringLiteral(".ctv5-mappath[data-id=\"%1\"] .ctv5-shape").arg(id);
+    QTRY_COMPARE_WITH_TIMEOUT(attribute(shape, QStringLiteral("stroke-width")), QStringLiteral("2"),
+                              10000);
+    QCOMPARE(mWindow->findChild<QWidget *>(QStringLiteral("sboxMapPath"))->isVisible(), true);
+
+    // The width chosen in the page reaches the drawn path; undo takes it back.
+    auto *width = mWindow->findChild<StrokeWidthCombo *>(QStringLiteral("cboMapPathStrokeWidth"));
+    width->setCurrentIndex(6);
+    emit width->activated(6);
+    QCOMPARE(document->userMap().map.mappath.Items(0)->style.strokeWidth, 7.0);
+    QTRY_COMPARE_WITH_TIMEOUT(attribute(shape, QStringLiteral("stroke-width")), QStringLiteral("7"),
+                              10000);
+    document->undoStack()->undo();
+    QTRY_COMPARE_WITH_TIMEOUT(attribute(shape, QStringLiteral("stroke-width")), QStringLiteral("2"),
+                              10000);
+    QCOMPARE(width->currentText(), QStringLiteral("2"));
+    mWindow->grab().save(QStringLiteral(PROGRAMDIR "artefacts/editor/livepath.png"));
+}
+
+void TestLiveMap::legendEntryShowsInThePage()
+{
+    MapDocument *document = mWindow->document();
+    mWindow->action(QStringLiteral("sbMapLegend"))->trigger();
+    QVERIFY(waitForEngine());
+    const QString legend = QStringLiteral(".ctv5-legend[data-id=\"1\"]");
+    QTRY_COMPARE_WITH_TIMEOUT(
+        evaluate(QStringLiteral("document.querySelector('%1 .ctv5-legend-title').textContent")
+                     .arg(legend))
+            .toString(),
+        QStringLiteral("Legend 1"), 10000);
+    // A new entry typed with markup shows as text.
+    mWindow->findChild<QToolButton *>(QStringLiteral("sbMapLegendItemAdd"))->click();
+    auto *text = mWindow->findChild<QLineEdit *>(QStringLiteral("edMapLegendItemText"));
+    text->clear();
+    QTest::keyClicks(text, QStringLiteral("Wells <b>old</b>"));
+    QCOMPARE(document->userMap().map.maplegend.Find(1)->items.Count(), 2);
+    const QString texts = QStringLiteral(
+        "Array.from(document.querySelectorAll('%1 .ctv5-legend-text')).map(e=>e.textContent)"
+        ".join('|')").arg(legend);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(texts).toString(),
+                              QStringLiteral("Map Legend|Wells <b>old</b>"), 10000);
+    QCOMPARE(evaluate(QStringLiteral("document.querySelectorAll('%1 b').length").arg(legend)).toInt(),
+             0);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        evaluate(QStringLiteral("document.querySelectorAll('%1 img.ctv5-legend-symbol').length")
+                     .arg(legend))
+            .toInt(),
+        1, 10000);
+    mWindow->grab().save(QStringLiteral(PROGRAMDIR "artefacts/editor/livelegend.png"));
 }
 
 QTEST_MAIN(TestLiveMap)

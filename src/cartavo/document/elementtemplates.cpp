@@ -72,3 +72,40 @@ std::unique_ptr<TcvMapCurveItem> ElementTemplates::newMapCurve(int id, const QSt
 {
     return shapeFromTemplate(mapCurve, ElementKind::MapCurve, id, points);
 }
+
+void ElementTemplates::learnFrom(ElementKind, const TcvMarkerItem &edited)
+{
+    marker.icon.width = edited.icon.width;
+    marker.icon.height = edited.icon.height;
+    marker.icon.anchorx = edited.icon.anchorx;
+    marker.icon.anchory = edited.icon.anchory;
+    marker.label.position = edited.label.position;
+    marker.label.offsetX = edited.label.offsetX;
+    marker.label.offsetY = edited.label.offsetY;
+    marker.label.style = edited.label.style;
+}
+
+void ElementTemplates::learnFrom(ElementKind, const TcvMapLabelItem &edited)
+{
+    mapLabel.label.style = edited.label.style;
+}
+
+void ElementTemplates::learnFrom(ElementKind kind, const TcvMapPathItem &edited)
+{
+    // The arrows belong to one line; the next line starts plain.
+    TcvMapPathStyle &style = (kind == ElementKind::MapCurve ? mapCurve : mapPath).style;
+    style.stroke = edited.style.stroke;
+    style.strokeOpacity = edited.style.strokeOpacity;
+    style.strokeWidth = edited.style.strokeWidth;
+    style.strokeDasharray = edited.style.strokeDasharray;
+}
+
+void ElementTemplates::learnFrom(ElementKind kind, const TcvMapPolyItem &edited)
+{
+    TcvMapPolyItem &area = kind == ElementKind::MapRect ? mapRect : mapPoly;
+    area.fill = edited.fill;
+    area.fillOpacity = edited.fillOpacity;
+    area.fillHighlight = edited.fillHighlight;
+    area.fillHighlightOpacity = edited.fillHighlightOpacity;
+    area.style = edited.style;
+}

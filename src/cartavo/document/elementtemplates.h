@@ -4,6 +4,7 @@
 // run, across projects, and are never saved.
 #pragma once
 
+#include "model/elements.h"
 #include "model/usermap.h"
 
 #include <QString>
@@ -35,4 +36,12 @@ public:
     std::unique_ptr<TcvMapCurveItem> newMapCurve(int id, const QString &points) const;
 
     static QString defaultMarkerIcon() { return QStringLiteral("mapicons/icon017.svg"); }
+
+    // An element was edited: its kind's template takes over the values that the next new
+    // element shares with it (sizes, colours and styles; never names, places or texts).
+    void learnFrom(ElementKind kind, const TcvMarkerItem &marker);
+    void learnFrom(ElementKind kind, const TcvMapLabelItem &label);
+    void learnFrom(ElementKind kind, const TcvMapPathItem &line);  // paths and curves
+    void learnFrom(ElementKind kind, const TcvMapPolyItem &area);  // polygons and rectangles
+    void learnFrom(ElementKind, const TcvMapLegendItem &) {}       // legends have no template
 };

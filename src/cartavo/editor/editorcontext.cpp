@@ -29,4 +29,6 @@ void EditorContext::loadCatalogue()
                             templates.maxId());
     installed.Clear();
     installed.LoadFromFile(folders.programFolder() + QStringLiteral("installedmap.js"));
+    iconCategories.Clear();
+    iconCategories.LoadFromFile(folders.programFolder() + QStringLiteral("iconcategory.js"));
 }

@@ -9,6 +9,7 @@
 
 #include "settings/appsetting.h"
 #include "settings/localization.h"
+#include "templates/reflists.h"
 #include "templates/catalogue.h"
 
 #include <QString>
@@ -27,7 +28,7 @@ public:
 
     void loadSettings();
     void saveSettings() const;
-    // The template list from maps/, categories and installed templates.
+    // The template list from maps/, categories, installed templates and icon categories.
     void loadCatalogue();
 
     ProjectFolders folders;
@@ -35,6 +36,7 @@ public:
     TcvTemplateList templates;
     TcvTemplateCategoryList categories;
     TcvInstalledList installed;
+    TcvIconCategoryList iconCategories;
     ElementTemplates elementTemplates;
     TdsLocalization localization;
 

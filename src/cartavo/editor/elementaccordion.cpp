@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "elementaccordion.h"
 
+#include "elementblock.h"
+
 #include "document/mapdocument.h"
 #include "panels/regionsblock.h"
 
@@ -60,14 +62,12 @@ QString ElementAccordion::blockTitle(int block)
 
 QWidget *ElementAccordion::makeElementBlock(ElementKind kind)
 {
-    auto *block = new QWidget(this);
-    block->setObjectName(QStringLiteral("pnlBlock%1").arg(Markers + static_cast<int>(kind)));
-    auto *list = new QListWidget(block);
+    auto *list = new QListWidget(this);
     list->setObjectName(listName(kind));
     mElementLists[static_cast<int>(kind)] = list;
-    auto *layout = new QVBoxLayout(block);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(list);
+    auto *block = new ElementBlock(kind, list, this);
+    block->setObjectName(QStringLiteral("pnlBlock%1").arg(Markers + static_cast<int>(kind)));
+    mElementBlocks[static_cast<int>(kind)] = block;
     connect(list, &QListWidget::currentItemChanged, this,
             [this, kind](QListWidgetItem *entry) { onEntryChosen(kind, entry); });
     return block;
@@ -81,6 +81,11 @@ QListWidget *ElementAccordion::regionList() const
 QListWidget *ElementAccordion::elementList(ElementKind kind) const
 {
     return mElementLists[static_cast<int>(kind)];
+}
+
+ElementBlock *ElementAccordion::elementBlock(ElementKind kind) const
+{
+    return mElementBlocks[static_cast<int>(kind)];
 }
 
 void ElementAccordion::openBlock(int block)
@@ -140,8 +145,10 @@ void ElementAccordion::showSelection()
             }
         }
     };
-    for (ElementKind kind : allElementKinds())
+    for (ElementKind kind : allElementKinds()) {
         selectIn(elementList(kind), selection.isElement(kind) ? selection.ids : QList<int>());
+        elementBlock(kind)->updateState();
+    }
 }
 
 void ElementAccordion::onElementAdded(ElementKind kind, int id, int index)

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QToolBox>
 
+class ElementBlock;
 class MapDocument;
 class QListWidget;
 class QListWidgetItem;
@@ -40,6 +41,7 @@ public:
     QListWidget *regionList() const;
     RegionsBlock *regionsBlock() const { return mRegions; }
     QListWidget *elementList(ElementKind kind) const;
+    ElementBlock *elementBlock(ElementKind kind) const;
     QWidget *mapPropertiesBlock() const { return mMapProperties; }
 
     static QString blockTitle(int block);
@@ -60,4 +62,5 @@ private:
     QWidget *mMapProperties;
     RegionsBlock *mRegions;
     QListWidget *mElementLists[7] = {};
+    ElementBlock *mElementBlocks[7] = {};
 };

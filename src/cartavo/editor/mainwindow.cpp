@@ -4,6 +4,7 @@
 #include "canvassizedialog.h"
 #include "editorcontext.h"
 #include "elementaccordion.h"
+#include "elementcontroller.h"
 #include "icons.h"
 #include "panels/mapcolorpickers.h"
 #include "panels/propertypages.h"
@@ -770,6 +771,9 @@ void TfrmMain::chooseTool(const QString &toolName)
     const auto kind = elementKindFromWord(toolName);
     if (kind)
         mAccordion->openBlock(blockOfKind(*kind));
+    // The editor makes legends itself, before the reload that shows them.
+    if (kind == ElementKind::MapLegend)
+        mElements->addMapLegend();
     mModes->setToolName(toolName);
 }
 

@@ -19,6 +19,7 @@ class EditorContext;
 class ElementAccordion;
 class MapColorPickers;
 class MapPropertiesBlock;
+class ElementController;
 class PageBridge;
 class PageHost;
 class PanZoomPanel;
@@ -159,6 +160,7 @@ private:
     QTabBar *mRibbonTabs = nullptr;
     QStackedWidget *mRibbonPages = nullptr;
     ElementAccordion *mAccordion = nullptr;
+    ElementController *mElements = nullptr;
     PropertyPages *mSettingPages = nullptr;
     QHBoxLayout *mMapTopBar = nullptr;
     MapColorPickers *mColorPickers = nullptr;

@@ -5,13 +5,18 @@
 
 #include "editorcontext.h"
 #include "elementaccordion.h"
+#include "elementcontroller.h"
 
 #include "panels/mapcolorpickers.h"
+#include "panels/maplabelpage.h"
+#include "panels/maplegendpage.h"
 #include "panels/mappropertiesblock.h"
+#include "panels/markerpage.h"
 #include "panels/panzoompanel.h"
 #include "panels/propertypages.h"
 #include "panels/regionpage.h"
 #include "panels/regionsblock.h"
+#include "panels/shapepages.h"
 #include "widgets/colorchooser.h"
 
 #include <QAction>
@@ -67,6 +72,17 @@ void TfrmMain::createPanels()
     panZoomButton->setObjectName(QStringLiteral("tbZoomSetting"));
     panZoomButton->setMenu(PanZoomPanel::makeMenu(actionOf, panZoomButton));
     panZoomButton->setPopupMode(QToolButton::MenuButtonPopup);
+
+    mSettingPages->addPage(new MarkerPage(mContext));
+    mSettingPages->addPage(new MapLabelPage(mContext));
+    mSettingPages->addPage(new LineShapePage(mContext, ElementKind::MapPath));
+    mSettingPages->addPage(new AreaShapePage(mContext, ElementKind::MapPoly));
+    mSettingPages->addPage(new AreaShapePage(mContext, ElementKind::MapRect));
+    mSettingPages->addPage(new LineShapePage(mContext, ElementKind::MapCurve));
+    mSettingPages->addPage(new MapLegendPage(mContext));
+    mElements = new ElementController(
+        this, mContext, mAccordion, [this](const QString &text) { return ask(text, false); },
+        [this](const QString &text) { showMessage(text); });
 }
 
 void TfrmMain::setPanelsDocument(MapDocument *document)

@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "elementpage.h"
+
+#include "latlngdialog.h"
+
+#include "visualisation/categorydialogs.h"
+#include "widgets/categorycombo.h"
+#include "widgets/infoboxeditor.h"
+#include "widgets/linkeditor.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+QLabel *plainLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
+}
+
+QString plainToolTip(const QString &text)
+{
+    // Qt guesses whether a tooltip is markup; escaped text inside a rich-text frame never is.
+    return text.isEmpty() ? QString()
+                          : QStringLiteral("<qt>") + text.toHtmlEscaped() + QStringLiteral("</qt>");
+}
+
+ElementPage::ElementPage(EditorContext &context, ElementKind kind, const QString &title,
+                         QWidget *parent)
+    : PropertyPage(context, parent)
+    , mKind(kind)
+{
+    auto *heading = new QLabel(title, this);
+    heading->setObjectName(QStringLiteral("lbPageTitle"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    mColumns = new QHBoxLayout;
+    mColumns->setSpacing(18);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->addWidget(heading);
+    layout->addLayout(mColumns, 1);
+}
+
+bool ElementPage::shows(const Selection &selection) const
+{
+    return selection.isElement(mKind) && !selection.ids.isEmpty();
+}
+
+int ElementPage::elementId() const
+{
+    if (!document() || !shows(document()->selection()))
+        return -1;
+    return document()->selection().ids.first();
+}
+
+QFormLayout *ElementPage::addColumn(int stretch)
+{
+    auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    form->setVerticalSpacing(5);
+    auto *column = new QVBoxLayout;
+    column->addLayout(form);
+    column->addStretch();
+    mColumns->addLayout(column, stretch);
+    return form;
+}
+
+QLineEdit *ElementPage::addNameRow(QFormLayout *column, const QString &objectName,
+                                   const QString &hint)
+{
+    mName = new QLineEdit(this);
+    mName->setObjectName(objectName);
+    mName->setToolTip(hint);
+    mName->setMinimumWidth(140);
+    column->addRow(tr("Name"), mName);
+    connect(mName, &QLineEdit::textEdited, this, [this](const QString &name) {
+        storeName(name);
+        mName->setToolTip(plainToolTip(name));
+    });
+    connect(mName, &QLineEdit::editingFinished, this, &ElementPage::endTypingRun);
+    return mName;
+}
+
+CategoryCombo *ElementPage::addCategoryRow(QFormLayout *column, const QString &objectName)
+{
+    mCategory = new CategoryCombo(this);
+    mCategory->setObjectName(objectName);
+    column->addRow(tr("Category ID"), mCategory);
+    connect(mCategory, &CategoryCombo::categoryChosen, this, &ElementPage::storeCategory);
+    connect(mCategory, &CategoryCombo::addNewChosen, this, &ElementPage::addNewCategory);
+    return mCategory;
+}
+
+LinkEditor *ElementPage::addLinkRow(QFormLayout *column, const QString &linkName,
+                                    const QString &targetName)
+{
+    mLink = new LinkEditor(linkName, targetName, this);
+    column->addRow(plainLabel(tr("Link to web address"), this));
+    column->addRow(mLink);
+    connect(mLink, &LinkEditor::linkEdited, this, [this] {
+        storeLink(mLink->link(), mLink->target(), typingKey(QStringLiteral("link")));
+    });
+    connect(mLink, &LinkEditor::targetEdited, this, [this](bool typing) {
+        storeLink(mLink->link(), mLink->target(),
+                  typing ? typingKey(QStringLiteral("linktarget")) : QString());
+    });
+    return mLink;
+}
+
+InfoboxEditor *ElementPage::addInfoboxColumn(const QString &objectName)
+{
+    mInfobox = new InfoboxEditor(context(), this);
+    mInfobox->setObjectName(objectName);
+    mInfobox->setMinimumWidth(240);
+    auto *heading = new QHBoxLayout;
+    heading->addWidget(plainLabel(tr("Show Infobox"), this));
+    heading->addWidget(plainLabel(tr("( HTML supported )"), this));
+    heading->addStretch();
+    auto *column = new QVBoxLayout;
+    column->addLayout(heading);
+    column->addWidget(mInfobox, 1);
+    mColumns->addLayout(column, 2);
+    connect(mInfobox, &InfoboxEditor::infoboxEdited, this, [this](const QString &html) {
+        storeInfobox(html, typingKey(QStringLiteral("infobox")));
+    });
+    return mInfobox;
+}
+
+void ElementPage::documentChanged()
+{
+    if (mInfobox)
+        mInfobox->setDocument(document());
+}
+
+QString ElementPage::typingKey(const QString &field)
+{
+    QUndoStack *stack = document() ? document()->undoStack() : nullptr;
+    if (!stack || field != mRunField || stack->index() != mRunIndex) {
+        ++mRun;
+        mRunField = field;
+    }
+    return field + QLatin1Char('#') + QString::number(mRun);
+}
+
+void ElementPage::pushEdit(QUndoCommand *command)
+{
+    push(command);
+    if (document())
+        mRunIndex = document()->undoStack()->index();
+}
+
+std::optional<QPointF> ElementPage::askLatLng(double lat, double lng)
+{
+    TfrmLatLng dialog(lat, lng, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return QPointF(dialog.longitude(), dialog.latitude());
+}
+
+void ElementPage::fillSharedRows(const QString &name, int categoryId, const QString &link,
+                                 const QString &linkTarget, const QString &infobox)
+{
+    if (mName) {
+        if (mName->text() != name)
+            mName->setText(name);
+        mName->setToolTip(plainToolTip(name));
+    }
+    if (mCategory)
+        mCategory->setCategories(document()->userMap().map.categorylegend.categoryitems,
+                                 categoryId);
+    if (mLink)
+        mLink->setLink(link, linkTarget);
+    if (mInfobox)
+        mInfobox->setInfobox(infobox);
+}
+
+void ElementPage::addNewCategory()
+{
+    if (!document() || elementId() < 0)
+        return;
+    const auto legend = TfrmCategoryItem::editCategories(this, document()->userMap().map);
+    if (legend) {
+        // The new categories and the element's place among them are one step.
+        auto *step = new QUndoCommand(tr("Add Category"));
+        categoryLegendCommand(document(), tr("Add Category"), *legend, step);
+        categoryCommand(0, step);
+        pushEdit(step);
+    }
+    // Cancel keeps the category the element had; OK lists the new categories.
+    refill();
+}

@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "categorydialogs.h"
+
+#include "document/commands/usermapcommands.h"
+#include "editor/icons.h"
+#include "model/elements.h"
+#include "settings/trans.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QUndoCommand *categoryLegendCommand(MapDocument *document, const QString &text,
+                                    const TcvCategoryLegend &legend, QUndoCommand *parent)
+{
+    return new ChangeUserMapValue<TcvCategoryLegend>(
+        document, text, SettingChange::CategoryLegend,
+        [](TcvUserMap &map) -> TcvCategoryLegend & { return map.map.categorylegend; }, legend,
+        parent);
+}
+
+bool categoryInUse(const TcvMap &map, int categoryId)
+{
+    for (ElementKind kind : allElementKinds()) {
+        const bool used = visitElementList(map, kind, [categoryId](const auto &list) {
+            for (const auto &item : list) {
+                if (item->categoryid == categoryId)
+                    return true;
+            }
+            return false;
+        });
+        if (used)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+constexpr int kIdRole = Qt::UserRole;
+
+QToolButton *toolButton(QWidget *parent, const QString &name, const QString &hint,
+                        const QString &text)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setText(text);
+    button->setMinimumWidth(28);
+    return button;
+}
+
+} // namespace
+
+TfrmCategoryItem::TfrmCategoryItem(const TcvCategoryLegend &legend, const TcvMap &map,
+                                   QWidget *parent)
+    : QDialog(parent)
+    , mLegend(legend)
+    , mMap(map)
+    , mList(new QListWidget(this))
+    , mName(new QLineEdit(this))
+{
+    setObjectName(QStringLiteral("frmCategoryItem"));
+    setWindowTitle(QStringLiteral("Categeory"));
+    mList->setObjectName(QStringLiteral("listCategory"));
+    mName->setObjectName(QStringLiteral("edCategoryName"));
+    auto *add = toolButton(this, QStringLiteral("sbItemAdd"), QStringLiteral("Add Category Item"),
+                           QStringLiteral("+"));
+    mDelete = toolButton(this, QStringLiteral("sbItemDelete"),
+                         QStringLiteral("Delete Cateogry Item"), QStringLiteral("\u2212"));
+    mDelete->setEnabled(false);
+    mName->setEnabled(false);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("List of Categories"), this), 0, 0);
+    auto *tools = new QHBoxLayout;
+    tools->addStretch();
+    tools->addWidget(add);
+    tools->addWidget(mDelete);
+    grid->addLayout(tools, 0, 1);
+    grid->addWidget(mList, 1, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Category Name"), this), 2, 0, 1, 2);
+    grid->addWidget(mName, 3, 0, 1, 2);
+    grid->addWidget(buttons, 4, 0, 1, 2);
+    resize(340, 380);
+
+    for (const auto &category : mLegend.categoryitems) {
+        auto *entry = new QListWidgetItem(category->name, mList);
+        entry->setData(kIdRole, category->id);
+    }
+    connect(mList, &QListWidget::currentRowChanged, this, &TfrmCategoryItem::showSelected);
+    connect(add, &QToolButton::clicked, this, &TfrmCategoryItem::addCategory);
+    connect(mDelete, &QToolButton::clicked, this, &TfrmCategoryItem::deleteCategory);
+    connect(mName, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!mFilling && mList->currentItem())
+            mList->currentItem()->setText(text.trimmed());
+    });
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    if (mList->count() > 0)
+        mList->setCurrentRow(0);
+    showSelected();
+}
+
+int TfrmCategoryItem::prompt(const QString &text, bool question)
+{
+    if (mPrompt)
+        return mPrompt(text, question);
+    if (question)
+        return QMessageBox::question(this, windowTitle(), text);
+    QMessageBox::information(this, windowTitle(), text);
+    return QMessageBox::Ok;
+}
+
+void TfrmCategoryItem::showSelected()
+{
+    QListWidgetItem *entry = mList->currentItem();
+    mFilling = true;
+    mName->setText(entry ? entry->text() : QString());
+    mFilling = false;
+    mName->setEnabled(mList->count() > 0);
+    mDelete->setEnabled(mList->count() > 0);
+}
+
+void TfrmCategoryItem::addCategory()
+{
+    int largest = 0;
+    for (int row = 0; row < mList->count(); ++row)
+        largest = std::max(largest, mList->item(row)->data(kIdRole).toInt());
+    const int id = largest + 1;
+    auto *entry = new QListWidgetItem(QStringLiteral("Category %1").arg(id), mList);
+    entry->setData(kIdRole, id);
+    mList->setCurrentItem(entry);
+    showSelected();
+}
+
+void TfrmCategoryItem::deleteCategory()
+{
+    QListWidgetItem *entry = mList->currentItem();
+    if (!entry)
+        return;
+    const int id = entry->data(kIdRole).toInt();
+    if (categoryInUse(mMap, id)) {
+        prompt(Trans::Message(47), false);
+        return;
+    }
+    for (const auto &key : mLegend.items) {
+        if (key->type == ckCategory && key->categoryid == id) {
+            prompt(Trans::Message(48), false);
+            return;
+        }
+    }
+    const int row = mList->row(entry);
+    delete entry;
+    if (mList->count() > 0)
+        mList->setCurrentRow(std::min(row, mList->count() - 1));
+    showSelected();
+}
+
+TcvCategoryLegend TfrmCategoryItem::categoryLegend() const
+{
+    TcvCategoryLegend legend = mLegend;
+    legend.categoryitems.Clear();
+    for (int row = 0; row < mList->count(); ++row) {
+        const QListWidgetItem *entry = mList->item(row);
+        legend.categoryitems.GetOrAdd(entry->data(kIdRole).toInt())->name =
+            entry->text().trimmed();
+    }
+    return legend;
+}
+
+std::optional<TcvCategoryLegend> TfrmCategoryItem::editCategories(QWidget *parent,
+                                                                  const TcvMap &map,
+                                                                  CategoryPrompt prompt)
+{
+    TfrmCategoryItem dialog(map.categorylegend, map, parent);
+    dialog.setPrompt(std::move(prompt));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.categoryLegend();
+}
