@@ -90,8 +90,8 @@ QString copyProgramFiles(const ProjectFolders &folders, const Progress &progress
     return QString();
 }
 
-// Copies the page folder into the save staging folder, leaving out "mapicons/" and
-// "mapmedia/", which take only the files in use.
+// Copies the page folder into the save staging folder, leaving out "mapicons/", "mapmedia/"
+// and the pictures at its top, which take only the files in use.
 bool stagePageFolder(const QString &pageFolder, const QString &saveFolder)
 {
     const QFileInfoList entries =
@@ -106,7 +106,7 @@ bool stagePageFolder(const QString &pageFolder, const QString &saveFolder)
                 continue;
             if (!CopyFolder(entry.filePath(), saveFolder + name))
                 return false;
-        } else if (!copyFileOver(entry.filePath(), saveFolder + name)) {
+        } else if (!isPagePicture(name) && !copyFileOver(entry.filePath(), saveFolder + name)) {
             return false;
         }
     }
