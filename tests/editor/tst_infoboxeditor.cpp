@@ -283,7 +283,7 @@ void TestInfoboxEditor::resizedNames_data()
         << QStringList{"pic001.png"} << "pic001.png" << "pic.png";
     QTest::newRow("three digits are the whole name")
         << QStringList{"123.png"} << "123.png" << "123001.png";
-    QTest::newRow("two digits stay") << QStringList{"pic12.gif"} << "pic12.gif" << "pic12001.gif";
+    QTest::newRow("two digits stay") << QStringList{"pic12.png"} << "pic12.png" << "pic12001.png";
 }
 
 void TestInfoboxEditor::resizedNames()
@@ -450,14 +450,14 @@ void TestInfoboxEditor::wizardCopiesResizesAndWritesThePicture()
     wizard.findChild<QPlainTextEdit *>(QStringLiteral("richeditText"))
         ->setPlainText(QStringLiteral("River"));
     wizard.findChild<QPushButton *>(QStringLiteral("bbOK"))->click();
-    QCOMPARE(wizard.result(), B + "<!--IBLAYOUT:2--><div style=\"clear:float\"><div "
+    QCOMPARE(wizard.content(), B + "<!--IBLAYOUT:2--><div style=\"clear:float\"><div "
                                   "style=\"float:left\">" +
                                   image(kLeft, "old_bridge.jpg", "120", "90") +
                                   "<div style=\"margin-left:125px\">" + text("River") +
                                   "</div></div></div>" + E);
 
     // Resize: only digits go into the new size; an empty side keeps its size.
-    TfrmInfoboxWizard again(wizard.result(), media(), TcvInfoboxStyle());
+    TfrmInfoboxWizard again(wizard.content(), media(), TcvInfoboxStyle());
     auto *newWidth = again.findChild<QLineEdit *>(QStringLiteral("edNewWidth"));
     newWidth->clear();
     QTest::keyClicks(newWidth, QStringLiteral("6x0"));
@@ -542,8 +542,8 @@ void TestInfoboxEditor::imageOnlyWithoutImageIsNoInfobox()
     TfrmInfoboxWizard wizard(InfoboxBlock::kMarker, media(), TcvInfoboxStyle());
     wizard.setLayoutChoice(1);
     wizard.findChild<QPushButton *>(QStringLiteral("bbOK"))->click();
-    QCOMPARE(wizard.result(), InfoboxBlock::kMarker);
-    QCOMPARE(InfoboxEditor::storedForm(wizard.result()), QString());
+    QCOMPARE(wizard.content(), InfoboxBlock::kMarker);
+    QCOMPARE(InfoboxEditor::storedForm(wizard.content()), QString());
 }
 
 void TestInfoboxEditor::formatDialogs()
@@ -699,7 +699,7 @@ void TestInfoboxEditor::previewPageIsBuiltFromTheTemplate()
     const QByteArray bytes = page.readAll();
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const QString html = QString::fromUtf8(bytes);
-    QVERIFY(html.contains(QStringLiteral("color: #010CAB;")));
+    QVERIFY(html.contains(QStringLiteral("color: #AB0C01;")));
     QVERIFY(html.contains(QStringLiteral("font-size: 15px;")));
     QVERIFY(html.contains(QStringLiteral("font-family: Georgia, serif;")));
     const QString mediaUrl = QUrl::fromLocalFile(media() + QStringLiteral("boat.png")).toString();

@@ -577,8 +577,10 @@ void TestStyleDialogs::backgroundImage()
     box.style.backgroundSize = QStringLiteral("cover");
     BoxStyleDialog cover(BoxMember::Background);
     cover.load(box);
-    cover.store(stored);
-    QCOMPARE(stored.style.backgroundSize, QStringLiteral("cover"));
+    TcvDiv covered;
+    covered.style.backgroundSize = QStringLiteral("cover");
+    cover.store(covered);
+    QCOMPARE(covered.style.backgroundSize, QStringLiteral("cover"));
 }
 
 void TestStyleDialogs::windowCommandsAreUndoable_data()

@@ -412,8 +412,8 @@ void TfrmInfoboxWizard::showImage(const QString &name)
         pixmap.setDevicePixelRatio(ratio);
         mPicture->setPixmap(pixmap);
     }
-    const QString width = QString::number(mImageSize.width());
-    const QString height = QString::number(mImageSize.height());
+    const QString width = QString::number(std::max(0, mImageSize.width()));
+    const QString height = QString::number(std::max(0, mImageSize.height()));
     mWidth->setText(width);
     mHeight->setText(height);
     mNewWidth->setText(width);

@@ -29,7 +29,7 @@ public:
                       const TcvInfoboxStyle &style, QWidget *parent = nullptr);
 
     // After OK: the block, or only the block marker when it holds nothing.
-    QString result() const { return mResult; }
+    QString content() const { return mResult; }
 
     int layoutChoice() const;
     void setLayoutChoice(int layout);

@@ -27,6 +27,15 @@ std::pair<QString, QString> splitName(const QString &name)
     return {name.left(dot), name.mid(dot)};
 }
 
+// name, then name001.ext, name002.ext ...
+QString countedName(const QString &name, int counter)
+{
+    if (counter == 0)
+        return name;
+    const auto [stem, extension] = splitName(name);
+    return stem + QStringLiteral("%1").arg(counter, 3, 10, QLatin1Char('0')) + extension;
+}
+
 QByteArray digest(const QString &path)
 {
     QFile file(path);
@@ -66,12 +75,8 @@ QString mediaName(const QString &fileName)
 QString freeName(const QString &folder, const QString &name)
 {
     const QDir dir(folder);
-    if (!dir.exists(name))
-        return name;
-    const auto [stem, extension] = splitName(name);
-    for (int counter = 1;; ++counter) {
-        const QString candidate =
-            stem + QStringLiteral("%1").arg(counter, 3, 10, QLatin1Char('0')) + extension;
+    for (int counter = 0;; ++counter) {
+        const QString candidate = countedName(name, counter);
         if (!dir.exists(candidate))
             return candidate;
     }
@@ -97,11 +102,21 @@ QString copyInto(const QString &source, const QString &folder, bool blanksToUnde
 
 QString placeInto(const QString &source, const QString &folder)
 {
-    const QString name = QFileInfo(source).fileName();
-    const QString target = IncludeTrailingBackslash(folder) + name;
-    if (QFileInfo(target).isFile() && digest(target) == digest(source))
-        return name;
-    return copyInto(source, folder, false);
+    const QString own = QFileInfo(source).fileName();
+    const QByteArray bytes = digest(source);
+    if (bytes.isEmpty())
+        return QString();
+    // The first name of the counter's row that is free or already holds this picture.
+    const QString path = IncludeTrailingBackslash(folder);
+    for (int counter = 0;; ++counter) {
+        const QString name = countedName(own, counter);
+        if (!QFileInfo::exists(path + name)) {
+            QDir().mkpath(folder);
+            return copyFileSafely(source, path + name) ? name : QString();
+        }
+        if (digest(path + name) == bytes)
+            return name;
+    }
 }
 
 bool saveScaled(const QImage &image, QSize size, const QString &target)

@@ -31,8 +31,9 @@ QString resizedName(const QString &folder, const QString &name);
 // the new name, or empty when the copy failed.
 QString copyInto(const QString &source, const QString &folder, bool blanksToUnderscores);
 
-// Places a file in folder under its own name when that is free or already holds the same
-// bytes; otherwise as copyInto. The name, or empty when the copy failed.
+// Places a file in folder under its own name, or the first of name001.ext ... that is free or
+// already holds the same bytes (then nothing is copied). The name, or empty when the copy
+// failed.
 QString placeInto(const QString &source, const QString &folder);
 
 // Scales a picture smoothly and saves it in the format its extension names (gif, jpg or

@@ -58,9 +58,9 @@ public:
 
     QString text() const;
     void setText(const QString &text);
+    void stepBy(int steps) override;
 
 protected:
-    void stepBy(int steps) override;
     StepEnabled stepEnabled() const override;
 
 private:

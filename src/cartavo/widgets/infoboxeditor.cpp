@@ -258,10 +258,10 @@ void InfoboxEditor::openWizard()
     TfrmInfoboxWizard wizard(InfoboxBlock::forWizard(mCode->toPlainText()),
                              mDocument->pageFolder() + kMediaFolder + QLatin1Char('/'),
                              mDocument->userMap().infobox.style, this);
-    if (wizard.exec() != QDialog::Accepted || wizard.result() == mCode->toPlainText())
+    if (wizard.exec() != QDialog::Accepted || wizard.content() == mCode->toPlainText())
         return;
     // Through the change handler: stored, and shown in the mode its content asks for.
-    mCode->setPlainText(wizard.result());
+    mCode->setPlainText(wizard.content());
 }
 
 int InfoboxEditor::ask(const QString &question)
