@@ -70,6 +70,7 @@ private slots:
     void savedIcons_data();
     void savedIcons();
     void savedMedia();
+    void savedPagePictures();
     void saveAs();
 
     void openMissingFile();
@@ -409,6 +410,32 @@ void TestLifecycle::savedMedia()
     project->UserMap->sharesetting.imagepath.clear();
     QVERIFY(SaveProject(*project, *mFolders, file));
     QVERIFY(archiveFiles(file, QStringLiteral("mapmedia/")).isEmpty());
+}
+
+// A background picture that was replaced stays in the page folder (undo may bring it back)
+// but is left out of the saved project; pictures in use go along.
+void TestLifecycle::savedPagePictures()
+{
+    auto project = makeProject();
+    QVERIFY(project);
+    for (const char *name : {"old.png", "new.JPG", "shown.gif", "notes.txt"})
+        writeFile(page() + QLatin1String(name), name);
+    project->UserMap->div.style.backgroundImage = QStringLiteral("new.JPG");
+    project->UserMap->map.marker.GetOrAdd(1)->infobox =
+        QStringLiteral(R"(<img src="%_BASE_%shown.gif">)");
+
+    const QString file = mDir->filePath(QStringLiteral("pictures.cv5"));
+    QVERIFY(SaveProject(*project, *mFolders, file));
+    const QStringList saved = readArchive(file).keys();
+    for (const char *name : {"new.JPG", "shown.gif", "notes.txt"})
+        QVERIFY2(saved.contains(QLatin1String(name)), name);
+    QVERIFY(!saved.contains(QStringLiteral("old.png")));
+    QVERIFY(QFileInfo(page() + QStringLiteral("old.png")).isFile());
+
+    // An address is no file of the page folder.
+    project->UserMap->div.style.backgroundImage = QStringLiteral("https://example.com/new.JPG");
+    QVERIFY(SaveProject(*project, *mFolders, file));
+    QVERIFY(!readArchive(file).contains(QStringLiteral("new.JPG")));
 }
 
 void TestLifecycle::saveAs()

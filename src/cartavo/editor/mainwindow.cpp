@@ -19,6 +19,7 @@
 #include "publish/installtemplate.h"
 #include "settings/trans.h"
 #include "settings/windowtranslator.h"
+#include "styles/styledialogs.h"
 #include "templates/selecttemplate.h"
 #include "templates/wizard.h"
 #include "visualisation/colortheme.h"
@@ -150,6 +151,16 @@ TfrmMain::TfrmMain(EditorContext &context, PageHost *pageHost, QWidget *parent)
     connectAction("acEditPublishSize", &TfrmMain::acEditPublishSizeExecute);
     connectAction("acHelpAbout", &TfrmMain::acHelpAboutExecute);
     connectAction("acOptionsPreferences", &TfrmMain::acOptionsPreferencesExecute);
+    const std::pair<const char *, void (*)(QWidget *, EditorContext &, MapDocument &)>
+        styleDialogs[] = {{"acEditMapBackgroundStyle", &changeMapBackgroundStyle},
+                          {"acEditMapInfoboxStyle", &changeMapInfoboxStyle},
+                          {"acEditCategoryLegendBackgroundStyle", &changeCategoryLegendStyle}};
+    for (const auto &[name, change] : styleDialogs) {
+        connect(action(QLatin1String(name)), &QAction::triggered, this, [this, change] {
+            if (mDocument)
+                change(this, mContext, *mDocument);
+        });
+    }
     connect(action(QStringLiteral("acEditMapProperties")), &QAction::triggered, this,
             [this] { mAccordion->openBlock(ElementAccordion::MapProperties); });
     // The page answers these queries with a console message (see PageBridge).

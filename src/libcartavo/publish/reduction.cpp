@@ -34,20 +34,50 @@ private:
     QStringList mFiles;
 };
 
+const QString kBaseReference = QStringLiteral("%_BASE_%");
+
+// Files of a folder (relative paths with prefix) that an infobox refers to as the base
+// address + path.
 template<class List>
-void addMediaOf(const List &list, const QStringList &media, FileSet &files)
+void addMediaOf(const List &list, const QStringList &names, const QString &prefix,
+                FileSet &files)
 {
     for (const auto &item : list) {
-        if (!item->infobox.contains(kMediaReference))
+        if (!item->infobox.contains(kBaseReference + prefix))
             continue;
-        for (const QString &name : media) {
-            if (item->infobox.contains(kMediaReference + name))
-                files.add(kMediaFolder + QLatin1Char('/') + name);
+        for (const QString &name : names) {
+            if (item->infobox.contains(kBaseReference + prefix + name))
+                files.add(prefix + name);
         }
     }
 }
 
+void addMediaOfInfoboxes(const TcvMap &map, const QStringList &names, const QString &prefix,
+                         FileSet &files)
+{
+    if (names.isEmpty())
+        return;
+    addMediaOf(map.geometry, names, prefix, files);
+    addMediaOf(map.marker, names, prefix, files);
+    addMediaOf(map.mappath, names, prefix, files);
+    addMediaOf(map.mapcurve, names, prefix, files);
+    addMediaOf(map.mappoly, names, prefix, files);
+    addMediaOf(map.maprect, names, prefix, files);
+}
+
+bool isAddress(const QString &path)
+{
+    return path.contains(QLatin1String("://")) || path.startsWith(QLatin1String("data:"));
+}
+
 } // namespace
+
+bool isPagePicture(const QString &fileName)
+{
+    static const QStringList suffixes = {QStringLiteral("gif"), QStringLiteral("jpg"),
+                                         QStringLiteral("jpeg"), QStringLiteral("png")};
+    return suffixes.contains(QFileInfo(fileName).suffix(), Qt::CaseInsensitive);
+}
 
 QStringList filesInUse(const TcvUserMap &userMap, const QString &pageFolder)
 {
@@ -62,18 +92,19 @@ QStringList filesInUse(const TcvUserMap &userMap, const QString &pageFolder)
         }
     }
 
-    const QStringList media = QDir(IncludeTrailingBackslash(pageFolder) + kMediaFolder)
-                                  .entryList(QDir::Files | QDir::Hidden);
-    if (!media.isEmpty()) {
-        addMediaOf(map.geometry, media, files);
-        addMediaOf(map.marker, media, files);
-        addMediaOf(map.mappath, media, files);
-        addMediaOf(map.mapcurve, media, files);
-        addMediaOf(map.mappoly, media, files);
-        addMediaOf(map.maprect, media, files);
-    }
+    const QString page = IncludeTrailingBackslash(pageFolder);
+    const QStringList media = QDir(page + kMediaFolder).entryList(QDir::Files | QDir::Hidden);
+    addMediaOfInfoboxes(map, media, kMediaFolder + QLatin1Char('/'), files);
     if (!userMap.sharesetting.imagepath.isEmpty())
         files.add(userMap.sharesetting.imagepath);
+
+    // Pictures at the top of the page folder: the map's background and what infoboxes show.
+    const QString background = userMap.div.style.backgroundImage.trimmed();
+    if (!background.isEmpty() && !isAddress(background))
+        files.add(background);
+    QStringList pictures = QDir(page).entryList(QDir::Files | QDir::Hidden);
+    pictures.removeIf([](const QString &name) { return !isPagePicture(name); });
+    addMediaOfInfoboxes(map, pictures, QString(), files);
     return files.files();
 }
 
@@ -110,8 +141,8 @@ bool copyPageFolderWithoutReduced(const QString &pageFolder, const QString &targ
                 continue;
             if (!CopyFolder(entry.filePath(), to + name))
                 return false;
-        } else if (!copyFileOver(entry.filePath(), to + name)) {
-            return false;
+        } else if (!isPagePicture(name) && !copyFileOver(entry.filePath(), to + name)) {
+            return false; // pictures at the top come with the files in use
         }
     }
     return true;

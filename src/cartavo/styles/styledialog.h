@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What every style dialog shares: a page list on the left whose entry shows its panel and names
+// it in the heading, OK and Cancel, and the page the user looked at last. Also the controls the
+// pages are made of, and the forgiving way OK reads their texts (a fixed default for text that
+// is not a number).
+#pragma once
+
+#include <QAbstractSpinBox>
+#include <QDialog>
+
+class CategoryIndexSection;
+class ColorButton;
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QListWidget;
+class QStackedWidget;
+
+class StyleDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The page list, the panels and the buttons; pages are added by the family member.
+    StyleDialog(const QString &objectName, const QString &title, QWidget *parent);
+
+    int pageCount() const;
+    int currentPage() const;
+    QString pageName(int index) const;
+    // Shows a page: the remembered one when it exists, else the first.
+    void showPage(int remembered);
+
+    // Opens on the page remembered in the section; on OK stores the page shown last.
+    int execRemembering(CategoryIndexSection &section);
+
+protected:
+    // A page with a form layout; the panel gets the given object name.
+    QFormLayout *addPage(const QString &name, const QString &panelName);
+    // OK reads the controls back; false keeps the dialog open (the reader said why).
+    virtual bool readControls() = 0;
+
+private:
+    void accept() override;
+
+    QListWidget *mPages;
+    QLabel *mHeading;
+    QStackedWidget *mPanels;
+};
+
+// An edit with an up-down pair whose text is free: the arrows step the number in it within
+// the limits, and OK decides what a text that is not a number means.
+class UpDownEdit : public QAbstractSpinBox
+{
+    Q_OBJECT
+
+public:
+    UpDownEdit(int minimum, int maximum, QWidget *parent);
+
+    QString text() const;
+    void setText(const QString &text);
+    void stepBy(int steps) override;
+
+protected:
+    StepEnabled stepEnabled() const override;
+
+private:
+    int mMinimum;
+    int mMaximum;
+};
+
+namespace StyleControls {
+
+// The font families offered everywhere a family is chosen.
+QStringList fontFamilies();
+// 8 to 72 pixels, the sizes offered by every size field.
+QStringList fontSizes();
+// "Top Left" ... "Bottom Right": anchor n is item n - 1.
+QStringList anchorNames();
+
+// An editable combo of the numbers from..to (step) whose text is read on OK.
+QComboBox *numberCombo(QWidget *parent, const QString &name, int from, int to, int step = 1);
+QComboBox *listCombo(QWidget *parent, const QString &name, const QStringList &items,
+                     bool editable = false);
+ColorButton *swatch(QWidget *parent, const QString &name, const QColor &color);
+// The control followed by a unit ("pixels") in one row.
+QWidget *withUnit(QWidget *control, const QString &unit);
+QLabel *note(QWidget *parent, const QString &text);
+
+// The text as an integer (blanks around it allowed), or the fallback.
+int integerOr(const QString &text, int fallback);
+// The text as a real with "." as separator, or the fallback.
+double realOr(const QString &text, double fallback);
+// Reals in their shortest decimal form.
+QString realText(double value);
+// Selects the item with exactly this text; -1 (nothing) when none has it.
+void selectExactly(QComboBox *combo, const QString &text);
+
+} // namespace StyleControls

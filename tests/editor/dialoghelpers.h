@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Helpers for tests of modal dialogs: answer the dialog that a call opens, and keep pictures
+// of windows for a look by eye (the scale in the name: run again with QT_SCALE_FACTOR=2).
+#pragma once
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+// Runs answer on the next modal dialog of type T as soon as it is shown.
+template<class T>
+void onModal(std::function<void(T *)> answer, int triesLeft = 200)
+{
+    QTimer::singleShot(10, qApp, [answer = std::move(answer), triesLeft]() mutable {
+        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget()))
+            answer(dialog);
+        else if (triesLeft > 0)
+            onModal<T>(std::move(answer), triesLeft - 1);
+    });
+}
+
+inline QString pictureName(const QString &name)
+{
+    const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
+    return name + QStringLiteral("-%1x.png").arg(scale.isEmpty() ? "1" : scale.constData());
+}
+
+inline void keepPicture(QWidget *window, const QString &name)
+{
+    QDir().mkpath(QStringLiteral(PROGRAMDIR "artefacts/editor"));
+    window->grab().save(QStringLiteral(PROGRAMDIR "artefacts/editor/") + pictureName(name));
+}
+
+// Every page of a dialog with a page list ("listboxCategory"), side by side in one picture.
+inline void keepPages(QWidget *dialog, const QString &name)
+{
+    auto *pages = dialog->findChild<QListWidget *>(QStringLiteral("listboxCategory"));
+    dialog->show();
+    QList<QPixmap> shots;
+    for (int i = 0; i < pages->count(); ++i) {
+        pages->setCurrentRow(i);
+        QApplication::processEvents();
+        shots.append(dialog->grab());
+    }
+    dialog->hide();
+    if (shots.isEmpty())
+        return;
+    const QSize one = shots.first().size();
+    QPixmap sheet(QSize(one.width() * int(shots.size()), one.height()));
+    sheet.setDevicePixelRatio(shots.first().devicePixelRatio());
+    sheet.fill(Qt::gray);
+    QPainter painter(&sheet);
+    const qreal ratio = shots.first().devicePixelRatio();
+    for (int i = 0; i < shots.size(); ++i)
+        painter.drawPixmap(QPointF(i * one.width() / ratio, 0), shots[i]);
+    painter.end();
+    QDir().mkpath(QStringLiteral(PROGRAMDIR "artefacts/editor"));
+    sheet.save(QStringLiteral(PROGRAMDIR "artefacts/editor/") + pictureName(name));
+}
