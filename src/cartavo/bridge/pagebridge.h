@@ -14,6 +14,7 @@
 #include <QUrl>
 
 class ElementTemplates;
+class TcvHeatMap;
 class MapDocument;
 class PageHost;
 
@@ -34,6 +35,10 @@ public:
 
     // Sends a statement to the page of the open project.
     void send(const QString &statement);
+
+    // Shows a heat map that is not the document's (a dialog's copy while the dialog is open);
+    // without one, the document's own again.
+    void previewHeatMap(const TcvHeatMap *heatMap);
 
 signals:
     // The engine cannot show the change by a statement: rewrite the user map and reload.

@@ -6,10 +6,12 @@
 #include "editorcontext.h"
 
 #include "panels/propertypages.h"
+#include "visualisation/visualisationactions.h"
 #include "widgets/colorchooser.h"
 
 void TfrmMain::createPanels()
 {
     // Every colour dialog of the window offers the user's sixteen custom colours.
     setCustomColorStore(&mContext.settings.CustomColor);
+    new VisualisationDialogs(this, mContext);
 }
