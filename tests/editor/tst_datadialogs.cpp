@@ -26,7 +26,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -82,8 +81,8 @@ void keepPicture(QWidget *window, const QString &name)
 {
     QDir().mkpath(QStringLiteral(PROGRAMDIR "artefacts/editor"));
     window->adjustSize();
-    window->grab().save(QStringLiteral(PROGRAMDIR "artefacts/editor/%1-%2.png")
-                            .arg(name, scaleSuffix()));
+    window->grab().save(
+        QStringLiteral(PROGRAMDIR "artefacts/editor/%1-%2.png").arg(name, scaleSuffix()));
 }
 
 } // namespace
@@ -184,7 +183,9 @@ void TestDataDialogs::heatMapOkIsOneStepAndSwitchesFollow()
     QVERIFY(newWorld());
     MapDocument *document = mWindow->document();
     const int steps = document->undoStack()->count();
-    QSignalSpy settings(document, &MapDocument::settingChanged);
+    QList<SettingChange> settings;
+    connect(document, &MapDocument::settingChanged, this,
+            [&settings](SettingChange change) { settings.append(change); });
 
     // Discrete with no ranges yet, turned on.
     whenOpen<TfrmHeatMap>([](TfrmHeatMap *dialog) {
@@ -203,8 +204,8 @@ void TestDataDialogs::heatMapOkIsOneStepAndSwitchesFollow()
     // The page ends on the document's heat map; the region switches hear of it.
     const QString expected = PageStatements::setHeatMap(document->userMapId(), stored);
     QCOMPARE(heatMapStatements().last(), expected);
-    QCOMPARE(settings.count(), 1);
-    QCOMPARE(settings.first().first().value<SettingChange>(), SettingChange::HeatMap);
+    QCOMPARE(settings.size(), 1);
+    QVERIFY(settings.first() == SettingChange::HeatMap);
 
     // Undo sends the previous settings.
     mHost->statements.clear();
@@ -221,7 +222,7 @@ void TestDataDialogs::heatMapOkIsOneStepAndSwitchesFollow()
     });
     mWindow->action(QStringLiteral("acEditHeatMap"))->trigger();
     QVERIFY(!document->userMap().map.heatmap.enable);
-    QCOMPARE(settings.last().first().value<SettingChange>(), SettingChange::HeatMap);
+    QVERIFY(settings.last() == SettingChange::HeatMap);
 }
 
 void TestDataDialogs::heatMapCancel_data()
@@ -397,8 +398,18 @@ void TestDataDialogs::suggestedClassesPaletteAndLegend()
     MapDocument *document = mWindow->document();
     // Twelve regions with values in three clear groups, far above the template's own sample
     // values of 0 to 4.
-    setHeatValues({{4, 100}, {8, 110}, {12, 120}, {24, 130}, {32, 500}, {36, 510},
-                   {40, 520}, {44, 530}, {48, 900}, {50, 910}, {52, 920}, {56, 930}});
+    setHeatValues({{4, 100},
+                   {8, 110},
+                   {12, 120},
+                   {24, 130},
+                   {32, 500},
+                   {36, 510},
+                   {40, 520},
+                   {44, 530},
+                   {48, 900},
+                   {50, 910},
+                   {52, 920},
+                   {56, 930}});
     const int steps = document->undoStack()->count();
     const int legends = document->userMap().map.maplegend.Count();
 
@@ -423,8 +434,7 @@ void TestDataDialogs::suggestedClassesPaletteAndLegend()
             QVERIFY(palette->itemText(blues).endsWith(QLatin1String("(color-blind safe)")));
             palette->setCurrentIndex(blues);
             editor->applyPalette();
-            QCOMPARE(editor->colors(),
-                     (QStringList{"#EFF3FF", "#BDD7E7", "#6BAED6", "#2171B5"}));
+            QCOMPARE(editor->colors(), (QStringList{"#EFF3FF", "#BDD7E7", "#6BAED6", "#2171B5"}));
             child<QCheckBox>(editor, "cbReversePalette")->click();
             QCOMPARE(editor->colors().first(), "#2171B5");
             child<QCheckBox>(editor, "cbAddLegend")->setChecked(true);
@@ -438,8 +448,8 @@ void TestDataDialogs::suggestedClassesPaletteAndLegend()
 
     // While the editor was open the map showed the classes, with the statement OK sends.
     QVERIFY(!previewed.isEmpty());
-    QVERIFY(previewed.last().contains(
-        QLatin1String("\"rangeset\":\"100,200,600\",\"colorset\":\"#2171B5,#6BAED6,#BDD7E7,#EFF3FF\"")));
+    QVERIFY(previewed.last().contains(QLatin1String(
+        "\"rangeset\":\"100,200,600\",\"colorset\":\"#2171B5,#6BAED6,#BDD7E7,#EFF3FF\"")));
     const TcvHeatMap &stored = document->userMap().map.heatmap;
     QCOMPARE(stored.discrete.rangeset, "100,200,600");
     QCOMPARE(stored.discrete.colorset, "#2171B5,#6BAED6,#BDD7E7,#EFF3FF");

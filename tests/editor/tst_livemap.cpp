@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QUndoStack>
 
+#include <functional>
+
 class TestLiveMap : public QObject
 {
     Q_OBJECT

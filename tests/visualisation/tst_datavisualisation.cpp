@@ -122,8 +122,7 @@ void TestDataVisualisation::naturalBreaksOfClearGroups()
 {
     // Three groups, shuffled: the breaks fall between them, never inside one.
     const QList<double> values{21, 2, 11.5, 1, 26, 12, 3, 20, 11};
-    QCOMPARE(suggestedLimits(values, 3, ClassMethod::NaturalBreaks),
-             (QStringList{"10", "20"}));
+    QCOMPARE(suggestedLimits(values, 3, ClassMethod::NaturalBreaks), (QStringList{"10", "20"}));
     // A fourth class takes the outlier of the widest group.
     const QStringList four = suggestedLimits(values, 4, ClassMethod::NaturalBreaks);
     QCOMPARE(four, (QStringList{"10", "20", "22"}));
@@ -163,8 +162,7 @@ void TestDataVisualisation::classesOfFewOrEqualValues_data()
     QTest::newRow("two distinct, five asked")
         << QList<double>{0, 0, 0, 7, 7} << jenks << QStringList{"1"};
     QTest::newRow("negative and fractional")
-        << QList<double>{-2.4, -2.35, 0.012, 0.013} << jenks
-        << QStringList{"-2.39", "0", "0.013"};
+        << QList<double>{-2.4, -2.35, 0.012, 0.013} << jenks << QStringList{"-2.39", "0", "0.013"};
     QTest::newRow("equal interval of small values")
         << QList<double>{0.1, 0.2, 0.5} << int(ClassMethod::EqualInterval)
         << QStringList{"0.18", "0.26", "0.34", "0.42"};
@@ -267,8 +265,8 @@ void TestDataVisualisation::rowTexts_data()
 {
     QTest::addColumn<QStringList>("limits");
     QTest::addColumn<QStringList>("texts");
-    QTest::newRow("three limits")
-        << QStringList{"10", "20", "30"} << QStringList{"< 10", "10 to 20", "20 to 30", ">= 30", "N/A"};
+    QTest::newRow("three limits") << QStringList{"10", "20", "30"}
+                                  << QStringList{"< 10", "10 to 20", "20 to 30", ">= 30", "N/A"};
     QTest::newRow("one limit") << QStringList{"-0.5"} << QStringList{"< -0.5", ">= -0.5", "N/A"};
     QTest::newRow("none") << QStringList{} << QStringList{"N/A", "N/A"};
 }
@@ -286,22 +284,25 @@ void TestDataVisualisation::gradients_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
     QTest::addColumn<QStringList>("colors");
-    QTest::newRow("three rows") << "#000000" << "#FFFFFF"
-                                << QStringList{"#000000", "#7F7F7F", "#FFFFFF"};
-    QTest::newRow("four rows") << "#000000" << "#FFFFFF"
+    QTest::newRow("three rows") << "#000000"
+                                << "#FFFFFF" << QStringList{"#000000", "#7F7F7F", "#FFFFFF"};
+    QTest::newRow("four rows") << "#000000"
+                               << "#FFFFFF"
                                << QStringList{"#000000", "#555555", "#AAAAAA", "#FFFFFF"};
     QTest::newRow("five rows, truncated step")
-        << "#000000" << "#FFFFFF"
-        << QStringList{"#000000", "#3F3F3F", "#7E7E7E", "#BDBDBD", "#FFFFFF"};
+        << "#000000"
+        << "#FFFFFF" << QStringList{"#000000", "#3F3F3F", "#7E7E7E", "#BDBDBD", "#FFFFFF"};
     // Downwards, each channel's negative step is truncated toward zero.
     QTest::newRow("lighter to darker")
-        << "#C0C0C0" << "#800000"
-        << QStringList{"#C0C0C0", "#B09090", "#A06060", "#903030", "#800000"};
+        << "#C0C0C0"
+        << "#800000" << QStringList{"#C0C0C0", "#B09090", "#A06060", "#903030", "#800000"};
     QTest::newRow("downwards, truncated step")
-        << "#FFFFFF" << "#000000"
-        << QStringList{"#FFFFFF", "#C0C0C0", "#818181", "#424242", "#000000"};
-    QTest::newRow("two rows") << "#102030" << "#405060" << QStringList{"#102030", "#405060"};
-    QTest::newRow("one row") << "#102030" << "#405060" << QStringList{"#102030"};
+        << "#FFFFFF"
+        << "#000000" << QStringList{"#FFFFFF", "#C0C0C0", "#818181", "#424242", "#000000"};
+    QTest::newRow("two rows") << "#102030"
+                              << "#405060" << QStringList{"#102030", "#405060"};
+    QTest::newRow("one row") << "#102030"
+                             << "#405060" << QStringList{"#102030"};
 }
 
 void TestDataVisualisation::gradients()
@@ -318,13 +319,19 @@ void TestDataVisualisation::legendOfRanges_data()
     QTest::addColumn<QString>("rangeset");
     QTest::addColumn<QString>("colorset");
     QTest::addColumn<QStringList>("texts");
-    QTest::newRow("two limits") << "discrete" << "10,20" << "#FF0000,#00FF00,#0000FF"
+    QTest::newRow("two limits") << "discrete"
+                                << "10,20"
+                                << "#FF0000,#00FF00,#0000FF"
                                 << QStringList{"< 10", "10 to 20", ">= 20"};
-    QTest::newRow("continuous") << "continuous" << "10,20" << "#FF0000,#00FF00,#0000FF"
-                                << QStringList{};
-    QTest::newRow("counts do not fit") << "discrete" << "10,20" << "#FF0000,#00FF00"
-                                       << QStringList{};
-    QTest::newRow("empty") << "discrete" << "" << "" << QStringList{};
+    QTest::newRow("continuous") << "continuous"
+                                << "10,20"
+                                << "#FF0000,#00FF00,#0000FF" << QStringList{};
+    QTest::newRow("counts do not fit") << "discrete"
+                                       << "10,20"
+                                       << "#FF0000,#00FF00" << QStringList{};
+    QTest::newRow("empty") << "discrete"
+                           << ""
+                           << "" << QStringList{};
 }
 
 void TestDataVisualisation::legendOfRanges()

@@ -13,11 +13,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSlider>
-#include <QSvgWidget>
+#include <QSvgRenderer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -61,9 +62,8 @@ ChartDialog::ChartDialog(const QString &sampleTemplateFile, QWidget *parent) : Q
         mTemplate = QString::fromUtf8(file.readAll());
 }
 
-void ChartDialog::setUpControls(const QString &prefix, const QString &radiusCaption,
-                                int minRadius, int maxRadius, int radiusTicks,
-                                const QString &opacityCaption)
+void ChartDialog::setUpControls(const QString &prefix, const QString &radiusCaption, int minRadius,
+                                int maxRadius, int radiusTicks, const QString &opacityCaption)
 {
     mOn = new QToolButton(this);
     mOn->setObjectName(QStringLiteral("sbOn"));
@@ -89,7 +89,7 @@ void ChartDialog::setUpControls(const QString &prefix, const QString &radiusCapt
     mContent = new QPlainTextEdit(this);
     mContent->setObjectName(QStringLiteral("richeditContentFormat"));
     mContent->setMinimumHeight(90);
-    mPreview = new QSvgWidget(this);
+    mPreview = new QLabel(this);
     mPreview->setFixedSize(160, 160);
 
     const auto changed = [this] {
@@ -158,8 +158,7 @@ void ChartDialog::setUpLayout(QWidget *colors, const QStringList &explanations,
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void ChartDialog::showValues(bool enable, int radius, double opacity,
-                             const QString &contentFormat)
+void ChartDialog::showValues(bool enable, int radius, double opacity, const QString &contentFormat)
 {
     QScopedValueRollback filling(mFilling, true);
     mOn->setChecked(enable);
@@ -167,7 +166,8 @@ void ChartDialog::showValues(bool enable, int radius, double opacity,
     mOpacity->setValue(int(std::lround(opacity * 100)));
     mRadius->setValue(radius);
     mShownContent = contentFormat;
-    mContent->setPlainText(QString(contentFormat).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    mContent->setPlainText(
+        QString(contentFormat).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void ChartDialog::updateHints()
@@ -181,7 +181,16 @@ void ChartDialog::updateSample()
     if (mTemplate.isEmpty())
         return;
     mSampleSvg = makeSample(mTemplate);
-    mPreview->load(mSampleSvg.toUtf8());
+    // Drawn at the screen's pixel density, so the sample stays sharp when scaled.
+    QSvgRenderer renderer(mSampleSvg.toUtf8());
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture(mPreview->size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    renderer.render(&painter, QRectF(QPointF(0, 0), mPreview->size()));
+    painter.end();
+    mPreview->setPixmap(picture);
 }
 
 bool ChartDialog::enabled() const
@@ -228,10 +237,10 @@ TfrmBubbleMap::TfrmBubbleMap(const TcvBubbleMap &bubbleMap, const QString &syste
     colorLayout->addWidget(new QLabel(QStringLiteral("Color (Negative Value)"), colors), 1, 0);
     colorLayout->addWidget(mNegColor, 1, 1, Qt::AlignLeft);
     colorLayout->setColumnStretch(1, 1);
-    setUpLayout(colors,
-                {kTitleExplanation,
-                 QStringLiteral("__DATA__ : Represent the region's bubble chart data")},
-                QStringLiteral("crmBubble"), QStringLiteral("Bubble Preview"));
+    setUpLayout(
+        colors,
+        {kTitleExplanation, QStringLiteral("__DATA__ : Represent the region's bubble chart data")},
+        QStringLiteral("crmBubble"), QStringLiteral("Bubble Preview"));
 
     {
         QScopedValueRollback filling(mFilling, true);
@@ -288,8 +297,8 @@ TfrmPieChart::TfrmPieChart(const TcvPieChart &pieChart, const QString &systemFol
     }
     mColorSet = new QComboBox(colors);
     mColorSet->setObjectName(QStringLiteral("cboColorSet"));
-    mColorSet->addItems({QStringLiteral("-- Select Color Scheme --"),
-                         QStringLiteral("Color Set 1"), QStringLiteral("Color Set 2")});
+    mColorSet->addItems({QStringLiteral("-- Select Color Scheme --"), QStringLiteral("Color Set 1"),
+                         QStringLiteral("Color Set 2")});
     colorLayout->addWidget(mColorSet, 1, 0, 1, 8, Qt::AlignLeft);
     setUpLayout(
         colors,

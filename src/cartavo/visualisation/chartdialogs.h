@@ -12,7 +12,6 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QSlider;
-class QSvgWidget;
 class QToolButton;
 
 // The parts both dialogs share: on/off, radius and opacity track bars with their hints, the
@@ -32,8 +31,8 @@ protected:
     // prefix: "Bubble" or "PieChart", for the names of the track bars and hints.
     void setUpControls(const QString &prefix, const QString &radiusCaption, int minRadius,
                        int maxRadius, int radiusTicks, const QString &opacityCaption);
-    void setUpLayout(QWidget *colors, const QStringList &explanations,
-                     const QString &previewName, const QString &previewCaption);
+    void setUpLayout(QWidget *colors, const QStringList &explanations, const QString &previewName,
+                     const QString &previewCaption);
     void showValues(bool enable, int radius, double opacity, const QString &contentFormat);
     void updateHints();
     void updateSample();
@@ -56,7 +55,7 @@ protected:
     QSlider *mOpacity = nullptr;
     QLabel *mOpacityHint = nullptr;
     QPlainTextEdit *mContent = nullptr;
-    QSvgWidget *mPreview = nullptr;
+    QLabel *mPreview = nullptr; // the sample picture
     QLabel *mRadiusCaption = nullptr;
     QLabel *mOpacityCaption = nullptr;
 };

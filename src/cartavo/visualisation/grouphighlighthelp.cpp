@@ -17,9 +17,7 @@ namespace {
 class HighlightAnimation : public QWidget
 {
 public:
-    HighlightAnimation(bool grouped, QWidget *parent)
-        : QWidget(parent)
-        , mGrouped(grouped)
+    HighlightAnimation(bool grouped, QWidget *parent) : QWidget(parent), mGrouped(grouped)
     {
         setFixedSize(200, 130);
         auto *timer = new QTimer(this);
@@ -103,9 +101,11 @@ TfrmGroupHighlightHint::TfrmGroupHighlightHint(QWidget *parent) : QDialog(parent
         bool grouped;
         const char *notes[2];
     } columns[] = {
-        {"Grouped Regions", true,
+        {"Grouped Regions",
+         true,
          {"- Assign same Group ID for regions", "- Enable Group Highlight Feature"}},
-        {"Without Grouping", false,
+        {"Without Grouping",
+         false,
          {"- Set the Group ID to zero", "- Disable Group Highight Feature"}},
     };
     for (int c = 0; c < 2; ++c) {
@@ -128,7 +128,8 @@ TfrmGroupHighlightHint::TfrmGroupHighlightHint(QWidget *parent) : QDialog(parent
     layout->addWidget(plainLabel(QStringLiteral("- Regions with same Group ID will be highlighted "
                                                 "at the same time when mouseover"),
                                  this));
-    layout->addWidget(plainLabel(QStringLiteral("- Assign an Integer value for each region"), this));
+    layout->addWidget(
+        plainLabel(QStringLiteral("- Assign an Integer value for each region"), this));
     layout->addSpacing(8);
     layout->addLayout(grid);
     layout->addWidget(buttons);

@@ -65,8 +65,7 @@ protected:
             colors = gradientColors(rgbColor(0xC0, 0xC0, 0xC0), rgbColor(0x80, 0, 0), 5);
         const QRectF band(0, 0, double(width()) / colors.size(), height());
         for (int i = 0; i < colors.size(); ++i)
-            painter.fillRect(band.translated(i * band.width(), 0),
-                             QColor(colors[i].trimmed()));
+            painter.fillRect(band.translated(i * band.width(), 0), QColor(colors[i].trimmed()));
         painter.setPen(palette().color(QPalette::Mid));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
         if (example) {
@@ -199,8 +198,8 @@ TfrmHeatMap::TfrmHeatMap(const TcvHeatMap &heatMap, const QList<double> &heatVal
         changed();
     });
     const auto typeClicked = [this] {
-        mHeatMap.heattype = mContinuous->isChecked() ? QStringLiteral("continuous")
-                                                     : QStringLiteral("discrete");
+        mHeatMap.heattype =
+            mContinuous->isChecked() ? QStringLiteral("continuous") : QStringLiteral("discrete");
         changed();
     };
     connect(mContinuous, &QRadioButton::clicked, this, typeClicked);

@@ -24,6 +24,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kNotNumeric = QStringLiteral(
@@ -144,12 +146,12 @@ TfrmHeatMapDiscrete::TfrmHeatMapDiscrete(const QStringList &limits, const QStrin
     mRangeList = new QListWidget(rangeBox);
     mRangeList->setObjectName(QStringLiteral("listboxRange"));
     mAdd = button("bbAdd", QStringLiteral("Add"), QStringLiteral("Add Data Range"), rangeBox);
-    mDelete = button("bbDelete", QStringLiteral("Delete"), QStringLiteral("Delete Data Range"),
-                     rangeBox);
-    auto *sampleRanges =
-        memo(QStringLiteral("30 or above %s 20 to 30 %s 10 to 20 %s 0 to 10 %s -10 to 0 %s below -10")
-                 .replace(QStringLiteral(" %s "), QStringLiteral("\n")),
-             rangeBox);
+    mDelete =
+        button("bbDelete", QStringLiteral("Delete"), QStringLiteral("Delete Data Range"), rangeBox);
+    auto *sampleRanges = memo(
+        QStringLiteral("30 or above %s 20 to 30 %s 10 to 20 %s 0 to 10 %s -10 to 0 %s below -10")
+            .replace(QStringLiteral(" %s "), QStringLiteral("\n")),
+        rangeBox);
     sampleRanges->setObjectName(QStringLiteral("memoSampleRanges"));
     auto *sampleLimits = memo(QStringLiteral("-10 %s 0 %s 10 %s 20 %s 30")
                                   .replace(QStringLiteral(" %s "), QStringLiteral("\n")),
@@ -179,8 +181,9 @@ TfrmHeatMapDiscrete::TfrmHeatMapDiscrete(const QStringList &limits, const QStrin
                        QStringLiteral("Move Down Selected Item Color "), colorBox);
     mMoveDown->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     auto *manualBox = new QGroupBox(QStringLiteral("Manually Assign:"), colorBox);
-    auto *manualText = new QLabel(
-        QStringLiteral("Simply select the item in the list and change the color below:"), manualBox);
+    auto *manualText =
+        new QLabel(QStringLiteral("Simply select the item in the list and change the color below:"),
+                   manualBox);
     manualText->setWordWrap(true);
     mCurrentColor = new ColorButton(manualBox);
     mCurrentColor->setObjectName(QStringLiteral("cpbCurrentColor"));
@@ -222,13 +225,14 @@ TfrmHeatMapDiscrete::TfrmHeatMapDiscrete(const QStringList &limits, const QStrin
     mClasses->setObjectName(QStringLiteral("spnClasses"));
     mClasses->setRange(kMinClasses, kMaxClasses);
     mClasses->setValue(5);
-    mSuggest = button("bbSuggest", QStringLiteral("Suggest"),
-                      QStringLiteral("Fill the range limits from the regions' heat values"),
-                      suggestBox);
+    mSuggest =
+        button("bbSuggest", QStringLiteral("Suggest"),
+               QStringLiteral("Fill the range limits from the regions' heat values"), suggestBox);
     mValuesNote = new QLabel(suggestBox);
     mValuesNote->setObjectName(QStringLiteral("lbHeatValues"));
     mValuesNote->setWordWrap(true);
-    mValuesNote->setText(QStringLiteral("From the heat values of %1 regions.").arg(heatValues.size()));
+    mValuesNote->setText(
+        QStringLiteral("From the heat values of %1 regions.").arg(heatValues.size()));
     auto *suggestLayout = new QGridLayout(suggestBox);
     suggestLayout->addWidget(new QLabel(QStringLiteral("Method:"), suggestBox), 0, 0);
     suggestLayout->addWidget(mMethod, 0, 1);
@@ -288,8 +292,7 @@ TfrmHeatMapDiscrete::TfrmHeatMapDiscrete(const QStringList &limits, const QStrin
             &TfrmHeatMapDiscrete::selectColorRow);
     connect(mMoveUp, &QPushButton::clicked, this, [this] { moveSelectedColor(-1); });
     connect(mMoveDown, &QPushButton::clicked, this, [this] { moveSelectedColor(1); });
-    connect(mCurrentColor, &ColorButton::colorChosen, this,
-            &TfrmHeatMapDiscrete::setSelectedColor);
+    connect(mCurrentColor, &ColorButton::colorChosen, this, &TfrmHeatMapDiscrete::setSelectedColor);
     connect(mGenerate, &QPushButton::clicked, this, &TfrmHeatMapDiscrete::generateGradient);
     connect(mSuggest, &QPushButton::clicked, this, &TfrmHeatMapDiscrete::suggestClasses);
     connect(mPalette, &QComboBox::activated, this, &TfrmHeatMapDiscrete::applyPalette);

@@ -138,8 +138,7 @@ void VisualisationDialogs::editPieChart()
     MapDocument *document = mWindow->document();
     if (!document)
         return;
-    TfrmPieChart dialog(document->userMap().map.piechart, mContext.folders.systemFolder(),
-                        mWindow);
+    TfrmPieChart dialog(document->userMap().map.piechart, mContext.folders.systemFolder(), mWindow);
     if (dialog.exec() == QDialog::Accepted)
         push(document, changeCommand(document, QStringLiteral("Pie Chart Setting"),
                                      SettingChange::PieChart, &pieChartOf, dialog.pieChart()));

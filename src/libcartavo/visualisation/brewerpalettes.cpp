@@ -362,6 +362,7 @@ ColorBlindSafety brewerColorBlindSafety(const QString &name, int classes)
         return ColorBlindSafety::NotSafe;
     // Two classes are at least as distinct as the three they come from.
     const char rating = scheme->blind[std::max(classes, 3) - 3];
-    return rating == '1' ? ColorBlindSafety::Safe
-                         : rating == '2' ? ColorBlindSafety::Unsure : ColorBlindSafety::NotSafe;
+    return rating == '1'   ? ColorBlindSafety::Safe
+           : rating == '2' ? ColorBlindSafety::Unsure
+                           : ColorBlindSafety::NotSafe;
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -160,8 +161,8 @@ QList<int> classStarts(const QList<double> &sortedValues, int classes, ClassMeth
         break;
     case ClassMethod::EqualInterval:
         for (int i = 1; i < classes; ++i) {
-            const double limit = sortedValues.first() +
-                                 (sortedValues.last() - sortedValues.first()) * i / classes;
+            const double limit =
+                sortedValues.first() + (sortedValues.last() - sortedValues.first()) * i / classes;
             starts.append(int(std::lower_bound(sortedValues.begin(), sortedValues.end(), limit) -
                               sortedValues.begin()));
         }

@@ -83,7 +83,9 @@ QStringList gradientColors(TColor start, TColor end, int count)
     colors.append(ColorToHex(start));
     if (count == 1)
         return colors;
-    const auto channel = [](TColor c, int shift) { return int((c >> shift) & 0xFF); };
+    const auto channel = [](TColor c, int shift) {
+        return int((c >> shift) & 0xFF);
+    };
     for (int t = 1; t < count - 1; ++t) {
         int rgb[3];
         for (int k = 0; k < 3; ++k) {
