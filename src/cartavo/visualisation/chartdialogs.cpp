@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chartdialogs.h"
 
+#include "dialogparts.h"
+
 #include "visualisation/samplepictures.h"
 #include "widgets/colorbutton.h"
 #include "widgets/colorchooser.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -44,14 +45,6 @@ QSlider *trackBar(const QString &name, int from, int to, int ticks, QWidget *par
     return slider;
 }
 
-ColorButton *colorButton(const char *name, QWidget *parent)
-{
-    auto *button = new ColorButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setPaletteEnabled(true);
-    return button;
-}
-
 } // namespace
 
 ChartDialog::ChartDialog(const QString &sampleTemplateFile, QWidget *parent) : QDialog(parent)
@@ -65,18 +58,7 @@ ChartDialog::ChartDialog(const QString &sampleTemplateFile, QWidget *parent) : Q
 void ChartDialog::setUpControls(const QString &prefix, const QString &radiusCaption, int minRadius,
                                 int maxRadius, int radiusTicks, const QString &opacityCaption)
 {
-    mOn = new QToolButton(this);
-    mOn->setObjectName(QStringLiteral("sbOn"));
-    mOn->setText(QStringLiteral("Turn On"));
-    mOff = new QToolButton(this);
-    mOff->setObjectName(QStringLiteral("sbOff"));
-    mOff->setText(QStringLiteral("Turn Off"));
-    auto *group = new QButtonGroup(this);
-    for (QToolButton *button : {mOn, mOff}) {
-        button->setCheckable(true);
-        button->setMinimumWidth(80);
-        group->addButton(button);
-    }
+    std::tie(mOn, mOff) = onOffButtons(this);
     mRadiusCaption = new QLabel(radiusCaption, this);
     mRadius = trackBar(QStringLiteral("trackbar%1Radius").arg(prefix), minRadius, maxRadius,
                        radiusTicks, this);
@@ -142,14 +124,7 @@ void ChartDialog::setUpLayout(QWidget *colors, const QStringList &explanations,
         contentLayout->addWidget(label);
     }
 
-    auto *buttons = new QDialogButtonBox(this);
-    auto *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("bbOk"));
-    ok->setDefault(true);
-    auto *cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("bbCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *buttons = okCancelButtons(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -228,8 +203,8 @@ TfrmBubbleMap::TfrmBubbleMap(const TcvBubbleMap &bubbleMap, const QString &syste
     setUpControls(QStringLiteral("Bubble"), QStringLiteral("Maximum Bubble Radius"), 10, 80, 10,
                   QStringLiteral("Bubble Opacity:"));
     auto *colors = new QWidget(this);
-    mPosColor = colorButton("cpbPosColor", colors);
-    mNegColor = colorButton("cpbNegColor", colors);
+    mPosColor = paletteColorButton(QStringLiteral("cpbPosColor"), colors);
+    mNegColor = paletteColorButton(QStringLiteral("cpbNegColor"), colors);
     auto *colorLayout = new QGridLayout(colors);
     colorLayout->setContentsMargins(0, 6, 0, 6);
     colorLayout->addWidget(new QLabel(QStringLiteral("Color (Positive Value)"), colors), 0, 0);

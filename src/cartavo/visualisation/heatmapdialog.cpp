@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "heatmapdialog.h"
 
+#include "dialogparts.h"
 #include "heatmapdiscretedialog.h"
 
 #include "visualisation/discreteranges.h"
 #include "widgets/colorbutton.h"
 #include "widgets/colorchooser.h"
 
-#include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,6 +17,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 GradientStrip::GradientStrip(QWidget *parent) : QWidget(parent)
 {
@@ -80,14 +81,6 @@ private:
 
 namespace {
 
-ColorButton *colorButton(const char *name, QWidget *parent)
-{
-    auto *button = new ColorButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setPaletteEnabled(true);
-    return button;
-}
-
 // A colour button with its caption on the left, as one row of a grid.
 void addColorRow(QGridLayout *grid, int row, const QString &caption, ColorButton *button)
 {
@@ -109,18 +102,7 @@ TfrmHeatMap::TfrmHeatMap(const TcvHeatMap &heatMap, const QList<double> &heatVal
     setWindowTitle(QStringLiteral("Heat Map"));
 
     auto *onOffBox = new QGroupBox(QStringLiteral("Heat Map"), this);
-    mOn = new QToolButton(onOffBox);
-    mOn->setObjectName(QStringLiteral("sbOn"));
-    mOn->setText(QStringLiteral("Turn On"));
-    mOff = new QToolButton(onOffBox);
-    mOff->setObjectName(QStringLiteral("sbOff"));
-    mOff->setText(QStringLiteral("Turn Off"));
-    auto *onOff = new QButtonGroup(this);
-    for (QToolButton *button : {mOn, mOff}) {
-        button->setCheckable(true);
-        button->setMinimumWidth(80);
-        onOff->addButton(button);
-    }
+    std::tie(mOn, mOff) = onOffButtons(onOffBox);
     auto *onOffLayout = new QHBoxLayout(onOffBox);
     onOffLayout->addWidget(mOn);
     onOffLayout->addWidget(mOff);
@@ -139,9 +121,10 @@ TfrmHeatMap::TfrmHeatMap(const TcvHeatMap &heatMap, const QList<double> &heatVal
     auto *continuousBox = new QGroupBox(QStringLiteral("Continuous Color"), this);
     mGradient = new GradientStrip(continuousBox);
     mGradient->setObjectName(QStringLiteral("ghColorGradient"));
-    mStartColor = colorButton("cpbStartColor", continuousBox);
-    mEndColor = colorButton("cpbEndColor", continuousBox);
-    mContinuousHighlight = colorButton("cpbContinuousHighlight", continuousBox);
+    mStartColor = paletteColorButton(QStringLiteral("cpbStartColor"), continuousBox);
+    mEndColor = paletteColorButton(QStringLiteral("cpbEndColor"), continuousBox);
+    mContinuousHighlight =
+        paletteColorButton(QStringLiteral("cpbContinuousHighlight"), continuousBox);
     auto *strip = new QHBoxLayout;
     strip->addWidget(new QLabel(QStringLiteral("Min"), continuousBox));
     strip->addWidget(mGradient, 1);
@@ -160,7 +143,7 @@ TfrmHeatMap::TfrmHeatMap(const TcvHeatMap &heatMap, const QList<double> &heatVal
     mDiscreteSample->setObjectName(QStringLiteral("imgDiscrete"));
     mRangeSetting = new QPushButton(QStringLiteral("Range and Color Setting..."), discreteBox);
     mRangeSetting->setObjectName(QStringLiteral("bbDiscreteTypeSetting"));
-    mDiscreteHighlight = colorButton("cpbDiscreteHighlight", discreteBox);
+    mDiscreteHighlight = paletteColorButton(QStringLiteral("cpbDiscreteHighlight"), discreteBox);
     auto *discreteColors = new QGridLayout;
     addColorRow(discreteColors, 0, QStringLiteral("Highlight Color"), mDiscreteHighlight);
     discreteColors->setColumnStretch(1, 1);
@@ -170,14 +153,7 @@ TfrmHeatMap::TfrmHeatMap(const TcvHeatMap &heatMap, const QList<double> &heatVal
     discreteLayout->addLayout(discreteColors, 1, 1);
     discreteLayout->setColumnStretch(1, 1);
 
-    auto *buttons = new QDialogButtonBox(this);
-    auto *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("bbOk"));
-    ok->setDefault(true);
-    auto *cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("bbCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *buttons = okCancelButtons(this);
 
     auto *top = new QHBoxLayout;
     top->addWidget(onOffBox);

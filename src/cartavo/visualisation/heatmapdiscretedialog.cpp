@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "heatmapdiscretedialog.h"
 
+#include "dialogparts.h"
+
 #include "visualisation/brewerpalettes.h"
 #include "visualisation/classification.h"
 #include "visualisation/discreteranges.h"
@@ -9,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,19 +32,6 @@ namespace {
 const QString kNotNumeric = QStringLiteral(
     "Please ensure all are numeric and use comma as the separator for multiple range limits!");
 constexpr int kColorRowHeight = 19;
-
-QDialogButtonBox *okCancel(QDialog *dialog)
-{
-    auto *buttons = new QDialogButtonBox(dialog);
-    auto *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("bbOk"));
-    ok->setDefault(true);
-    auto *cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("bbCancel"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return buttons;
-}
 
 QPushButton *button(const char *name, const QString &text, const QString &hint, QWidget *parent)
 {
@@ -114,7 +102,7 @@ TfrmHeatMapDiscreteInput::TfrmHeatMapDiscreteInput(QWidget *parent)
     layout->addWidget(mValue, 0, 1);
     layout->addWidget(new QLabel(QStringLiteral("(e.g. -10.25)"), this), 0, 2);
     layout->addWidget(hint, 1, 0, 1, 3);
-    layout->addWidget(okCancel(this), 2, 0, 1, 3);
+    layout->addWidget(okCancelButtons(this), 2, 0, 1, 3);
     layout->setColumnMinimumWidth(1, 180);
     setMinimumWidth(420);
 }
@@ -185,9 +173,7 @@ TfrmHeatMapDiscrete::TfrmHeatMapDiscrete(const QStringList &limits, const QStrin
         new QLabel(QStringLiteral("Simply select the item in the list and change the color below:"),
                    manualBox);
     manualText->setWordWrap(true);
-    mCurrentColor = new ColorButton(manualBox);
-    mCurrentColor->setObjectName(QStringLiteral("cpbCurrentColor"));
-    mCurrentColor->setPaletteEnabled(true);
+    mCurrentColor = paletteColorButton(QStringLiteral("cpbCurrentColor"), manualBox);
     mCurrentColor->hide();
     auto *manualLayout = new QVBoxLayout(manualBox);
     manualLayout->addWidget(manualText);
@@ -282,7 +268,7 @@ TfrmHeatMapDiscrete::TfrmHeatMapDiscrete(const QStringList &limits, const QStrin
     columns->addWidget(extrasWidget);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(columns);
-    layout->addWidget(okCancel(this));
+    layout->addWidget(okCancelButtons(this));
 
     connect(mAdd, &QPushButton::clicked, this, &TfrmHeatMapDiscrete::openAddInput);
     connect(mDelete, &QPushButton::clicked, this, &TfrmHeatMapDiscrete::deleteSelectedLimit);
