@@ -37,7 +37,15 @@
 
 namespace {
 
-// Runs `act` on the modal window of type T once it is open (the caller then opens it).
+// A colour chosen in a colour button, as the button reports it.
+void chooseColor(ColorButton *button, const QColor &color)
+{
+    button->setColor(color);
+    emit button->colorChosen(color);
+}
+
+// Runs `act` on the modal window of type T once it is open (the caller then opens it). A
+// window that `act` left open (a failed check returned early) is closed, so nothing hangs.
 template<class T>
 void whenOpen(std::function<void(T *)> act)
 {
@@ -47,6 +55,8 @@ void whenOpen(std::function<void(T *)> act)
         if (auto *window = qobject_cast<T *>(QApplication::activeModalWidget())) {
             timer->deleteLater();
             act(window);
+            if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible())
+                dialog->reject();
         } else if (++*waited > 500) {
             timer->deleteLater();
             qWarning("No modal window of the expected type opened");
@@ -243,7 +253,7 @@ void TestDataDialogs::heatMapCancel()
     whenOpen<TfrmHeatMap>([&](TfrmHeatMap *dialog) {
         if (changeFirst) {
             child<QToolButton>(dialog, "sbOn")->click();
-            emit child<ColorButton>(dialog, "cpbEndColor")->colorChosen(QColor(0, 0, 255));
+            chooseColor(child<ColorButton>(dialog, "cpbEndColor"), QColor(0, 0, 255));
             previews = heatMapStatements();
         }
         child<QPushButton>(dialog, "bbCancel")->click();
@@ -278,7 +288,7 @@ void TestDataDialogs::heatMapControlsFollowTheType()
     QVERIFY(!child<ColorButton>(&dialog, "cpbDiscreteHighlight")->isEnabled());
 
     // A new start colour moves the strip at once, before OK.
-    emit child<ColorButton>(&dialog, "cpbStartColor")->colorChosen(QColor(0x12, 0x34, 0x56));
+    chooseColor(child<ColorButton>(&dialog, "cpbStartColor"), QColor(0x12, 0x34, 0x56));
     QCOMPARE(gradient->startColor(), QColor(0x12, 0x34, 0x56));
     QCOMPARE(dialog.heatMap().continuous.startcolor, rgbColor(0x12, 0x34, 0x56));
 
@@ -287,7 +297,7 @@ void TestDataDialogs::heatMapControlsFollowTheType()
     for (const char *name : {"cpbStartColor", "cpbEndColor", "cpbContinuousHighlight"})
         QVERIFY2(!child<QWidget>(&dialog, name)->isEnabled(), name);
     QVERIFY(child<QPushButton>(&dialog, "bbDiscreteTypeSetting")->isEnabled());
-    emit child<ColorButton>(&dialog, "cpbDiscreteHighlight")->colorChosen(QColor(0, 255, 0));
+    chooseColor(child<ColorButton>(&dialog, "cpbDiscreteHighlight"), QColor(0, 255, 0));
     QCOMPARE(dialog.heatMap().discrete.highlightcolor, rgbColor(0, 255, 0));
     QCOMPARE(dialog.heatMap().continuous.highlightcolor, rgbColor(255, 0, 0));
 }
@@ -308,12 +318,10 @@ void TestDataDialogs::rangeEditorAddDeleteAndValidate()
             whenOpen<QMessageBox>([&](QMessageBox *box) {
                 refusal = box->text();
                 box->accept();
-                QTimer::singleShot(0, input, [input] {
-                    QVERIFY(input->isVisible());
-                    child<QLineEdit>(input, "edNewValue")->setText(QStringLiteral("30, 10 ,20"));
-                    child<QPushButton>(input, "bbOk")->click();
-                });
             });
+            child<QPushButton>(input, "bbOk")->click();
+            QVERIFY(input->isVisible());
+            child<QLineEdit>(input, "edNewValue")->setText(QStringLiteral("30, 10 ,20"));
             child<QPushButton>(input, "bbOk")->click();
         });
         child<QPushButton>(editor, "bbAdd")->click();
@@ -375,7 +383,7 @@ void TestDataDialogs::rangeEditorColors()
     QCOMPARE(colors->currentRow(), 1);
     QVERIFY(up->isEnabled() && down->isEnabled());
     // A palette pick on the current colour button changes the selected row.
-    emit current->colorChosen(QColor(0xAB, 0xCD, 0xEF));
+    chooseColor(current, QColor(0xAB, 0xCD, 0xEF));
     QCOMPARE(editor.colors().at(1), "#ABCDEF");
 
     // Generate with three rows from black to white.
@@ -499,9 +507,9 @@ void TestDataDialogs::bubbleChart()
         QVERIFY(dialog->sampleSvg().contains(QLatin1String("fill-opacity=\"0.33\"")));
         // The negative colour is not in the sample.
         const QString sample = dialog->sampleSvg();
-        emit child<ColorButton>(dialog, "cpbNegColor")->colorChosen(QColor(0, 255, 0));
+        chooseColor(child<ColorButton>(dialog, "cpbNegColor"), QColor(0, 255, 0));
         QCOMPARE(dialog->sampleSvg(), sample);
-        emit child<ColorButton>(dialog, "cpbPosColor")->colorChosen(QColor(0, 0, 0x80));
+        chooseColor(child<ColorButton>(dialog, "cpbPosColor"), QColor(0, 0, 0x80));
         QVERIFY(dialog->sampleSvg().contains(QLatin1String("fill=\"#000080\"")));
         child<QSlider>(dialog, "trackbarBubbleRadius")->setValue(40);
         QCOMPARE(child<QLabel>(dialog, "lbBubbleRadiusHint")->text(), "( 40 pixels )");

@@ -8,6 +8,7 @@
 #include "widgets/colorchooser.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>

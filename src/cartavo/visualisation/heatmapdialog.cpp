@@ -8,6 +8,7 @@
 #include "widgets/colorbutton.h"
 #include "widgets/colorchooser.h"
 
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
