@@ -47,7 +47,11 @@ QPlainTextEdit *memo(const QString &text, QWidget *parent)
     auto *result = new QPlainTextEdit(text, parent);
     result->setReadOnly(true);
     result->setFocusPolicy(Qt::NoFocus);
-    result->setFixedHeight(result->fontMetrics().lineSpacing() * 6 + 12);
+    result->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Six lines without a scroll bar.
+    const auto margins = result->contentsMargins();
+    result->setFixedHeight(result->fontMetrics().lineSpacing() * 6 + margins.top() +
+                           margins.bottom() + 2 * int(result->document()->documentMargin()) + 2);
     return result;
 }
 
@@ -170,21 +174,19 @@ TfrmHeatMapDiscrete::TfrmHeatMapDiscrete(const QStringList &limits, const QStrin
                        QStringLiteral("Move Down Selected Item Color "), colorBox);
     mMoveDown->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     auto *manualBox = new QGroupBox(QStringLiteral("Manually Assign:"), colorBox);
-    auto *manualText =
-        new QLabel(QStringLiteral("Simply select the item in the list and change the color below:"),
-                   manualBox);
-    manualText->setWordWrap(true);
+    // Broken by hand: a word-wrapped label in a group box is cut off at large scales.
+    auto *manualText = new QLabel(
+        QStringLiteral("Simply select the item in the list\nand change the color below:"),
+        manualBox);
     mCurrentColor = paletteColorButton(QStringLiteral("cpbCurrentColor"), manualBox);
     mCurrentColor->hide();
     auto *manualLayout = new QVBoxLayout(manualBox);
     manualLayout->addWidget(manualText);
     manualLayout->addWidget(mCurrentColor, 0, Qt::AlignLeft);
     auto *gradientBox = new QGroupBox(QStringLiteral("Generate Gradient Color:"), colorBox);
-    mStartColor = new ColorButton(gradientBox);
-    mStartColor->setObjectName(QStringLiteral("cpbStartColor"));
+    mStartColor = paletteColorButton(QStringLiteral("cpbStartColor"), gradientBox);
     mStartColor->setColor(QColor(0xC0, 0xC0, 0xC0));
-    mEndColor = new ColorButton(gradientBox);
-    mEndColor->setObjectName(QStringLiteral("cpbEndColor"));
+    mEndColor = paletteColorButton(QStringLiteral("cpbEndColor"), gradientBox);
     mEndColor->setColor(QColor(0x80, 0, 0));
     mGenerate = button("bbGenerate", QStringLiteral("Generate"), QString(), gradientBox);
     auto *gradientLayout = new QGridLayout(gradientBox);
@@ -234,15 +236,12 @@ TfrmHeatMapDiscrete::TfrmHeatMapDiscrete(const QStringList &limits, const QStrin
     mPalette->setMaxVisibleItems(20);
     mReversePalette = new QCheckBox(QStringLiteral("Reverse order"), paletteBox);
     mReversePalette->setObjectName(QStringLiteral("cbReversePalette"));
-    auto *paletteNote = new QLabel(QStringLiteral("ColorBrewer schemes by Cynthia Brewer; those "
-                                                  "marked \"color-blind safe\" stay distinct for "
-                                                  "readers with red-green color blindness."),
-                                   paletteBox);
-    paletteNote->setWordWrap(true);
+    mPalette->setToolTip(QStringLiteral("Color schemes of ColorBrewer, by Cynthia Brewer. "
+                                        "\"Color-blind safe\" schemes stay distinct for "
+                                        "readers with red-green color blindness."));
     auto *paletteLayout = new QVBoxLayout(paletteBox);
     paletteLayout->addWidget(mPalette);
     paletteLayout->addWidget(mReversePalette);
-    paletteLayout->addWidget(paletteNote);
 
     mLegend = new QCheckBox(QStringLiteral("Add a map legend of these ranges"), this);
     mLegend->setObjectName(QStringLiteral("cbAddLegend"));
