@@ -9,6 +9,7 @@
 #include "visualisation/grouphighlighthelp.h"
 #include "visualisation/heatmapdialog.h"
 #include "visualisation/heatmapdiscretedialog.h"
+#include "whenopen.h"
 
 #include "bridge/statements.h"
 #include "document/commands/usermapcommands.h"
@@ -33,8 +34,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <functional>
-
 namespace {
 
 // A colour chosen in a colour button, as the button reports it.
@@ -42,29 +41,6 @@ void chooseColor(ColorButton *button, const QColor &color)
 {
     button->setColor(color);
     emit button->colorChosen(color);
-}
-
-// Runs `act` on the modal window of type T once it is open (the caller then opens it). A
-// window that `act` left open (a failed check returned early) is closed, so nothing hangs.
-template<class T>
-void whenOpen(std::function<void(T *)> act)
-{
-    auto *timer = new QTimer;
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, act, waited] {
-        if (auto *window = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->deleteLater();
-            act(window);
-            if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible())
-                dialog->reject();
-        } else if (++*waited > 500) {
-            timer->deleteLater();
-            qWarning("No modal window of the expected type opened");
-            if (auto *other = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                other->reject();
-        }
-    });
-    timer->start(10);
 }
 
 template<class T>

@@ -7,6 +7,7 @@
 #include "editor/mainwindow.h"
 #include "visualisation/heatmapdialog.h"
 #include "visualisation/heatmapdiscretedialog.h"
+#include "whenopen.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,8 +24,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
-
-#include <functional>
 
 class TestLiveMap : public QObject
 {
@@ -164,20 +163,6 @@ void TestLiveMap::clickDrawDragUndo()
 
     QDir().mkpath(QStringLiteral(PROGRAMDIR "artefacts/editor"));
     mWindow->grab().save(QStringLiteral(PROGRAMDIR "artefacts/editor/livemap.png"));
-}
-
-// Runs `act` on the modal window of type T as soon as it is open.
-template<class T>
-static void whenOpen(std::function<void(T *)> act)
-{
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto *window = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->deleteLater();
-            act(window);
-        }
-    });
-    timer->start(20);
 }
 
 QString TestLiveMap::regionFill(int id)

@@ -14,9 +14,9 @@
 #include <QUrl>
 
 class ElementTemplates;
-class TcvHeatMap;
 class MapDocument;
 class PageHost;
+class TcvHeatMap;
 
 class PageBridge : public QObject
 {
