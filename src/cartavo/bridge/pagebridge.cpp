@@ -77,6 +77,16 @@ void PageBridge::send(const QString &statement)
         mHost->executeInPage(statement);
 }
 
+void PageBridge::previewHeatMap(const TcvHeatMap *heatMap)
+{
+    if (!mDocument)
+        return;
+    if (heatMap)
+        send(PageStatements::setHeatMap(mDocument->userMapId(), *heatMap));
+    else
+        sendSetting(SettingChange::HeatMap);
+}
+
 void PageBridge::sendElement(ElementKind kind, int id)
 {
     visitElementList(mDocument->userMap(), kind, [&](const auto &list) {

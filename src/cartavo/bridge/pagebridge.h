@@ -16,6 +16,7 @@
 class ElementTemplates;
 class MapDocument;
 class PageHost;
+class TcvHeatMap;
 
 class PageBridge : public QObject
 {
@@ -34,6 +35,10 @@ public:
 
     // Sends a statement to the page of the open project.
     void send(const QString &statement);
+
+    // Shows a heat map that is not the document's (a dialog's copy while the dialog is open);
+    // without one, the document's own again.
+    void previewHeatMap(const TcvHeatMap *heatMap);
 
 signals:
     // The engine cannot show the change by a statement: rewrite the user map and reload.

@@ -17,6 +17,7 @@
 #include "panels/regionpage.h"
 #include "panels/regionsblock.h"
 #include "panels/shapepages.h"
+#include "visualisation/visualisationactions.h"
 #include "widgets/colorchooser.h"
 
 #include <QAction>
@@ -83,6 +84,7 @@ void TfrmMain::createPanels()
     mElements = new ElementController(
         this, mContext, mAccordion, [this](const QString &text) { return ask(text, false); },
         [this](const QString &text) { showMessage(text); });
+    new VisualisationDialogs(this, mContext);
 }
 
 void TfrmMain::setPanelsDocument(MapDocument *document)
