@@ -22,29 +22,26 @@ def make_certificates(folder):
     def key():
         return crypto.PKey.from_cryptography_key(ec.generate_private_key(ec.SECP256R1()))
 
-    ca_key = key()
-    ca = crypto.X509()
-    ca.get_subject().CN = "Cartavo test CA"
-    ca.set_serial_number(1)
-    ca.gmtime_adj_notBefore(-3600)
-    ca.gmtime_adj_notAfter(86400)
-    ca.set_issuer(ca.get_subject())
-    ca.set_pubkey(ca_key)
-    ca.add_extensions([crypto.X509Extension(b"basicConstraints", True, b"CA:TRUE"),
-                       crypto.X509Extension(b"keyUsage", True, b"keyCertSign, cRLSign")])
-    ca.sign(ca_key, "sha256")
+    def certificate(name, serial, key, issuer, signer, extensions):
+        cert = crypto.X509()
+        cert.get_subject().CN = name
+        cert.set_serial_number(serial)
+        cert.gmtime_adj_notBefore(-3600)
+        cert.gmtime_adj_notAfter(86400)
+        cert.set_issuer(issuer.get_subject() if issuer else cert.get_subject())
+        cert.set_pubkey(key)
+        cert.add_extensions([crypto.X509Extension(*e) for e in extensions])
+        cert.sign(signer, "sha256")
+        return cert
 
+    ca_key = key()
+    ca = certificate("Cartavo test CA", 1, ca_key, None, ca_key,
+                     [(b"basicConstraints", True, b"CA:TRUE"),
+                      (b"keyUsage", True, b"keyCertSign, cRLSign")])
     server_key = key()
-    cert = crypto.X509()
-    cert.get_subject().CN = "127.0.0.1"
-    cert.set_serial_number(2)
-    cert.gmtime_adj_notBefore(-3600)
-    cert.gmtime_adj_notAfter(86400)
-    cert.set_issuer(ca.get_subject())
-    cert.set_pubkey(server_key)
-    cert.add_extensions([crypto.X509Extension(b"subjectAltName", False, b"IP:127.0.0.1"),
-                         crypto.X509Extension(b"basicConstraints", True, b"CA:FALSE")])
-    cert.sign(ca_key, "sha256")
+    cert = certificate("127.0.0.1", 2, server_key, ca, ca_key,
+                       [(b"subjectAltName", False, b"IP:127.0.0.1"),
+                        (b"basicConstraints", True, b"CA:FALSE")])
 
     with open(os.path.join(folder, "ca.pem"), "wb") as f:
         f.write(crypto.dump_certificate(crypto.FILETYPE_PEM, ca))
