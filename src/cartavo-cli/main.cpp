@@ -46,6 +46,10 @@ const QList<Command> &commands()
          QStringLiteral("publish FILE.cv5 OUTDIR [--base URL] [--responsive]"), Cli::publish},
         {{QStringLiteral("package"), QStringLiteral("install")},
          QStringLiteral("package install FILE.cvt [PROGRAM_FOLDER]"), Cli::packageInstall},
+        {{QStringLiteral("ftp"), QStringLiteral("upload")},
+         QStringLiteral("ftp upload FOLDER --host HOST [--port N] [--user NAME] [--dir REMOTE] "
+                        "[--active] [--tls] [--ca-file PEM]"),
+         Cli::ftpUpload},
     };
     return list;
 }
@@ -81,7 +85,8 @@ QString usageText()
         "Exit codes: 0 success, 1 a file that cannot be opened or an element that does not\n"
         "exist, 2 a file that is not what it should be (text that does not parse, a member of\n"
         "the wrong JSON type), 3 a data file that is not UTF-16 text, 4 a project or package\n"
-        "that is not valid, 5 a project that cannot be saved or published, 64 wrong arguments.\n");
+        "that is not valid, 5 a project that cannot be saved or published, 7 an FTP connection\n"
+        "or server failure (password from CARTAVO_FTP_PASSWORD), 64 wrong arguments.\n");
     return text;
 }
 

@@ -146,6 +146,7 @@ void TestSettings::roundTrip()
     settings.Preference.OpenPath = QStringLiteral("/home/ana/mapas");
     settings.FtpSetting.FtpHost = QStringLiteral("ftp.example.org");
     settings.FtpSetting.FtpMode = QStringLiteral("active");
+    settings.FtpSetting.FtpSecurity = QStringLiteral("tls");
     settings.RecentProject.Add(project);
     settings.MapColorTheme.ThemeIndex = 11;
     settings.SelectMapTemplate.ThumbView = false;
@@ -162,6 +163,7 @@ void TestSettings::roundTrip()
     QCOMPARE(loaded.Preference.OpenPath, QStringLiteral("/home/ana/mapas"));
     QCOMPARE(loaded.FtpSetting.FtpHost, QStringLiteral("ftp.example.org"));
     QCOMPARE(loaded.FtpSetting.FtpMode, QStringLiteral("active"));
+    QCOMPARE(loaded.FtpSetting.FtpSecurity, QStringLiteral("tls"));
     QCOMPARE(loaded.RecentProject.Items(), QStringList{project});
     QCOMPARE(loaded.MapColorTheme.ThemeIndex, 11);
     QCOMPARE(loaded.SelectMapTemplate.ThumbView, false);

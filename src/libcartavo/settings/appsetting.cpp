@@ -91,6 +91,7 @@ void TcvFtpSection::Load(const IniFile &ini, const QString &section)
     FtpDir = ini.readString(section, QStringLiteral("FtpDir"));
     FtpPort = ini.readString(section, QStringLiteral("FtpPort"), QStringLiteral("21"));
     FtpMode = ini.readString(section, QStringLiteral("FtpMode"), QStringLiteral("passive"));
+    FtpSecurity = ini.readString(section, QStringLiteral("FtpSecurity"), QStringLiteral("none"));
 }
 
 void TcvFtpSection::Save(IniFile &ini, const QString &section) const
@@ -100,6 +101,7 @@ void TcvFtpSection::Save(IniFile &ini, const QString &section) const
     ini.writeString(section, QStringLiteral("FtpDir"), FtpDir);
     ini.writeString(section, QStringLiteral("FtpPort"), FtpPort);
     ini.writeString(section, QStringLiteral("FtpMode"), FtpMode);
+    ini.writeString(section, QStringLiteral("FtpSecurity"), FtpSecurity);
 }
 
 void RecentListSection::Add(const QString &text)

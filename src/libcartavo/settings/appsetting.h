@@ -60,6 +60,8 @@ public:
     QString FtpDir;
     QString FtpPort = QStringLiteral("21");
     QString FtpMode = QStringLiteral("passive");
+    // "none" or "tls" (explicit TLS before login); files without the key mean "none".
+    QString FtpSecurity = QStringLiteral("none");
     void Load(const IniFile &ini, const QString &section);
     void Save(IniFile &ini, const QString &section) const;
 };
