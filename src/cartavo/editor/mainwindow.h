@@ -17,24 +17,28 @@
 class BrowserView;
 class EditorContext;
 class ElementAccordion;
-class MapColorPickers;
-class MapPropertiesBlock;
 class ElementController;
+class MapColorPickers;
+class MapLabelPage;
+class MapLegendPage;
+class MapPropertiesBlock;
+class MarkerPage;
 class PageBridge;
 class PageHost;
 class PanZoomPanel;
+class Progress;
 class PropertyPages;
-class QHBoxLayout;
+class RegionPage;
+class TcvProject;
 class QAction;
 class QActionGroup;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QStackedWidget;
 class QTabBar;
 class QToolButton;
-class Progress;
-class TcvProject;
 
 class TfrmMain : public QMainWindow
 {
@@ -108,6 +112,8 @@ private:
     QWidget *createEditToolBar();
     // The property pages and the colour pickers above the map (mainwindowpanels.cpp).
     void createPanels();
+    void connectStyleButtons(RegionPage *regionPage, MarkerPage *markerPage,
+                             MapLabelPage *mapLabelPage, MapLegendPage *mapLegendPage);
     void setPanelsDocument(MapDocument *document);
     void createStatusBar();
     QAction *addAction(const QString &name, const QString &caption, const QString &icon = {},

@@ -18,6 +18,9 @@
 #include "panels/regionsblock.h"
 #include "panels/shapepages.h"
 #include "visualisation/visualisationactions.h"
+#include "document/commands/elementcommands.h"
+#include "styles/styledialogs.h"
+#include "visualisation/grouphighlighthelp.h"
 #include "widgets/colorchooser.h"
 
 #include <QAction>
@@ -74,17 +77,73 @@ void TfrmMain::createPanels()
     panZoomButton->setMenu(PanZoomPanel::makeMenu(actionOf, panZoomButton));
     panZoomButton->setPopupMode(QToolButton::MenuButtonPopup);
 
-    mSettingPages->addPage(new MarkerPage(mContext));
-    mSettingPages->addPage(new MapLabelPage(mContext));
+    auto *markerPage = new MarkerPage(mContext);
+    mSettingPages->addPage(markerPage);
+    auto *mapLabelPage = new MapLabelPage(mContext);
+    mSettingPages->addPage(mapLabelPage);
     mSettingPages->addPage(new LineShapePage(mContext, ElementKind::MapPath));
     mSettingPages->addPage(new AreaShapePage(mContext, ElementKind::MapPoly));
     mSettingPages->addPage(new AreaShapePage(mContext, ElementKind::MapRect));
     mSettingPages->addPage(new LineShapePage(mContext, ElementKind::MapCurve));
-    mSettingPages->addPage(new MapLegendPage(mContext));
+    auto *mapLegendPage = new MapLegendPage(mContext);
+    mSettingPages->addPage(mapLegendPage);
     mElements = new ElementController(
         this, mContext, mAccordion, [this](const QString &text) { return ask(text, false); },
         [this](const QString &text) { showMessage(text); });
     new VisualisationDialogs(this, mContext);
+
+    connectStyleButtons(regionPage, markerPage, mapLabelPage, mapLegendPage);
+}
+
+namespace {
+
+// Opens a style dialog on a copy of the selected element; OK is one undoable change.
+template<class Item, class Edit>
+void editSelectedElement(MapDocument *document, ElementKind kind, Edit edit)
+{
+    if (!document || !document->selection().isElement(kind))
+        return;
+    const Item *item =
+        elementList<Item>(document->userMap(), kind).Find(document->selection().ids.first());
+    if (!item)
+        return;
+    Item copy = *item;
+    if (edit(copy))
+        document->undoStack()->push(new ChangeElementCommand<Item>(document, kind, copy));
+}
+
+} // namespace
+
+// The style buttons inside the pages open the style dialogs; the group id hint its help.
+void TfrmMain::connectStyleButtons(RegionPage *regionPage, MarkerPage *markerPage,
+                                   MapLabelPage *mapLabelPage, MapLegendPage *mapLegendPage)
+{
+    connect(regionPage, &RegionPage::groupHintRequested, this,
+            [this] { showGroupHighlightHelp(this); });
+    connect(mMapProperties, &MapPropertiesBlock::mapTitleStyleRequested, this, [this] {
+        if (mDocument)
+            changeMapTitleStyle(this, mContext, *mDocument);
+    });
+    connect(mMapProperties, &MapPropertiesBlock::abbreviationStyleRequested, this, [this] {
+        if (mDocument)
+            changeGeometryAbbrStyle(this, mContext, *mDocument);
+    });
+    connect(markerPage, &MarkerPage::labelStyleRequested, this, [this] {
+        editSelectedElement<TcvMarkerItem>(mDocument, ElementKind::Marker, [this](auto &marker) {
+            return editMarkerLabelStyle(this, mContext, marker.label);
+        });
+    });
+    connect(mapLabelPage, &MapLabelPage::labelStyleRequested, this, [this] {
+        editSelectedElement<TcvMapLabelItem>(mDocument, ElementKind::MapLabel, [this](auto &label) {
+            return editMapLabelStyle(this, mContext, label.label.style);
+        });
+    });
+    connect(mapLegendPage, &MapLegendPage::legendStyleRequested, this, [this] {
+        editSelectedElement<TcvMapLegendItem>(mDocument, ElementKind::MapLegend,
+                                              [this](auto &legend) {
+                                                  return editMapLegendStyle(this, mContext, legend);
+                                              });
+    });
 }
 
 void TfrmMain::setPanelsDocument(MapDocument *document)
