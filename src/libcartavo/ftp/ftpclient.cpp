@@ -250,18 +250,23 @@ bool FtpClient::command(const QStringList &commands)
     return perform(request);
 }
 
-bool FtpClient::pwd(QString *folder)
+void FtpClient::takeFolderFromReplies()
 {
-    if (!command({QStringLiteral("CWD ") + mCurrent, QStringLiteral("PWD")}))
-        return false;
     for (auto it = mReplies.crbegin(); it != mReplies.crend(); ++it) {
         if (it->startsWith(QStringLiteral("257"))) {
             const QString found = folderFromPwdReply(*it);
             if (!found.isEmpty())
                 mCurrent = found;
-            break;
+            return;
         }
     }
+}
+
+bool FtpClient::pwd(QString *folder)
+{
+    if (!command({QStringLiteral("CWD ") + mCurrent, QStringLiteral("PWD")}))
+        return false;
+    takeFolderFromReplies();
     if (folder)
         *folder = mCurrent;
     return true;
@@ -270,10 +275,11 @@ bool FtpClient::pwd(QString *folder)
 bool FtpClient::cwd(const QString &folder)
 {
     const QString target = absolute(folder);
-    if (!command({QStringLiteral("CWD ") + target}))
+    if (!command({QStringLiteral("CWD ") + target, QStringLiteral("PWD")}))
         return false;
     mCurrent = target;
-    return pwd(nullptr);
+    takeFolderFromReplies();
+    return true;
 }
 
 bool FtpClient::cdup()
@@ -281,12 +287,7 @@ bool FtpClient::cdup()
     if (!command(
             {QStringLiteral("CWD ") + mCurrent, QStringLiteral("CDUP"), QStringLiteral("PWD")}))
         return false;
-    for (auto it = mReplies.crbegin(); it != mReplies.crend(); ++it) {
-        if (it->startsWith(QStringLiteral("257"))) {
-            mCurrent = folderFromPwdReply(*it);
-            break;
-        }
-    }
+    takeFolderFromReplies();
     return true;
 }
 

@@ -8,12 +8,8 @@
 
 #include "ftpjob.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
-#include <memory>
 
 class FtpClient
 {
@@ -50,6 +46,8 @@ private:
     bool command(const QStringList &commands);
     QString urlFor(const QString &folder, const QString &fileName = QString()) const;
     QString absolute(const QString &folder) const;
+    // The folder of the last PWD reply becomes the current one.
+    void takeFolderFromReplies();
 
     void *mCurl = nullptr;
     FtpJob mJob;
