@@ -187,6 +187,8 @@ void TestPublish::refusesThePageFolder()
     writeFile(page() + QStringLiteral("mapmedia/a.png"), "a");
     QVERIFY(!publishProject(*mProject, page(), page()));
     QVERIFY(!publishProject(*mProject, page(), page() + QStringLiteral("mapmedia")));
+    QVERIFY(!publishProject(*mProject, page(), page() + QStringLiteral("site")));
+    QVERIFY(!QFileInfo::exists(page() + QStringLiteral("site")));
     QCOMPARE(readAll(page() + QStringLiteral("mapmedia/a.png")), QByteArray("a"));
     QVERIFY(QFileInfo(page() + QStringLiteral("mapicons/icon009.svg")).isFile());
 }

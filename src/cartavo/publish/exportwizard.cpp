@@ -98,6 +98,19 @@ bool MapPictureWizard::busy(const std::function<bool()> &work)
     return done;
 }
 
+QPushButton *MapPictureWizard::addHintAndClose(const QString &hint)
+{
+    auto *label = new QLabel(hint, this);
+    label->setObjectName(QStringLiteral("lbHint"));
+    label->setWordWrap(true);
+    label->setMaximumWidth(180);
+    mControls->addWidget(label);
+    mControls->addStretch();
+    QPushButton *close = wizardButton(QStringLiteral("btnClose"), QStringLiteral("Close"), this);
+    mControls->addWidget(close);
+    return close;
+}
+
 void MapPictureWizard::showMessage(const QString &text)
 {
     if (mMessageSink)
@@ -136,16 +149,8 @@ TfrmExportMapWizard::TfrmExportMapWizard(const QString &pageFolder, int width, i
         wizardButton(QStringLiteral("btnClipboard"), QStringLiteral("Copy To Clipboard"), this);
     mControls->addWidget(clipboard);
     connect(clipboard, &QPushButton::clicked, this, &TfrmExportMapWizard::copyToClipboard);
-    auto *hint = new QLabel(QStringLiteral("Map Preview (You can pan/zoom map to desire position "
-                                           "before export)"),
-                            this);
-    hint->setObjectName(QStringLiteral("lbHint"));
-    hint->setWordWrap(true);
-    hint->setMaximumWidth(180);
-    mControls->addWidget(hint);
-    mControls->addStretch();
-    QPushButton *close = wizardButton(QStringLiteral("btnClose"), QStringLiteral("Close"), this);
-    mControls->addWidget(close);
+    QPushButton *close = addHintAndClose(QStringLiteral("Map Preview (You can pan/zoom map to "
+                                                        "desire position before export)"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -197,16 +202,9 @@ TfrmCaptureMapWizard::TfrmCaptureMapWizard(const QString &pageFolder, int width,
     QPushButton *captureButton =
         wizardButton(QStringLiteral("btnCapture"), QStringLiteral("Capture"), this);
     mControls->addWidget(captureButton);
-    auto *hint = new QLabel(QStringLiteral("Interactive Map Preview (You can pan/zoom interactive "
-                                           "map to desire position before capture)"),
-                            this);
-    hint->setObjectName(QStringLiteral("lbHint"));
-    hint->setWordWrap(true);
-    hint->setMaximumWidth(180);
-    mControls->addWidget(hint);
-    mControls->addStretch();
-    QPushButton *close = wizardButton(QStringLiteral("btnClose"), QStringLiteral("Close"), this);
-    mControls->addWidget(close);
+    QPushButton *close =
+        addHintAndClose(QStringLiteral("Interactive Map Preview (You can pan/zoom interactive map "
+                                       "to desire position before capture)"));
     connect(captureButton, &QPushButton::clicked, this, &TfrmCaptureMapWizard::capture);
     connect(close, &QPushButton::clicked, this, [this] {
         mImagePath.clear();

@@ -13,6 +13,7 @@ class BrowserView;
 class MapRender;
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -41,6 +42,8 @@ protected:
     // Runs work with the wizard disabled, the progress bar and the wait cursor showing.
     bool busy(const std::function<bool()> &work);
     void showMessage(const QString &text);
+    // The hint under the wizard's buttons and the "Close" button at the bottom.
+    QPushButton *addHintAndClose(const QString &hint);
     MapRender &render() { return *mRender; }
     QString pageFolder() const { return mPageFolder; }
 

@@ -102,6 +102,7 @@ TfrmPublishing::TfrmPublishing(const QString &folder, int userMapId, int mapId,
     auto *uploadColumn = new QVBoxLayout(upload);
     uploadColumn->addWidget(uploadText);
     uploadColumn->addWidget(fileList);
+    uploadColumn->addStretch();
     auto *uploadButtons = new QHBoxLayout;
     uploadButtons->addWidget(mFtpSetting);
     uploadButtons->addWidget(mUpload);

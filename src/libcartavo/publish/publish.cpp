@@ -37,12 +37,16 @@ namespace {
 
 // A folder that is the page folder or lies inside it would have the page's own icons and
 // media emptied before they are copied.
+// Compared as written and, once the target exists, through links.
 bool insidePageFolder(const QString &target, const QString &pageFolder)
 {
-    const QString page = QFileInfo(pageFolder).canonicalFilePath();
-    const QString folder = QFileInfo(target).canonicalFilePath();
-    return !page.isEmpty() &&
-           IncludeTrailingBackslash(folder).startsWith(IncludeTrailingBackslash(page));
+    const auto inside = [](const QString &folder, const QString &page) {
+        return !folder.isEmpty() && !page.isEmpty() &&
+               IncludeTrailingBackslash(folder).startsWith(IncludeTrailingBackslash(page));
+    };
+    return inside(QDir::cleanPath(QFileInfo(target).absoluteFilePath()),
+                  QDir::cleanPath(QFileInfo(pageFolder).absoluteFilePath())) ||
+           inside(QFileInfo(target).canonicalFilePath(), QFileInfo(pageFolder).canonicalFilePath());
 }
 
 } // namespace
@@ -50,11 +54,17 @@ bool insidePageFolder(const QString &target, const QString &pageFolder)
 bool publishFiles(const PublishJob &job, const Progress &progress)
 {
     progress.report(0);
-    if (!QDir().mkpath(job.target) || insidePageFolder(job.target, job.pageFolder))
+    if (insidePageFolder(job.target, job.pageFolder) || !QDir().mkpath(job.target) ||
+        insidePageFolder(job.target, job.pageFolder))
         return false;
     bool copied = copyPageFolderWithoutReduced(job.pageFolder, job.target);
     progress.report(60);
-    copied = writeFileSafely(job.target + job.userMapFile, job.userMapBytes).isOk() && copied;
+    // Like the other copies a plain write: the folder is made again by every publish, and
+    // flushing each file to the disk would make publishing several times slower.
+    QFile userMap(job.target + job.userMapFile);
+    copied = userMap.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+             userMap.write(job.userMapBytes) == job.userMapBytes.size() && copied;
+    userMap.close();
     for (const QString &page : kUnpublishedPages)
         QFile::remove(job.target + page);
     progress.report(70);

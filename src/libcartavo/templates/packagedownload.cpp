@@ -83,15 +83,22 @@ void PackageDownload::start(const QUrl &link)
     connect(mReply, &QNetworkReply::finished, this, &PackageDownload::onHeadFinished);
 }
 
-void PackageDownload::onHeadFinished()
+QNetworkReply *PackageDownload::takeReply()
 {
     QNetworkReply *reply = mReply;
     mReply = nullptr;
     reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
-        finish(Network, networkError(reply, mTimeout));
+    if (reply->error() == QNetworkReply::NoError)
+        return reply;
+    finish(Network, networkError(reply, mTimeout));
+    return nullptr;
+}
+
+void PackageDownload::onHeadFinished()
+{
+    QNetworkReply *reply = takeReply();
+    if (!reply)
         return;
-    }
     const QString type = reply->header(QNetworkRequest::ContentTypeHeader).toString();
     mFileName = fileNameFromContentDisposition(
         QString::fromUtf8(reply->rawHeader(QByteArrayLiteral("Content-Disposition"))));
@@ -127,13 +134,9 @@ void PackageDownload::onGetReadyRead()
 
 void PackageDownload::onGetFinished()
 {
-    QNetworkReply *reply = mReply;
-    mReply = nullptr;
-    reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
-        finish(Network, networkError(reply, mTimeout));
+    QNetworkReply *reply = takeReply();
+    if (!reply)
         return;
-    }
     const QByteArray rest = reply->readAll();
     mFile->write(rest);
     const QString path = mFile->fileName();

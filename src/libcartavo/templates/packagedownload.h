@@ -52,6 +52,8 @@ private:
     void onHeadFinished();
     void onGetReadyRead();
     void onGetFinished();
+    // The finished reply, or nothing when it failed (finished() has then been sent).
+    QNetworkReply *takeReply();
     void finish(Error error, const QString &detail = QString());
     QNetworkReply *send(const QByteArray &verb);
 
