@@ -77,16 +77,6 @@ MapColorPickers::MapColorPickers(QWidget *parent)
     fill();
 }
 
-QColor MapColorPickers::regionNormal() const
-{
-    return mNormal->color();
-}
-
-QColor MapColorPickers::regionHighlight() const
-{
-    return mHighlight->color();
-}
-
 void MapColorPickers::fill()
 {
     setEnabled(document() != nullptr);

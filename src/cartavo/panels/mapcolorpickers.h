@@ -22,9 +22,6 @@ public:
     // A colour theme (1 to 12) was applied: the pickers show its colours. Others change nothing.
     void showTheme(int theme);
 
-    QColor regionNormal() const;
-    QColor regionHighlight() const;
-
 signals:
     // The colours last given to all regions changed.
     void regionColorsChanged(const QColor &normal, const QColor &highlight);

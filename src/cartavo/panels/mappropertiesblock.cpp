@@ -228,14 +228,6 @@ QWidget *MapPropertiesBlock::makeStyleGroup(const std::function<QAction *(const 
     return box;
 }
 
-QList<QToolButton *> MapPropertiesBlock::onButtons() const
-{
-    QList<QToolButton *> buttons;
-    for (const Switch &pair : mSwitches)
-        buttons.append(pair.on);
-    return buttons;
-}
-
 void MapPropertiesBlock::fill()
 {
     QScopedValueRollback filling(mFilling, true);

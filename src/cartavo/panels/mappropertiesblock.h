@@ -26,9 +26,6 @@ public:
     explicit MapPropertiesBlock(const std::function<QAction *(const QString &)> &action,
                                 QWidget *parent = nullptr);
 
-    // The On button of each switch, in the order of the block.
-    QList<QToolButton *> onButtons() const;
-
 signals:
     void mapTitleStyleRequested();
     void abbreviationStyleRequested();

@@ -34,10 +34,6 @@ public:
     // How the page asks its Yes/No questions (the main window's, so tests can answer).
     void setQuestionAsker(std::function<int(const QString &)> ask) { mAsk = std::move(ask); }
 
-    // What the page shows for a region: its settings, or what a new entry for it would hold
-    // (without taking the demo values from the generator yet).
-    TcvGeometryItem shownSettings(int regionId) const;
-
 signals:
     // The user agreed to switch a feature on: its settings dialog should open.
     void heatMapRequested();
@@ -56,6 +52,9 @@ private:
     QWidget *makeInfoboxColumn();
 
     int regionId() const;
+    // What the page shows for a region: its settings, or what a new entry for it would hold
+    // (without taking the demo values from the generator yet).
+    TcvGeometryItem shownSettings(int regionId) const;
     // Reads the controls into the region's settings and pushes them as one undo step.
     void store(const QString &field);
     void stepGroup(int step);
