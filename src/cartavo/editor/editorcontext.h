@@ -8,8 +8,8 @@
 #include "project/folders.h"
 
 #include "settings/appsetting.h"
-#include "templates/reflists.h"
 #include "templates/catalogue.h"
+#include "templates/reflists.h"
 
 #include <QString>
 
