@@ -5,8 +5,8 @@
 // double; dialogs are answered as a user would, through their controls.
 #include "bridge/recordingpagehost.h"
 #include "editor/editorcontext.h"
-#include "editor/elementblock.h"
 #include "editor/elementaccordion.h"
+#include "editor/elementblock.h"
 #include "editor/elementcontroller.h"
 #include "editor/mainwindow.h"
 #include "panels/latlngdialog.h"
@@ -138,10 +138,11 @@ void TestElementPanels::addElement(const QString &json)
 
 void TestElementPanels::addMarker(int id, double lat, double lng)
 {
-    addElement(QStringLiteral(R"({"object":"marker","event":"newmarker","id":%1,"lat":%2,"lng":%3})")
-                   .arg(id)
-                   .arg(lat)
-                   .arg(lng));
+    addElement(
+        QStringLiteral(R"({"object":"marker","event":"newmarker","id":%1,"lat":%2,"lng":%3})")
+            .arg(id)
+            .arg(lat)
+            .arg(lng));
 }
 
 void TestElementPanels::addShape(const QString &kind, int id)
@@ -198,7 +199,8 @@ void TestElementPanels::markerPageFillsWithoutSending()
     QCOMPARE(find<QComboBox>("cboMarkerIconW")->currentText(), QStringLiteral("16"));
     QCOMPARE(find<QComboBox>("cboMarkerLabelPos")->currentText(), QStringLiteral("right"));
     QCOMPARE(find<QComboBox>("cboMarkerLink")->currentText(), QStringLiteral("http://"));
-    QCOMPARE(find<CategoryCombo>("cboMarkerCategory")->currentText(), QStringLiteral("No Category"));
+    QCOMPARE(find<CategoryCombo>("cboMarkerCategory")->currentText(),
+             QStringLiteral("No Category"));
     // Showing another marker sends nothing and pushes nothing.
     addMarker(8);
     mHost->takeStatements();
@@ -314,14 +316,22 @@ void TestElementPanels::latLngDialogLimits_data()
     QTest::addColumn<QString>("lng");
     QTest::addColumn<double>("storedLat");
     QTest::addColumn<double>("storedLng");
-    QTest::newRow("inside") << "56.25" << "112.35" << 56.25 << 112.35;
-    QTest::newRow("north of the limit") << "95" << "200" << 89.5 << -160.0;
-    QTest::newRow("south of the limit") << "-90" << "-190" << -89.5 << 170.0;
-    QTest::newRow("one and a half turns") << "0" << "540" << 0.0 << -180.0;
-    QTest::newRow("a turn and a bit west") << "0" << "-540" << 0.0 << 180.0;
-    QTest::newRow("the date line") << "0" << "180" << 0.0 << 180.0;
-    QTest::newRow("not numbers") << "north" << "12,5" << 0.0 << 0.0;
-    QTest::newRow("infinite") << "inf" << "-inf" << 0.0 << 0.0;
+    QTest::newRow("inside") << "56.25"
+                            << "112.35" << 56.25 << 112.35;
+    QTest::newRow("north of the limit") << "95"
+                                        << "200" << 89.5 << -160.0;
+    QTest::newRow("south of the limit") << "-90"
+                                        << "-190" << -89.5 << 170.0;
+    QTest::newRow("one and a half turns") << "0"
+                                          << "540" << 0.0 << -180.0;
+    QTest::newRow("a turn and a bit west") << "0"
+                                           << "-540" << 0.0 << 180.0;
+    QTest::newRow("the date line") << "0"
+                                   << "180" << 0.0 << 180.0;
+    QTest::newRow("not numbers") << "north"
+                                 << "12,5" << 0.0 << 0.0;
+    QTest::newRow("infinite") << "inf"
+                              << "-inf" << 0.0 << 0.0;
 }
 
 void TestElementPanels::latLngDialogLimits()
@@ -370,10 +380,12 @@ void TestElementPanels::linkAndTarget_data()
     QTest::addColumn<int>("targetEntry");
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("target");
-    QTest::newRow("placeholder only") << "  http://  " << -1 << "" << "";
+    QTest::newRow("placeholder only") << "  http://  " << -1 << ""
+                                      << "";
     QTest::newRow("address trimmed") << " http://example.org/a " << -1 << "http://example.org/a"
                                      << "";
-    QTest::newRow("root frame") << "http://example.org" << 3 << "http://example.org" << "_top";
+    QTest::newRow("root frame") << "http://example.org" << 3 << "http://example.org"
+                                << "_top";
     QTest::newRow("new window") << "http://example.org" << 0 << "http://example.org"
                                 << "_blank";
 }
@@ -403,10 +415,14 @@ void TestElementPanels::strokeControls_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("stem");
-    QTest::newRow("path") << "mappath" << "MapPath";
-    QTest::newRow("polygon") << "mappoly" << "MapPoly";
-    QTest::newRow("rectangle") << "maprect" << "MapRect";
-    QTest::newRow("curve") << "mapcurve" << "MapCurve";
+    QTest::newRow("path") << "mappath"
+                          << "MapPath";
+    QTest::newRow("polygon") << "mappoly"
+                             << "MapPoly";
+    QTest::newRow("rectangle") << "maprect"
+                               << "MapRect";
+    QTest::newRow("curve") << "mapcurve"
+                           << "MapCurve";
 }
 
 void TestElementPanels::strokeControls()
@@ -470,15 +486,15 @@ void TestElementPanels::shapeShowsStoredValues()
     changed.style.strokeOpacity = 0.444;
     changed.style.strokeDasharray = QStringLiteral("3,1");
     changed.style.arrowEndType = 2;
-    mWindow->document()->undoStack()->push(
-        new ChangeElementCommand<TcvMapPathItem>(mWindow->document(), ElementKind::MapPath, changed));
+    mWindow->document()->undoStack()->push(new ChangeElementCommand<TcvMapPathItem>(
+        mWindow->document(), ElementKind::MapPath, changed));
     QCOMPARE(find<QComboBox>("cboMapPathStrokeWidth")->currentIndex(), 2);
     QCOMPARE(find<QSpinBox>("edMapPathStrokeOpacity")->value(), 44);
     QCOMPARE(find<QComboBox>("cboMapPathStrokeDashArray")->currentIndex(), -1);
     QCOMPARE(find<QComboBox>("cboMapPathArrowEndType")->currentText(), QStringLiteral("twoline"));
     changed.style.strokeWidth = 14;
-    mWindow->document()->undoStack()->push(
-        new ChangeElementCommand<TcvMapPathItem>(mWindow->document(), ElementKind::MapPath, changed));
+    mWindow->document()->undoStack()->push(new ChangeElementCommand<TcvMapPathItem>(
+        mWindow->document(), ElementKind::MapPath, changed));
     QCOMPARE(find<QComboBox>("cboMapPathStrokeWidth")->currentIndex(), -1);
 }
 
@@ -548,12 +564,18 @@ void TestElementPanels::deleteSelected_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("question");
-    QTest::newRow("marker") << "marker" << "Are you sure to delete this marker?";
-    QTest::newRow("map label") << "maplabel" << "Are you sure to delete this map label?";
-    QTest::newRow("path") << "mappath" << "Are you sure to delete this map path?";
-    QTest::newRow("polygon") << "mappoly" << "Are you sure to delete this polygon?";
-    QTest::newRow("rectangle") << "maprect" << "Are you sure to delete this rectangle?";
-    QTest::newRow("curve") << "mapcurve" << "Are you sure to delete this curve?";
+    QTest::newRow("marker") << "marker"
+                            << "Are you sure to delete this marker?";
+    QTest::newRow("map label") << "maplabel"
+                               << "Are you sure to delete this map label?";
+    QTest::newRow("path") << "mappath"
+                          << "Are you sure to delete this map path?";
+    QTest::newRow("polygon") << "mappoly"
+                             << "Are you sure to delete this polygon?";
+    QTest::newRow("rectangle") << "maprect"
+                               << "Are you sure to delete this rectangle?";
+    QTest::newRow("curve") << "mapcurve"
+                           << "Are you sure to delete this curve?";
 }
 
 void TestElementPanels::deleteSelected()
@@ -586,10 +608,9 @@ void TestElementPanels::deleteSelected()
     mHost->takeStatements();
     remove->click();
     QCOMPARE(list->count(), 2);
-    QCOMPARE(mHost->statements.first(),
-             QStringLiteral("ctv5.del%1({\"usermap\":%2,\"id\":1});")
-                 .arg(elementKindInfo(elementKind).functionSuffix)
-                 .arg(mWindow->document()->userMapId()));
+    QCOMPARE(mHost->statements.first(), QStringLiteral("ctv5.del%1({\"usermap\":%2,\"id\":1});")
+                                            .arg(elementKindInfo(elementKind).functionSuffix)
+                                            .arg(mWindow->document()->userMapId()));
     QCOMPARE(mWindow->document()->selection(), Selection::element(elementKind, 3));
     QCOMPARE(list->currentRow(), 1);
     QCOMPARE(currentPage()->objectName(), QStringLiteral("sbox") + stem);
@@ -598,8 +619,8 @@ void TestElementPanels::deleteSelected()
     remove->click();
     QCOMPARE(list->count(), 0);
     QCOMPARE(currentPage()->objectName(), QStringLiteral("sboxBlank"));
-    QCOMPARE(mWindow->findChild<QWidget *>("pnl" + stem + "Hint")->isVisibleTo(
-                 mWindow->accordion()->elementBlock(elementKind)),
+    QCOMPARE(mWindow->findChild<QWidget *>("pnl" + stem + "Hint")
+                 ->isVisibleTo(mWindow->accordion()->elementBlock(elementKind)),
              true);
     QVERIFY(!find<QToolButton>("sbDeleteAll" + stem)->isEnabled());
 }
@@ -829,8 +850,8 @@ void TestElementPanels::legendToolAddsALegend()
         auto legend = std::make_unique<TcvMapLegendItem>();
         legend->id = id;
         legend->name = QStringLiteral("L%1").arg(id);
-        mWindow->document()->undoStack()->push(new AddElementCommand(
-            mWindow->document(), ElementKind::MapLegend, std::move(legend)));
+        mWindow->document()->undoStack()->push(
+            new AddElementCommand(mWindow->document(), ElementKind::MapLegend, std::move(legend)));
     }
     auto *controller = mWindow->findChild<ElementController *>();
     QSignalSpy wizard(controller, &ElementController::legendImportRequested);

@@ -21,7 +21,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QToolButton>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -263,6 +262,11 @@ void TestLiveMap::legendEntryShowsInThePage()
     MapDocument *document = mWindow->document();
     mWindow->action(QStringLiteral("sbMapLegend"))->trigger();
     QVERIFY(waitForEngine());
+    // The reloaded page, not the one before it.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        evaluate(QStringLiteral("document.querySelector('.ctv5-root').dataset.mode")).toString() ==
+            QLatin1String("maplegend"),
+        10000);
     const QString legend = QStringLiteral(".ctv5-legend[data-id=\"1\"]");
     QTRY_COMPARE_WITH_TIMEOUT(
         evaluate(QStringLiteral("document.querySelector('%1 .ctv5-legend-title').textContent")
@@ -275,13 +279,16 @@ void TestLiveMap::legendEntryShowsInThePage()
     text->clear();
     QTest::keyClicks(text, QStringLiteral("Wells <b>old</b>"));
     QCOMPARE(document->userMap().map.maplegend.Find(1)->items.Count(), 2);
-    const QString texts = QStringLiteral(
-        "Array.from(document.querySelectorAll('%1 .ctv5-legend-text')).map(e=>e.textContent)"
-        ".join('|')").arg(legend);
+    const QString texts =
+        QStringLiteral(
+            "Array.from(document.querySelectorAll('%1 .ctv5-legend-text')).map(e=>e.textContent)"
+            ".join('|')")
+            .arg(legend);
     QTRY_COMPARE_WITH_TIMEOUT(evaluate(texts).toString(),
                               QStringLiteral("Map Legend|Wells <b>old</b>"), 10000);
-    QCOMPARE(evaluate(QStringLiteral("document.querySelectorAll('%1 b').length").arg(legend)).toInt(),
-             0);
+    QCOMPARE(
+        evaluate(QStringLiteral("document.querySelectorAll('%1 b').length").arg(legend)).toInt(),
+        0);
     QTRY_COMPARE_WITH_TIMEOUT(
         evaluate(QStringLiteral("document.querySelectorAll('%1 img.ctv5-legend-symbol').length")
                      .arg(legend))

@@ -41,7 +41,7 @@ public:
     // element shares with it (sizes, colours and styles; never names, places or texts).
     void learnFrom(ElementKind kind, const TcvMarkerItem &marker);
     void learnFrom(ElementKind kind, const TcvMapLabelItem &label);
-    void learnFrom(ElementKind kind, const TcvMapPathItem &line);  // paths and curves
-    void learnFrom(ElementKind kind, const TcvMapPolyItem &area);  // polygons and rectangles
-    void learnFrom(ElementKind, const TcvMapLegendItem &) {}       // legends have no template
+    void learnFrom(ElementKind kind, const TcvMapPathItem &line); // paths and curves
+    void learnFrom(ElementKind kind, const TcvMapPolyItem &area); // polygons and rectangles
+    void learnFrom(ElementKind, const TcvMapLegendItem &) {}      // legends have no template
 };

@@ -9,8 +9,8 @@
 
 #include "settings/appsetting.h"
 #include "settings/localization.h"
-#include "templates/reflists.h"
 #include "templates/catalogue.h"
+#include "templates/reflists.h"
 
 #include <QString>
 

@@ -79,14 +79,18 @@ ElementBlock::ElementBlock(ElementKind kind, QListWidget *list, QWidget *parent)
     mDeleteItem = menu->addAction(tr("Delete Selected Item"));
     mDeleteAllItem = menu->addAction(tr("Delete All Items"));
 
+    // The title above its buttons, so that the block stays narrow at any text size.
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(0, 0, 0, 0);
-    bar->addWidget(new QLabel(QLatin1String(texts.listTitle), mListPanel), 1);
     bar->addWidget(mDelete);
     bar->addWidget(mDeleteAll);
+    bar->addStretch();
     bar->addWidget(more);
+    auto *title = new QLabel(QLatin1String(texts.listTitle), mListPanel);
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *listLayout = new QVBoxLayout(mListPanel);
     listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->addWidget(title);
     listLayout->addLayout(bar);
     list->setParent(mListPanel);
     listLayout->addWidget(list, 1);

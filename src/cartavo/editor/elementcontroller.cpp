@@ -66,7 +66,8 @@ ElementController::ElementController(TfrmMain *window, EditorContext &context,
 {
     for (ElementKind kind : allElementKinds()) {
         ElementBlock *block = accordion->elementBlock(kind);
-        connect(block, &ElementBlock::deleteRequested, this, [this, kind] { deleteSelected(kind); });
+        connect(block, &ElementBlock::deleteRequested, this,
+                [this, kind] { deleteSelected(kind); });
         connect(block, &ElementBlock::deleteAllRequested, this, [this, kind] { deleteAll(kind); });
     }
     connect(window->action(QStringLiteral("sbMarker")), &QAction::triggered, this,
@@ -147,9 +148,8 @@ void ElementController::addCategory()
     if (!doc)
         return;
     const auto legend = TfrmCategoryItem::editCategories(
-        mWindow, doc->userMap().map, [this](const QString &text, bool question) {
-            return prompt(text, question);
-        });
+        mWindow, doc->userMap().map,
+        [this](const QString &text, bool question) { return prompt(text, question); });
     if (legend)
         doc->undoStack()->push(categoryLegendCommand(doc, tr("Add Category"), *legend));
 }
@@ -167,8 +167,7 @@ void ElementController::editCategoryLegend()
             return;
     }
     TfrmCategoryLegend dialog(doc->userMap().map.categorylegend, mWindow);
-    dialog.setPrompt(
-        [this](const QString &text, bool question) { return prompt(text, question); });
+    dialog.setPrompt([this](const QString &text, bool question) { return prompt(text, question); });
     connect(&dialog, &TfrmCategoryLegend::backgroundStyleRequested,
             mWindow->action(QStringLiteral("acEditCategoryLegendBackgroundStyle")),
             &QAction::trigger);

@@ -3,6 +3,8 @@
 
 #include "latlngdialog.h"
 
+#include "editor/elementblock.h"
+
 #include "visualisation/categorydialogs.h"
 #include "widgets/categorycombo.h"
 #include "widgets/infoboxeditor.h"
@@ -72,12 +74,13 @@ QFormLayout *ElementPage::addColumn(int stretch)
     return form;
 }
 
-QLineEdit *ElementPage::addNameRow(QFormLayout *column, const QString &objectName,
-                                   const QString &hint)
+QFormLayout *ElementPage::addIdentityColumn(const QString &nameHint, bool withLink)
 {
+    const QString stem = elementControlStem(mKind);
+    QFormLayout *column = addColumn(1);
     mName = new QLineEdit(this);
-    mName->setObjectName(objectName);
-    mName->setToolTip(hint);
+    mName->setObjectName(QStringLiteral("ed%1Name").arg(stem));
+    mName->setToolTip(nameHint);
     mName->setMinimumWidth(140);
     column->addRow(tr("Name"), mName);
     connect(mName, &QLineEdit::textEdited, this, [this](const QString &name) {
@@ -85,23 +88,17 @@ QLineEdit *ElementPage::addNameRow(QFormLayout *column, const QString &objectNam
         mName->setToolTip(plainToolTip(name));
     });
     connect(mName, &QLineEdit::editingFinished, this, &ElementPage::endTypingRun);
-    return mName;
-}
 
-CategoryCombo *ElementPage::addCategoryRow(QFormLayout *column, const QString &objectName)
-{
     mCategory = new CategoryCombo(this);
-    mCategory->setObjectName(objectName);
+    mCategory->setObjectName(QStringLiteral("cbo%1Category").arg(stem));
     column->addRow(tr("Category ID"), mCategory);
     connect(mCategory, &CategoryCombo::categoryChosen, this, &ElementPage::storeCategory);
     connect(mCategory, &CategoryCombo::addNewChosen, this, &ElementPage::addNewCategory);
-    return mCategory;
-}
+    if (!withLink)
+        return column;
 
-LinkEditor *ElementPage::addLinkRow(QFormLayout *column, const QString &linkName,
-                                    const QString &targetName)
-{
-    mLink = new LinkEditor(linkName, targetName, this);
+    mLink = new LinkEditor(QStringLiteral("cbo%1Link").arg(stem),
+                           QStringLiteral("cbo%1LinkTarget").arg(stem), this);
     column->addRow(plainLabel(tr("Link to web address"), this));
     column->addRow(mLink);
     connect(mLink, &LinkEditor::linkEdited, this, [this] {
@@ -111,7 +108,7 @@ LinkEditor *ElementPage::addLinkRow(QFormLayout *column, const QString &linkName
         storeLink(mLink->link(), mLink->target(),
                   typing ? typingKey(QStringLiteral("linktarget")) : QString());
     });
-    return mLink;
+    return column;
 }
 
 InfoboxEditor *ElementPage::addInfoboxColumn(const QString &objectName)

@@ -37,11 +37,9 @@ public:
 protected:
     // A new column of labelled rows beside the others.
     QFormLayout *addColumn(int stretch = 0);
-    // The rows every kind has; each is made once, where the page wants it.
-    QLineEdit *addNameRow(QFormLayout *column, const QString &objectName, const QString &hint);
-    CategoryCombo *addCategoryRow(QFormLayout *column, const QString &objectName);
-    LinkEditor *addLinkRow(QFormLayout *column, const QString &linkName,
-                           const QString &targetName);
+    // The first column: name, category and, for kinds with one, the link; the controls are
+    // named after the kind (edMarkerName, cboMarkerCategory, cboMarkerLink, ...).
+    QFormLayout *addIdentityColumn(const QString &nameHint, bool withLink);
     InfoboxEditor *addInfoboxColumn(const QString &objectName);
 
     // The key under which consecutive edits of one field undo as one step. A run ends when
@@ -135,7 +133,6 @@ public:
     }
 
 protected:
-
     void fill() final
     {
         const Item *item = element();

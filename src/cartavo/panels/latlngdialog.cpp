@@ -22,9 +22,9 @@ TfrmLatLng::TfrmLatLng(double lat, double lng, QWidget *parent)
     mLng->setObjectName(QStringLiteral("edLng"));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto *grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Type the latitude and longitude as decimal values:"),
-                               this),
-                    0, 0, 1, 3);
+    grid->addWidget(
+        new QLabel(QStringLiteral("Type the latitude and longitude as decimal values:"), this), 0,
+        0, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Latitude ( south is negative )"), this), 1, 0);
     grid->addWidget(mLat, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("( e.g. 56.25 )"), this), 1, 2);

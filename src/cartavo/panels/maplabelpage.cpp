@@ -12,8 +12,7 @@ MapLabelPage::MapLabelPage(EditorContext &context, QWidget *parent)
     : TypedElementPage(context, ElementKind::MapLabel, tr("Map Label Properties"), parent)
 {
     setObjectName(QStringLiteral("sboxMapLabel"));
-    QFormLayout *first = addColumn(1);
-    addNameRow(first, QStringLiteral("edMapLabelName"), tr("Map Label Name"));
+    QFormLayout *first = addIdentityColumn(tr("Map Label Name"), false);
     mText = new QLineEdit(this);
     mText->setObjectName(QStringLiteral("edMapLabel"));
     auto *style = new QToolButton(this);
@@ -23,7 +22,7 @@ MapLabelPage::MapLabelPage(EditorContext &context, QWidget *parent)
     auto *textRow = new QHBoxLayout;
     textRow->addWidget(mText, 1);
     textRow->addWidget(style);
-    first->addRow(tr("Label:"), textRow);
+    first->insertRow(1, tr("Label:"), textRow);
 
     QFormLayout *second = addColumn(1);
     mLatLng = plainLabel(QString(), this);
@@ -36,7 +35,6 @@ MapLabelPage::MapLabelPage(EditorContext &context, QWidget *parent)
     latLngRow->addWidget(mLatLng, 1);
     latLngRow->addWidget(latLng);
     second->addRow(tr("Latitude/Longitude"), latLngRow);
-    addCategoryRow(second, QStringLiteral("cboMapLabelCategory"));
     addColumn(2); // keeps the rows at the width of the other pages' rows
 
     connect(mText, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -57,4 +55,3 @@ void MapLabelPage::fillElement(const TcvMapLabelItem &label)
         mText->setText(label.label.text);
     mLatLng->setText(latLngText(label.lat, label.lng));
 }
-

@@ -59,9 +59,7 @@ MapLegendPage::MapLegendPage(EditorContext &context, QWidget *parent)
     : TypedElementPage(context, ElementKind::MapLegend, tr("Map Legend Properties"), parent)
 {
     setObjectName(QStringLiteral("sboxMapLegend"));
-    QFormLayout *first = addColumn(2);
-    addNameRow(first, QStringLiteral("edMapLegendName"), tr("Map Legend Name"));
-    addCategoryRow(first, QStringLiteral("cboMapLegendCategory"));
+    QFormLayout *first = addIdentityColumn(tr("Map Legend Name"), false);
     auto *setting = new QPushButton(tr("Layout Settings"), this);
     setting->setObjectName(QStringLiteral("sbMapLegendSetting"));
     setting->setToolTip(tr("Legend Settings"));
@@ -224,9 +222,9 @@ void MapLegendPage::showEntry(const TcvMapLegendItem &legend)
     }
     mBoxColor->setColor(toQColor(entry.fill));
     mLineColor->setColor(toQColor(entry.stroke));
-    mIcon->setIcon(IconPreview::pageIconFile(document()->pageFolder(), context().programFolder(),
-                                             entry.image),
-                   legend.icon.width, legend.icon.height);
+    mIcon->setIcon(
+        IconPreview::pageIconFile(document()->pageFolder(), context().programFolder(), entry.image),
+        legend.icon.width, legend.icon.height);
     showSymbolControls(entry.type);
 }
 
@@ -334,7 +332,8 @@ void MapLegendPage::chooseIcon()
         const TcvMapLegendItem *shown = element();
         if (!shown || shown->id != legendId || row >= shown->items.Count())
             return;
-        store(QString(), [&](TcvMapLegendItem &changed) { changed.items.Items(row)->image = path; });
+        store(QString(),
+              [&](TcvMapLegendItem &changed) { changed.items.Items(row)->image = path; });
         refill();
     });
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "markerpage.h"
 
-
 #include "model/json.h"
 #include "settings/trans.h"
 #include "templates/markericondialog.h"
@@ -61,8 +60,7 @@ MarkerPage::MarkerPage(EditorContext &context, QWidget *parent)
 {
     setObjectName(QStringLiteral("sboxMarker"));
 
-    QFormLayout *first = addColumn(1);
-    addNameRow(first, QStringLiteral("edMarkerName"), tr("Marker Name"));
+    QFormLayout *first = addIdentityColumn(tr("Marker Name"), true);
     mLatLng = plainLabel(QString(), this);
     mLatLng->setObjectName(QStringLiteral("lbMarkerLatLng"));
     auto *latLngButton =
@@ -70,9 +68,7 @@ MarkerPage::MarkerPage(EditorContext &context, QWidget *parent)
     auto *latLngRow = new QHBoxLayout;
     latLngRow->addWidget(mLatLng, 1);
     latLngRow->addWidget(latLngButton);
-    first->addRow(tr("Latitude/Longitude"), latLngRow);
-    addCategoryRow(first, QStringLiteral("cboMarkerCategory"));
-    addLinkRow(first, QStringLiteral("cboMarkerLink"), QStringLiteral("cboMarkerLinkTarget"));
+    first->insertRow(1, tr("Latitude/Longitude"), latLngRow);
 
     QFormLayout *second = addColumn(1);
     mIcon = new IconPreview(this);
@@ -166,7 +162,6 @@ void MarkerPage::sizeEdited(QComboBox *edited)
     });
     mIcon->setIconSize(size, size);
 }
-
 
 void MarkerPage::chooseIcon()
 {

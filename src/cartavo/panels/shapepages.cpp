@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shapepages.h"
 
+#include "editor/elementblock.h"
+
 #include "widgets/colorbutton.h"
 #include "widgets/colorchooser.h"
 #include "widgets/strokecombos.h"
@@ -14,14 +16,6 @@
 #include <cmath>
 
 namespace {
-
-// The word that names a kind's controls: "MapPath" in pnlMapPathStroke.
-QString controlStem(ElementKind kind)
-{
-    QString stem = elementKindInfo(kind).functionSuffix;
-    stem.chop(1);
-    return stem;
-}
 
 template<class Combo>
 void selectRow(Combo *combo, int row)
@@ -110,8 +104,8 @@ void StrokeControls::show(const Style &style) const
 {
     setSwatch(color, style.stroke);
     setOpacity(opacity, style.strokeOpacity);
-    selectRow(width, std::isfinite(style.strokeWidth) ? int(std::lround(style.strokeWidth)) - 1
-                                                      : -1);
+    selectRow(width,
+              std::isfinite(style.strokeWidth) ? int(std::lround(style.strokeWidth)) - 1 : -1);
     selectRow(dash, dash->findText(style.strokeDasharray));
 }
 
@@ -134,14 +128,10 @@ LineShapePage::LineShapePage(EditorContext &context, ElementKind kind, QWidget *
                                                      : tr("Map Path Properties"),
                        parent)
 {
-    const QString stem = controlStem(kind);
+    const QString stem = elementControlStem(kind);
     setObjectName(QStringLiteral("sbox") + stem);
-    QFormLayout *first = addColumn(1);
-    addNameRow(first, QStringLiteral("ed%1Name").arg(stem),
-               kind == ElementKind::MapCurve ? tr("Map Curve Name") : tr("Map Path Name"));
-    addCategoryRow(first, QStringLiteral("cbo%1Category").arg(stem));
-    addLinkRow(first, QStringLiteral("cbo%1Link").arg(stem),
-               QStringLiteral("cbo%1LinkTarget").arg(stem));
+    addIdentityColumn(kind == ElementKind::MapCurve ? tr("Map Curve Name") : tr("Map Path Name"),
+                      true);
 
     QFormLayout *second = addColumn(1);
     mStroke = addStrokeRows(this, second, stem, [this](const QString &field, bool typing) {
@@ -178,14 +168,10 @@ AreaShapePage::AreaShapePage(EditorContext &context, ElementKind kind, QWidget *
                                                     : tr("Polygon Properties"),
                        parent)
 {
-    const QString stem = controlStem(kind);
+    const QString stem = elementControlStem(kind);
     setObjectName(QStringLiteral("sbox") + stem);
-    QFormLayout *first = addColumn(1);
-    addNameRow(first, QStringLiteral("ed%1Name").arg(stem),
-               kind == ElementKind::MapRect ? tr("Rectangle Name") : tr("Polygon Name"));
-    addCategoryRow(first, QStringLiteral("cbo%1Category").arg(stem));
-    addLinkRow(first, QStringLiteral("cbo%1Link").arg(stem),
-               QStringLiteral("cbo%1LinkTarget").arg(stem));
+    addIdentityColumn(kind == ElementKind::MapRect ? tr("Rectangle Name") : tr("Polygon Name"),
+                      true);
 
     QFormLayout *second = addColumn(1);
     mFill = swatch(this, QStringLiteral("pnl%1FillColor").arg(stem));

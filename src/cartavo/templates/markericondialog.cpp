@@ -29,15 +29,18 @@ public:
                const QModelIndex &index) const override
     {
         const bool selected = option.state & QStyle::State_Selected;
-        painter->fillRect(option.rect, selected ? QColor(0x7F, 0xCE, 0xFF) : QColor(0x4B, 0x4B, 0x4B));
+        painter->fillRect(option.rect,
+                          selected ? QColor(0x7F, 0xCE, 0xFF) : QColor(0x4B, 0x4B, 0x4B));
         painter->setPen(selected ? Qt::black : Qt::white);
-        painter->drawText(option.rect.adjusted(12, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                          index.data().toString());
+        const QRect text = option.rect.adjusted(12, 0, -4, 0);
+        painter->drawText(
+            text, Qt::AlignLeft | Qt::AlignVCenter,
+            option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, text.width()));
     }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        return {QStyledItemDelegate::sizeHint(option, index).width() + 16,
+        return {QStyledItemDelegate::sizeHint(option, index).width(),
                 std::max(24, option.fontMetrics.height() + 12)};
     }
 };
@@ -64,7 +67,9 @@ TfrmMarkerIcon::TfrmMarkerIcon(EditorContext &context, QWidget *parent)
     mCategories->setObjectName(QStringLiteral("listCategory"));
     mCategories->setItemDelegate(new CategoryDelegate(mCategories));
     mCategories->setStyleSheet(QStringLiteral("QListWidget { background: #4B4B4B; border: 0; }"));
-    mCategories->setFixedWidth(180);
+    mCategories->setFixedWidth(200);
+    mCategories->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mCategories->setTextElideMode(Qt::ElideRight);
     mBrowser->setObjectName(QStringLiteral("crmIconList"));
     auto *import = new QPushButton(QStringLiteral("Import Icons (*.png, *.jpg)"), this);
     import->setObjectName(QStringLiteral("bbImportIcon"));
@@ -94,8 +99,8 @@ TfrmMarkerIcon::TfrmMarkerIcon(EditorContext &context, QWidget *parent)
     connect(import, &QPushButton::clicked, this, &TfrmMarkerIcon::importClicked);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
-    mCategories->setCurrentRow(IconChooser::startEntry(
-        mContext.settings.MarkerIcon.CategoryIndex, mContext.iconCategories.Count()));
+    mCategories->setCurrentRow(IconChooser::startEntry(mContext.settings.MarkerIcon.CategoryIndex,
+                                                       mContext.iconCategories.Count()));
 }
 
 int TfrmMarkerIcon::categoryIndex() const
@@ -117,9 +122,8 @@ void TfrmMarkerIcon::showEntry(int entry)
     QByteArray templateBytes;
     if (templateFile.open(QIODevice::ReadOnly))
         templateBytes = templateFile.readAll();
-    const QByteArray page =
-        IconChooser::iconPage(templateBytes, std::max(mBrowser->width(), 200),
-                              IconChooser::iconListLines(mShown, iconFolder));
+    const QByteArray page = IconChooser::iconPage(templateBytes, std::max(mBrowser->width(), 200),
+                                                  IconChooser::iconListLines(mShown, iconFolder));
     QFile out(pageFile());
     if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         out.write(page);
@@ -149,8 +153,9 @@ void TfrmMarkerIcon::importIcons(const QStringList &files)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setEnabled(false);
-    const int copied = IconChooser::importIcons(
-        files, {mContext.folders.iconLibraryFolder(), mContext.pageFolder() + QStringLiteral("mapicons/")});
+    const int copied =
+        IconChooser::importIcons(files, {mContext.folders.iconLibraryFolder(),
+                                         mContext.pageFolder() + QStringLiteral("mapicons/")});
     const QString message =
         Trans::Format(Trans::Message(91), {QString::number(copied), Trans::String(58)});
     QApplication::restoreOverrideCursor();

@@ -34,6 +34,8 @@ bool categoryInUse(const TcvMap &map, int categoryId);
 // Answers the questions and takes the messages of the category dialogs; tests answer instead
 // of the user. Returns QMessageBox::Yes or No for questions.
 using CategoryPrompt = std::function<int(const QString &text, bool question)>;
+// Asks through prompt, or the user when there is none.
+int askOrTell(QWidget *parent, const CategoryPrompt &prompt, const QString &text, bool question);
 
 // The list of categories: add, rename and delete (a category in use stays).
 class TfrmCategoryItem : public QDialog
@@ -42,8 +44,7 @@ class TfrmCategoryItem : public QDialog
 
 public:
     // map: the elements and legend entries that may use a category.
-    TfrmCategoryItem(const TcvCategoryLegend &legend, const TcvMap &map,
-                     QWidget *parent = nullptr);
+    TfrmCategoryItem(const TcvCategoryLegend &legend, const TcvMap &map, QWidget *parent = nullptr);
 
     void setPrompt(CategoryPrompt prompt) { mPrompt = std::move(prompt); }
     // The legend with the categories as listed (after OK).
@@ -57,7 +58,6 @@ private:
     void addCategory();
     void deleteCategory();
     void showSelected();
-    int prompt(const QString &text, bool question);
 
     TcvCategoryLegend mLegend;
     const TcvMap &mMap;
@@ -109,7 +109,6 @@ private:
     Entry entryAt(int row) const;
     void setEntryAt(int row, const Entry &entry);
     QListWidgetItem *makeItem(const Entry &entry);
-    int prompt(const QString &text, bool question);
 
     TcvCategoryLegend mLegend;
     CategoryPrompt mPrompt;

@@ -109,13 +109,13 @@ TfrmCategoryItem::TfrmCategoryItem(const TcvCategoryLegend &legend, const TcvMap
     showSelected();
 }
 
-int TfrmCategoryItem::prompt(const QString &text, bool question)
+int askOrTell(QWidget *parent, const CategoryPrompt &prompt, const QString &text, bool question)
 {
-    if (mPrompt)
-        return mPrompt(text, question);
+    if (prompt)
+        return prompt(text, question);
     if (question)
-        return QMessageBox::question(this, windowTitle(), text);
-    QMessageBox::information(this, windowTitle(), text);
+        return QMessageBox::question(parent, parent->windowTitle(), text);
+    QMessageBox::information(parent, parent->windowTitle(), text);
     return QMessageBox::Ok;
 }
 
@@ -148,12 +148,12 @@ void TfrmCategoryItem::deleteCategory()
         return;
     const int id = entry->data(kIdRole).toInt();
     if (categoryInUse(mMap, id)) {
-        prompt(Trans::Message(47), false);
+        askOrTell(this, mPrompt, Trans::Message(47), false);
         return;
     }
     for (const auto &key : mLegend.items) {
         if (key->type == ckCategory && key->categoryid == id) {
-            prompt(Trans::Message(48), false);
+            askOrTell(this, mPrompt, Trans::Message(48), false);
             return;
         }
     }
@@ -170,15 +170,13 @@ TcvCategoryLegend TfrmCategoryItem::categoryLegend() const
     legend.categoryitems.Clear();
     for (int row = 0; row < mList->count(); ++row) {
         const QListWidgetItem *entry = mList->item(row);
-        legend.categoryitems.GetOrAdd(entry->data(kIdRole).toInt())->name =
-            entry->text().trimmed();
+        legend.categoryitems.GetOrAdd(entry->data(kIdRole).toInt())->name = entry->text().trimmed();
     }
     return legend;
 }
 
-std::optional<TcvCategoryLegend> TfrmCategoryItem::editCategories(QWidget *parent,
-                                                                  const TcvMap &map,
-                                                                  CategoryPrompt prompt)
+std::optional<TcvCategoryLegend>
+TfrmCategoryItem::editCategories(QWidget *parent, const TcvMap &map, CategoryPrompt prompt)
 {
     TfrmCategoryItem dialog(map.categorylegend, map, parent);
     dialog.setPrompt(std::move(prompt));

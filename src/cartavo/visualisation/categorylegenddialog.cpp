@@ -63,8 +63,8 @@ TfrmCategoryLegend::TfrmCategoryLegend(const TcvCategoryLegend &legend, QWidget 
     typeGrid->addWidget(new QLabel(QStringLiteral("- Multiple Categoies can be selected"), typeBox),
                         0, 1);
     typeGrid->addWidget(mSingle, 1, 0);
-    typeGrid->addWidget(new QLabel(QStringLiteral("- Single Category can be selected"), typeBox),
-                        1, 1);
+    typeGrid->addWidget(new QLabel(QStringLiteral("- Single Category can be selected"), typeBox), 1,
+                        1);
     typeGrid->setColumnStretch(1, 1);
     auto *setting = new QPushButton(QStringLiteral("Background Color and Style"), this);
     setting->setObjectName(QStringLiteral("bbSetting"));
@@ -173,16 +173,6 @@ TfrmCategoryLegend::TfrmCategoryLegend(const TcvCategoryLegend &legend, QWidget 
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-int TfrmCategoryLegend::prompt(const QString &text, bool question)
-{
-    if (mPrompt)
-        return mPrompt(text, question);
-    if (question)
-        return QMessageBox::question(this, windowTitle(), text);
-    QMessageBox::information(this, windowTitle(), text);
-    return QMessageBox::Ok;
-}
-
 QListWidgetItem *TfrmCategoryLegend::makeItem(const Entry &entry)
 {
     auto *item = new QListWidgetItem(entry.text);
@@ -265,7 +255,7 @@ void TfrmCategoryLegend::updateSelectionType()
 void TfrmCategoryLegend::addEntry()
 {
     if (mList->count() == 0 && mLegend.categoryitems.Count() > 0 &&
-        prompt(Trans::Message(49), true) == QMessageBox::Yes) {
+        askOrTell(this, mPrompt, Trans::Message(49), true) == QMessageBox::Yes) {
         for (const auto &category : mLegend.categoryitems)
             mList->addItem(makeItem({ckCategory, category->name, category->id, true}));
     } else {
@@ -315,7 +305,7 @@ void TfrmCategoryLegend::accept()
         key->checked = entry.checked;
     }
     if (mLegend.enable && mList->count() == 0) {
-        prompt(Trans::Message(50), false);
+        askOrTell(this, mPrompt, Trans::Message(50), false);
         mLegend.enable = false;
     }
     QDialog::accept();

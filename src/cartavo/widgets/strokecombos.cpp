@@ -4,8 +4,8 @@
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -15,10 +15,7 @@ constexpr int kPictureWidth = 170;
 class PictureDelegate : public QStyledItemDelegate
 {
 public:
-    explicit PictureDelegate(PictureComboBox *combo)
-        : QStyledItemDelegate(combo)
-        , mCombo(combo)
-    {}
+    explicit PictureDelegate(PictureComboBox *combo) : QStyledItemDelegate(combo), mCombo(combo) {}
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
@@ -29,8 +26,8 @@ public:
         option.widget->style()->drawControl(QStyle::CE_ItemViewItem, &background, painter,
                                             option.widget);
         const bool selected = option.state & QStyle::State_Selected;
-        const QColor pen = option.palette.color(selected ? QPalette::HighlightedText
-                                                         : QPalette::Text);
+        const QColor pen =
+            option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         mCombo->drawEntry(*painter, option.rect.adjusted(4, 0, -4, 0), index.row(), pen);
@@ -75,8 +72,8 @@ void PictureComboBox::paintEvent(QPaintEvent *)
     const QRect field =
         style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor pen = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                       QPalette::ButtonText);
+    const QColor pen =
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
     drawEntry(painter, field.adjusted(2, 0, -2, 0), currentIndex(), pen);
 }
 
@@ -90,13 +87,12 @@ void StrokeWidthCombo::drawEntry(QPainter &painter, const QRect &rect, int index
                                  const QColor &color) const
 {
     painter.setPen(color);
-    painter.drawText(rect.adjusted(0, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                     itemText(index));
+    painter.drawText(rect.adjusted(0, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, itemText(index));
     const int height = index + 1;
     const int right = std::min(rect.left() + 160, rect.right());
-    painter.fillRect(QRect(rect.left() + 20, rect.center().y() - height / 2,
-                           right - rect.left() - 20, height),
-                     color);
+    painter.fillRect(
+        QRect(rect.left() + 20, rect.center().y() - height / 2, right - rect.left() - 20, height),
+        color);
 }
 
 DashArrayCombo::DashArrayCombo(QWidget *parent) : PictureComboBox(parent)
@@ -121,9 +117,7 @@ void DashArrayCombo::drawEntry(QPainter &painter, const QRect &rect, int index,
         painter.fillRect(QRect(left + x, y - 1, std::min(dash, length - x), 2), color);
 }
 
-ArrowCombo::ArrowCombo(End end, QWidget *parent)
-    : PictureComboBox(parent)
-    , mEnd(end)
+ArrowCombo::ArrowCombo(End end, QWidget *parent) : PictureComboBox(parent), mEnd(end)
 {
     for (const char *symbol : {"none", "filltri", "twoline", "dots"})
         addItem(QLatin1String(symbol));
