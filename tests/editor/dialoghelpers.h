@@ -36,7 +36,7 @@ inline void keepPicture(QWidget *window, const QString &name)
     window->grab().save(QStringLiteral(PROGRAMDIR "artefacts/editor/") + pictureName(name));
 }
 
-// Every page of a dialog with a page list ("listboxCategory"), side by side in one picture.
+// Every page of a dialog with a page list ("listboxCategory") in one picture.
 inline void keepPages(QWidget *dialog, const QString &name)
 {
     auto *pages = dialog->findChild<QListWidget *>(QStringLiteral("listboxCategory"));
@@ -50,14 +50,18 @@ inline void keepPages(QWidget *dialog, const QString &name)
     dialog->hide();
     if (shots.isEmpty())
         return;
+    // Two pages a row, so that a picture stays readable.
+    const qreal ratio = shots.first().devicePixelRatio();
     const QSize one = shots.first().size();
-    QPixmap sheet(QSize(one.width() * int(shots.size()), one.height()));
-    sheet.setDevicePixelRatio(shots.first().devicePixelRatio());
+    const int columns = std::min<int>(2, int(shots.size()));
+    const int rows = int(shots.size() + 1) / 2;
+    QPixmap sheet(QSize(one.width() * columns, one.height() * rows));
+    sheet.setDevicePixelRatio(ratio);
     sheet.fill(Qt::gray);
     QPainter painter(&sheet);
-    const qreal ratio = shots.first().devicePixelRatio();
     for (int i = 0; i < shots.size(); ++i)
-        painter.drawPixmap(QPointF(i * one.width() / ratio, 0), shots[i]);
+        painter.drawPixmap(QPointF((i % 2) * one.width() / ratio, (i / 2) * one.height() / ratio),
+                           shots[i]);
     painter.end();
     QDir().mkpath(QStringLiteral(PROGRAMDIR "artefacts/editor"));
     sheet.save(QStringLiteral(PROGRAMDIR "artefacts/editor/") + pictureName(name));

@@ -5,6 +5,7 @@
 #include "dialoghelpers.h"
 
 #include "bridge/recordingpagehost.h"
+#include "bridge/webpagehost.h"
 #include "document/mapdocument.h"
 #include "editor/editorcontext.h"
 #include "infobox/descriptionedits.h"
@@ -102,6 +103,7 @@ private slots:
     void previewPageIsBuiltFromTheTemplate();
     void clickIntoPreviewOpensTheWizard();
     void previewWithoutTemplateIsBlank();
+    void previewInTheBrowser();
 
 private:
     QString media() const { return mDir->filePath(QStringLiteral("page/mapmedia/")); }
@@ -126,7 +128,8 @@ void TestInfoboxEditor::init()
 {
     mDir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/info box XXXXXX"));
     QDir().mkpath(media());
-    mContext = new EditorContext(QStringLiteral(PROGRAMDIR), mDir->filePath(QStringLiteral("work")));
+    mContext =
+        new EditorContext(QStringLiteral(PROGRAMDIR), mDir->filePath(QStringLiteral("work")));
     mContext->folders.createWorkingFolders();
     auto project = std::make_unique<TcvProject>();
     project->UserMap->infobox.style.color = rgbColor(0xAB, 0x0C, 0x01);
@@ -152,35 +155,43 @@ void TestInfoboxEditor::blockIsBuilt_data()
     QTest::addColumn<QString>("expected");
     const QString div = QStringLiteral("<div style=\"clear:float\">");
     const QString floatLeft = QStringLiteral("<div style=\"float:left\">");
-    QTest::newRow("text only")
-        << 0 << "Hi" << "a.png" << 120.0
-        << B + "<!--IBLAYOUT:0-->" + div + floatLeft + text("Hi") + "</div></div>" + E;
-    QTest::newRow("image only")
-        << 1 << "ignored" << "a.png" << 120.0
-        << B + "<!--IBLAYOUT:1-->" + div + floatLeft + image("", "a.png", "120", "80") +
-               "</div></div>" + E;
+    QTest::newRow("text only") << 0 << "Hi"
+                               << "a.png" << 120.0
+                               << B + "<!--IBLAYOUT:0-->" + div + floatLeft + text("Hi") +
+                                      "</div></div>" + E;
+    QTest::newRow("image only") << 1 << "ignored"
+                                << "a.png" << 120.0
+                                << B + "<!--IBLAYOUT:1-->" + div + floatLeft +
+                                       image("", "a.png", "120", "80") + "</div></div>" + E;
     QTest::newRow("image left, 120 wide")
-        << 2 << "Hi" << "a.png" << 120.0
+        << 2 << "Hi"
+        << "a.png" << 120.0
         << B + "<!--IBLAYOUT:2-->" + div + floatLeft + image(kLeft, "a.png", "120", "80") +
                "<div style=\"margin-left:125px\">" + text("Hi") + "</div></div></div>" + E;
     QTest::newRow("image right, fractional width")
-        << 3 << "Hi" << "b c.png" << 12.5
+        << 3 << "Hi"
+        << "b c.png" << 12.5
         << B + "<!--IBLAYOUT:3-->" + div + floatLeft + image(kRight, "b c.png", "12.5", "80") +
                "<div style=\"margin-right:17.5px\">" + text("Hi") + "</div></div></div>" + E;
-    QTest::newRow("image on top")
-        << 4 << "Hi" << "a.png" << 120.0
-        << B + "<!--IBLAYOUT:4-->" + div + image("", "a.png", "120", "80") + "<div><div>" +
-               text("Hi") + "</div></div></div>" + E;
-    QTest::newRow("image below")
-        << 5 << "Hi" << "a.png" << 120.0
-        << B + "<!--IBLAYOUT:5-->" + div + "<div><div>" + text("Hi") + "</div></div>" +
-               image("", "a.png", "120", "80") + "</div>" + E;
+    QTest::newRow("image on top") << 4 << "Hi"
+                                  << "a.png" << 120.0
+                                  << B + "<!--IBLAYOUT:4-->" + div +
+                                         image("", "a.png", "120", "80") + "<div><div>" +
+                                         text("Hi") + "</div></div></div>" + E;
+    QTest::newRow("image below") << 5 << "Hi"
+                                 << "a.png" << 120.0
+                                 << B + "<!--IBLAYOUT:5-->" + div + "<div><div>" + text("Hi") +
+                                        "</div></div>" + image("", "a.png", "120", "80") +
+                                        "</div>" + E;
     QTest::newRow("left without picture")
-        << 2 << "Hi" << "" << 0.0
+        << 2 << "Hi"
+        << "" << 0.0
         << B + "<!--IBLAYOUT:2-->" + div + floatLeft + "<div style=\"margin-left:5px\">" +
                text("Hi") + "</div></div></div>" + E;
-    QTest::newRow("blank text, no picture") << 2 << " \n " << "" << 0.0 << "<!--IBLOCK-->";
-    QTest::newRow("image only without picture") << 1 << "Hi" << "" << 0.0 << "<!--IBLOCK-->";
+    QTest::newRow("blank text, no picture") << 2 << " \n "
+                                            << "" << 0.0 << "<!--IBLOCK-->";
+    QTest::newRow("image only without picture") << 1 << "Hi"
+                                                << "" << 0.0 << "<!--IBLOCK-->";
 }
 
 void TestInfoboxEditor::blockIsBuilt()
@@ -228,8 +239,8 @@ void TestInfoboxEditor::brokenBlocksReadAsDefaults_data()
     QTest::addColumn<int>("layout");
     QTest::addColumn<QString>("words");
     QTest::newRow("no end") << "<!--IBBLOCKS--><!--IBLAYOUT:0-->" + text("x") << 2 << "";
-    QTest::newRow("ends out of order") << E + "<!--IBLAYOUT:0-->" + text("x") + "<!--IBBLOCKS-->"
-                                       << 2 << "";
+    QTest::newRow("ends out of order")
+        << E + "<!--IBLAYOUT:0-->" + text("x") + "<!--IBBLOCKS-->" << 2 << "";
     QTest::newRow("no layout") << "<!--IBBLOCKS-->" + text("x") + E << 2 << "x";
     QTest::newRow("lowest layout wins")
         << "<!--IBBLOCKS--><!--IBLAYOUT:4--><!--IBLAYOUT:1-->" + text("x") + E << 1 << "x";
@@ -276,14 +287,16 @@ void TestInfoboxEditor::resizedNames_data()
     QTest::addColumn<QStringList>("existing");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain") << QStringList{"pic.png"} << "pic.png" << "pic001.png";
-    QTest::newRow("counter dropped")
-        << QStringList{"pic.png", "pic001.png"} << "pic001.png" << "pic002.png";
-    QTest::newRow("counter dropped, plain name free")
-        << QStringList{"pic001.png"} << "pic001.png" << "pic.png";
-    QTest::newRow("three digits are the whole name")
-        << QStringList{"123.png"} << "123.png" << "123001.png";
-    QTest::newRow("two digits stay") << QStringList{"pic12.png"} << "pic12.png" << "pic12001.png";
+    QTest::newRow("plain") << QStringList{"pic.png"} << "pic.png"
+                           << "pic001.png";
+    QTest::newRow("counter dropped") << QStringList{"pic.png", "pic001.png"} << "pic001.png"
+                                     << "pic002.png";
+    QTest::newRow("counter dropped, plain name free") << QStringList{"pic001.png"} << "pic001.png"
+                                                      << "pic.png";
+    QTest::newRow("three digits are the whole name") << QStringList{"123.png"} << "123.png"
+                                                     << "123001.png";
+    QTest::newRow("two digits stay") << QStringList{"pic12.png"} << "pic12.png"
+                                     << "pic12001.png";
 }
 
 void TestInfoboxEditor::resizedNames()
@@ -326,7 +339,8 @@ void TestInfoboxEditor::gifIsWrittenAndReadBack()
     QCOMPARE(manyRead.size(), QSize(150, 100));
     // Colours come close: a 6-level cube with error diffusion.
     const QRgb corner = manyRead.pixel(149, 0);
-    QVERIFY2(qAbs(qRed(corner) - qRed(many.pixel(298, 0))) < 80, qPrintable(QString::number(corner, 16)));
+    QVERIFY2(qAbs(qRed(corner) - qRed(many.pixel(298, 0))) < 80,
+             qPrintable(QString::number(corner, 16)));
 }
 
 void TestInfoboxEditor::descriptionEdits_data()
@@ -337,25 +351,30 @@ void TestInfoboxEditor::descriptionEdits_data()
     QTest::addColumn<int>("end");
     QTest::addColumn<QString>("after");
     QTest::addColumn<int>("caret");
-    QTest::newRow("bold around selection") << "one two" << "bold" << 4 << 7
-                                           << "one <strong>two</strong>" << 12;
-    QTest::newRow("bold at caret") << "one two" << "bold" << 3 << 3
-                                   << "one<strong></strong> two" << 11;
-    QTest::newRow("list of lines") << "a\nb\nc" << "list" << 0 << 5
-                                   << "<ul><li>a</li>\n<li>b</li>\n<li>c</li></ul>" << 8;
-    QTest::newRow("list ending with a break") << "a\nb\nc" << "list" << 0 << 4
-                                              << "<ul><li>a</li>\n<li>b</li></ul>\nc" << 8;
-    QTest::newRow("empty list") << "x" << "list" << 1 << 1 << "x<ul>\n<li></li>\n</ul>" << 10;
-    QTest::newRow("clear line break") << "a<br/>b" << "clear" << 6 << 6 << "ab" << 1;
-    QTest::newRow("clear tag with attributes")
-        << "<span style=\"color:#FF0000\">red</span> rest" << "clear" << 30 << 30 << "red rest"
-        << 2;
-    QTest::newRow("clear nearest of nested") << "<u><em>x</em></u>" << "clear" << 7 << 7
-                                             << "<u>x</u>" << 3;
-    QTest::newRow("no closing tag after the caret")
-        << "<strong>x</strong><em>y" << "clear" << 22 << 22 << "" << -1;
-    QTest::newRow("closing tag is no opening") << "<b>x</b>" << "clear" << 8 << 8 << "" << -1;
-    QTest::newRow("caret at start") << "<b>x</b>" << "clear" << 0 << 0 << "" << -1;
+    QTest::newRow("bold around selection") << "one two"
+                                           << "bold" << 4 << 7 << "one <strong>two</strong>" << 12;
+    QTest::newRow("bold at caret") << "one two"
+                                   << "bold" << 3 << 3 << "one<strong></strong> two" << 11;
+    QTest::newRow("list of lines")
+        << "a\nb\nc"
+        << "list" << 0 << 5 << "<ul><li>a</li>\n<li>b</li>\n<li>c</li></ul>" << 8;
+    QTest::newRow("list ending with a break")
+        << "a\nb\nc"
+        << "list" << 0 << 4 << "<ul><li>a</li>\n<li>b</li></ul>\nc" << 8;
+    QTest::newRow("empty list") << "x"
+                                << "list" << 1 << 1 << "x<ul>\n<li></li>\n</ul>" << 10;
+    QTest::newRow("clear line break") << "a<br/>b"
+                                      << "clear" << 6 << 6 << "ab" << 1;
+    QTest::newRow("clear tag with attributes") << "<span style=\"color:#FF0000\">red</span> rest"
+                                               << "clear" << 30 << 30 << "red rest" << 2;
+    QTest::newRow("clear nearest of nested") << "<u><em>x</em></u>"
+                                             << "clear" << 7 << 7 << "<u>x</u>" << 3;
+    QTest::newRow("no closing tag after the caret") << "<strong>x</strong><em>y"
+                                                    << "clear" << 22 << 22 << "" << -1;
+    QTest::newRow("closing tag is no opening") << "<b>x</b>"
+                                               << "clear" << 8 << 8 << "" << -1;
+    QTest::newRow("caret at start") << "<b>x</b>"
+                                    << "clear" << 0 << 0 << "" << -1;
 }
 
 void TestInfoboxEditor::descriptionEdits()
@@ -450,11 +469,12 @@ void TestInfoboxEditor::wizardCopiesResizesAndWritesThePicture()
     wizard.findChild<QPlainTextEdit *>(QStringLiteral("richeditText"))
         ->setPlainText(QStringLiteral("River"));
     wizard.findChild<QPushButton *>(QStringLiteral("bbOK"))->click();
-    QCOMPARE(wizard.content(), B + "<!--IBLAYOUT:2--><div style=\"clear:float\"><div "
-                                  "style=\"float:left\">" +
-                                  image(kLeft, "old_bridge.jpg", "120", "90") +
-                                  "<div style=\"margin-left:125px\">" + text("River") +
-                                  "</div></div></div>" + E);
+    QCOMPARE(wizard.content(), B +
+                                   "<!--IBLAYOUT:2--><div style=\"clear:float\"><div "
+                                   "style=\"float:left\">" +
+                                   image(kLeft, "old_bridge.jpg", "120", "90") +
+                                   "<div style=\"margin-left:125px\">" + text("River") +
+                                   "</div></div></div>" + E);
 
     // Resize: only digits go into the new size; an empty side keeps its size.
     TfrmInfoboxWizard again(wizard.content(), media(), TcvInfoboxStyle());
@@ -467,8 +487,7 @@ void TestInfoboxEditor::wizardCopiesResizesAndWritesThePicture()
     QCOMPARE(again.imageName(), QStringLiteral("old_bridge001.jpg"));
     QCOMPARE(QImage(media() + QStringLiteral("old_bridge001.jpg")).size(), QSize(60, 90));
     QCOMPARE(QImage(media() + QStringLiteral("old_bridge.jpg")).size(), QSize(120, 90));
-    QCOMPARE(again.findChild<QLineEdit *>(QStringLiteral("edWidth"))->text(),
-             QStringLiteral("60"));
+    QCOMPARE(again.findChild<QLineEdit *>(QStringLiteral("edWidth"))->text(), QStringLiteral("60"));
 
     again.deleteImage();
     QVERIFY(again.imageName().isEmpty());
@@ -483,8 +502,7 @@ void TestInfoboxEditor::wizardKeepsToTheMediaFolder()
     block.image = QStringLiteral("../secret.png");
     block.text = QStringLiteral("x");
     TfrmInfoboxWizard wizard(InfoboxBlock::build(block), media(), TcvInfoboxStyle());
-    QCOMPARE(wizard.findChild<QLineEdit *>(QStringLiteral("edWidth"))->text(),
-             QStringLiteral("0"));
+    QCOMPARE(wizard.findChild<QLineEdit *>(QStringLiteral("edWidth"))->text(), QStringLiteral("0"));
     QVERIFY(!wizard.resizeImage());
     QCOMPARE(QDir(mDir->filePath(QStringLiteral("page"))).entryList(QDir::Files),
              QStringList{"secret.png"});
@@ -522,7 +540,8 @@ void TestInfoboxEditor::wizardFormattingButtons()
              QStringLiteral("<div style=\"text-align:justify\"><span style=\"font-family:Georgia, "
                             "Times New Roman, Times, serif\"></span></div>"));
     wizard.findChild<QToolButton *>(QStringLiteral("sbClearTag"))->click();
-    QCOMPARE(description->toPlainText(), QStringLiteral("<div style=\"text-align:justify\"></div>"));
+    QCOMPARE(description->toPlainText(),
+             QStringLiteral("<div style=\"text-align:justify\"></div>"));
 }
 
 void TestInfoboxEditor::wizardEscapeCancels()
@@ -580,11 +599,14 @@ void TestInfoboxEditor::editorFollowsTheContent_data()
     QTest::addColumn<QString>("html");
     QTest::addColumn<bool>("richText");
     QTest::addColumn<bool>("codeShown");
-    QTest::newRow("region, nothing") << "Region" << "" << true << true;
-    QTest::newRow("marker, nothing") << "Marker" << "  " << true << false;
+    QTest::newRow("region, nothing") << "Region"
+                                     << "" << true << true;
+    QTest::newRow("marker, nothing") << "Marker"
+                                     << "  " << true << false;
     QTest::newRow("marker, block")
         << "Marker" << InfoboxBlock::forWizard(QStringLiteral("x")) << true << false;
-    QTest::newRow("path, free html") << "MapPath" << "<b>x</b>" << false << true;
+    QTest::newRow("path, free html") << "MapPath"
+                                     << "<b>x</b>" << false << true;
 }
 
 // A block or nothing opens in rich text mode (an element page hides the code then), free HTML
@@ -601,20 +623,21 @@ void TestInfoboxEditor::editorFollowsTheContent()
     QSignalSpy edited(&editor, &InfoboxEditor::infoboxEdited);
     editor.setInfobox(html);
     QCOMPARE(editor.isRichText(), richText);
-    QVERIFY(editor.findChild<QRadioButton *>("rb" + kind + (richText ? "RichTextEditor"
-                                                                      : "HTMLEditor"))
-                ->isChecked());
+    QVERIFY(
+        editor
+            .findChild<QRadioButton *>("rb" + kind + (richText ? "RichTextEditor" : "HTMLEditor"))
+            ->isChecked());
     auto *code = editor.findChild<QPlainTextEdit *>("rich" + kind + "Infobox");
     QCOMPARE(code->isVisibleTo(&editor), codeShown);
-    QCOMPARE(editor.findChild<QWidget *>("crm" + kind + "Infobox")->isVisibleTo(&editor),
-             richText);
+    QCOMPARE(editor.findChild<QWidget *>("crm" + kind + "Infobox")->isVisibleTo(&editor), richText);
     QVERIFY(editor.findChild<QPushButton *>("bb" + kind + "InfoBoxEdit")->isHidden());
     QCOMPARE(editor.infobox(), html.trimmed().isEmpty() ? QString() : html);
     QCOMPARE(edited.count(), 0);
     editor.resize(420, 260);
     if (kind != QLatin1String("MapPath") || !richText)
-        keepPicture(&editor, QStringLiteral("infoboxeditor-%1-%2")
-                                 .arg(kind.toLower(), richText ? "rich" : "html"));
+        keepPicture(
+            &editor,
+            QStringLiteral("infoboxeditor-%1-%2").arg(kind.toLower(), richText ? "rich" : "html"));
 }
 
 // No keeps rich text and its content; Yes empties the infobox and shows the code.
@@ -757,6 +780,60 @@ void TestInfoboxEditor::previewWithoutTemplateIsBlank()
     editor.setInfobox(QString());
     editor.show();
     QCOMPARE(static_cast<RecordingPageHost *>(editor.previewHost())->loads, QStringList{""});
+}
+
+// The real preview in Qt WebEngine: the picture comes from the media folder, the text has the
+// map's infobox font, and a real click into the page opens the wizard.
+void TestInfoboxEditor::previewInTheBrowser()
+{
+    InfoboxEditor::setPreviewHostFactory({});
+    writePicture(media() + QStringLiteral("sea view.png"), QSize(40, 30), Qt::blue);
+    TcvInfoboxBlockItem block;
+    block.text = QStringLiteral("Harbour <b>since 1602</b>");
+    block.image = QStringLiteral("sea view.png");
+    block.width = 40;
+    block.height = 30;
+    InfoboxEditor editor(*mContext);
+    editor.setKindName(QStringLiteral("Marker"));
+    editor.setDocument(mDocument);
+    editor.setInfobox(InfoboxBlock::build(block));
+    editor.resize(420, 260);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    auto *view = editor.findChild<BrowserView *>();
+    QVERIFY(view);
+    const auto evaluate = [view](const QString &script) {
+        QVariant result;
+        bool done = false;
+        view->page()->runJavaScript(script, [&](const QVariant &value) {
+            result = value;
+            done = true;
+        });
+        QTest::qWaitFor([&] { return done; }, 20000);
+        return result;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(
+        evaluate(QStringLiteral("(document.querySelector('img')||{}).naturalWidth")).toInt() == 40,
+        30000);
+    QCOMPARE(evaluate(QStringLiteral("getComputedStyle(document.body).fontSize")).toString(),
+             QStringLiteral("15px"));
+    QCOMPARE(evaluate(QStringLiteral("document.body.innerText.trim()")).toString(),
+             QStringLiteral("Harbour since 1602"));
+    keepPicture(&editor, QStringLiteral("infoboxeditor-marker-preview"));
+
+    bool opened = false;
+    onModal<TfrmInfoboxWizard>([&](TfrmInfoboxWizard *wizard) {
+        opened = true;
+        wizard->reject();
+    });
+    QWidget *target = view->focusProxy();
+    const QPoint point(200, 100);
+    QTest::mouseMove(target, point);
+    QTest::mousePress(target, Qt::LeftButton, {}, point);
+    QTest::qWait(60);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, point);
+    QTRY_VERIFY_WITH_TIMEOUT(opened, 10000);
+    initTestCase();
 }
 
 QTEST_MAIN(TestInfoboxEditor)

@@ -152,13 +152,21 @@ void TestStyleDialogs::textStyleReading_data()
     QTest::addColumn<int>("wantSize");
     QTest::addColumn<QString>("wantFamily");
     QTest::addColumn<double>("wantOpacity");
-    QTest::newRow("plain") << "14" << "Tahoma" << "40" << 14 << "Tahoma" << 0.4;
-    QTest::newRow("size not a number") << "big" << "Tahoma" << "100" << 12 << "Tahoma" << 1.0;
-    QTest::newRow("size with a fraction") << "12.5" << "Tahoma" << "0" << 12 << "Tahoma" << 0.0;
-    QTest::newRow("blank family") << "9" << "   " << "55" << 9
-                                  << "Arial, Helvetica, sans-serif" << 0.55;
-    QTest::newRow("family of one's own") << "72" << "Comic Neue, cursive" << "7" << 72
-                                         << "Comic Neue, cursive" << 0.07;
+    QTest::newRow("plain") << "14"
+                           << "Tahoma"
+                           << "40" << 14 << "Tahoma" << 0.4;
+    QTest::newRow("size not a number") << "big"
+                                       << "Tahoma"
+                                       << "100" << 12 << "Tahoma" << 1.0;
+    QTest::newRow("size with a fraction") << "12.5"
+                                          << "Tahoma"
+                                          << "0" << 12 << "Tahoma" << 0.0;
+    QTest::newRow("blank family") << "9"
+                                  << "   "
+                                  << "55" << 9 << "Arial, Helvetica, sans-serif" << 0.55;
+    QTest::newRow("family of one's own") << "72"
+                                         << "Comic Neue, cursive"
+                                         << "7" << 72 << "Comic Neue, cursive" << 0.07;
 }
 
 void TestStyleDialogs::textStyleReading()
@@ -319,15 +327,15 @@ void TestStyleDialogs::boxStylePages_data()
     QTest::newRow("map legend") << int(BoxMember::MapLegend) << "Map Legend Style"
                                 << QStringList{"Size"} + common + QStringList{"Position"}
                                 << "maplegendstyle";
-    QTest::newRow("category legend") << int(BoxMember::CategoryLegend) << "Category Legend Style"
-                                     << QStringList{"Size"} + common + QStringList{"Position"}
-                                     << "categorylegendstyle";
+    QTest::newRow("category legend")
+        << int(BoxMember::CategoryLegend) << "Category Legend Style"
+        << QStringList{"Size"} + common + QStringList{"Position"} << "categorylegendstyle";
     QTest::newRow("infobox") << int(BoxMember::Infobox) << "Infobox Style"
                              << QStringList{"Size"} + common + QStringList{"Sensitivity"}
                              << "infoboxstyle";
     QTest::newRow("background") << int(BoxMember::Background) << "Background Color and Style"
-                                 << QStringList{"Color and Opacity", "Border", "Shadow", "Image"}
-                                 << "backgroundstyle";
+                                << QStringList{"Color and Opacity", "Border", "Shadow", "Image"}
+                                << "backgroundstyle";
 }
 
 void TestStyleDialogs::boxStylePages()
@@ -411,11 +419,14 @@ void TestStyleDialogs::infoboxSizeStored_data()
     QTest::addColumn<int>("wantWidth");
     QTest::addColumn<int>("wantHeight");
     QTest::addColumn<bool>("wantAutoHeight");
-    QTest::newRow("small clears auto") << "rbBoxSmall" << "" << true << 300 << 225 << false;
-    QTest::newRow("large") << "rbBoxLarge" << "" << true << 480 << 360 << false;
-    QTest::newRow("custom") << "rbBoxCustom" << "250" << false << 250 << 310 << false;
-    QTest::newRow("custom, width no number") << "rbBoxCustom" << "wide" << true << 200 << 310
-                                             << true;
+    QTest::newRow("small clears auto") << "rbBoxSmall"
+                                       << "" << true << 300 << 225 << false;
+    QTest::newRow("large") << "rbBoxLarge"
+                           << "" << true << 480 << 360 << false;
+    QTest::newRow("custom") << "rbBoxCustom"
+                            << "250" << false << 250 << 310 << false;
+    QTest::newRow("custom, width no number") << "rbBoxCustom"
+                                             << "wide" << true << 200 << 310 << true;
 }
 
 void TestStyleDialogs::infoboxSizeStored()
@@ -447,21 +458,51 @@ void TestStyleDialogs::legendReading_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("field");
     QTest::addColumn<double>("want");
-    QTest::newRow("columns") << "cboColumnsPerRow" << "4" << "columns" << 4.0;
-    QTest::newRow("no columns") << "cboColumnsPerRow" << "0" << "columns" << 1.0;
-    QTest::newRow("columns no number") << "cboColumnsPerRow" << "x" << "columns" << 1.0;
-    QTest::newRow("item width no number") << "edLegendItemW" << "" << "itemwidth" << 100.0;
-    QTest::newRow("padding no number") << "cboPadding" << "wide" << "padding" << 10.0;
-    QTest::newRow("border width no number") << "cboBorderWidth" << "-" << "borderwidth" << 1.0;
-    QTest::newRow("radius no number") << "cboBorderRadius" << "round" << "radius" << 10.0;
-    QTest::newRow("blur no number") << "cboShadowBlur" << "soft" << "blur" << 5.0;
-    QTest::newRow("x offset") << "cboShadowH" << "7" << "x" << 7.0;
-    QTest::newRow("x offset no number") << "cboShadowH" << "far" << "x" << 0.0;
-    QTest::newRow("opacity no number") << "edBgOpacity" << "half" << "opacity" << 1.0;
-    QTest::newRow("opacity") << "edBgOpacity" << "35" << "opacity" << 0.35;
-    QTest::newRow("icon width") << "cboLegendIconW" << "10.5" << "iconwidth" << 10.5;
-    QTest::newRow("icon width no number") << "cboLegendIconW" << "auto" << "iconwidth" << 0.0;
-    QTest::newRow("font size no number") << "cboFontSize" << "large" << "fontsize" << 12.0;
+    QTest::newRow("columns") << "cboColumnsPerRow"
+                             << "4"
+                             << "columns" << 4.0;
+    QTest::newRow("no columns") << "cboColumnsPerRow"
+                                << "0"
+                                << "columns" << 1.0;
+    QTest::newRow("columns no number") << "cboColumnsPerRow"
+                                       << "x"
+                                       << "columns" << 1.0;
+    QTest::newRow("item width no number") << "edLegendItemW"
+                                          << ""
+                                          << "itemwidth" << 100.0;
+    QTest::newRow("padding no number") << "cboPadding"
+                                       << "wide"
+                                       << "padding" << 10.0;
+    QTest::newRow("border width no number") << "cboBorderWidth"
+                                            << "-"
+                                            << "borderwidth" << 1.0;
+    QTest::newRow("radius no number") << "cboBorderRadius"
+                                      << "round"
+                                      << "radius" << 10.0;
+    QTest::newRow("blur no number") << "cboShadowBlur"
+                                    << "soft"
+                                    << "blur" << 5.0;
+    QTest::newRow("x offset") << "cboShadowH"
+                              << "7"
+                              << "x" << 7.0;
+    QTest::newRow("x offset no number") << "cboShadowH"
+                                        << "far"
+                                        << "x" << 0.0;
+    QTest::newRow("opacity no number") << "edBgOpacity"
+                                       << "half"
+                                       << "opacity" << 1.0;
+    QTest::newRow("opacity") << "edBgOpacity"
+                             << "35"
+                             << "opacity" << 0.35;
+    QTest::newRow("icon width") << "cboLegendIconW"
+                                << "10.5"
+                                << "iconwidth" << 10.5;
+    QTest::newRow("icon width no number") << "cboLegendIconW"
+                                          << "auto"
+                                          << "iconwidth" << 0.0;
+    QTest::newRow("font size no number") << "cboFontSize"
+                                         << "large"
+                                         << "fontsize" << 12.0;
 }
 
 // How OK reads a map legend's controls: text that is not a number takes a fixed default.

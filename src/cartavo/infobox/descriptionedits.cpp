@@ -6,8 +6,7 @@ namespace DescriptionEdits {
 DescriptionEdit wrap(const QString &text, int start, int end, const QString &before,
                      const QString &after)
 {
-    return {start, end, before + text.mid(start, end - start) + after,
-            start + int(before.size())};
+    return {start, end, before + text.mid(start, end - start) + after, start + int(before.size())};
 }
 
 DescriptionEdit unorderedList(const QString &text, int start, int end)

@@ -68,8 +68,7 @@ QString imagePart(const TcvInfoboxBlockItem &block)
         style = QStringLiteral("float:right;padding: 0px 0px 0px 5px");
     return kImageStart +
            QStringLiteral("<img style=\"%1\" src=\"%2\" width=\"%3\" height=\"%4\" />")
-               .arg(style, kMediaPrefix + block.image, number(block.width),
-                    number(block.height)) +
+               .arg(style, kMediaPrefix + block.image, number(block.width), number(block.height)) +
            kImageEnd;
 }
 

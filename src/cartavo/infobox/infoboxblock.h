@@ -19,8 +19,8 @@ public:
 
 namespace InfoboxBlock {
 
-extern const QString kMarker;       // <!--IBLOCK-->
-extern const QString kMediaPrefix;  // %_BASE_%mapmedia/
+extern const QString kMarker;      // <!--IBLOCK-->
+extern const QString kMediaPrefix; // %_BASE_%mapmedia/
 
 bool isBlock(const QString &html);
 

@@ -67,7 +67,9 @@ QPixmap layoutPicture(int layout, qreal ratio)
     painter.drawRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1));
     const QColor imageColor(0x6C, 0x98, 0xCE);
     const QColor lineColor(0x80, 0x80, 0x80);
-    auto image = [&](QRectF r) { painter.fillRect(r, imageColor); };
+    auto image = [&](QRectF r) {
+        painter.fillRect(r, imageColor);
+    };
     auto lines = [&](QRectF r) {
         painter.setPen(QPen(lineColor, 2));
         for (qreal y = r.top() + 2; y < r.bottom(); y += 6)
@@ -313,15 +315,15 @@ QWidget *TfrmInfoboxWizard::createDescriptionGroup()
                                               cursor.selectionEnd()));
     });
     bar->addSpacing(6);
-    const std::pair<const char *, const char *> alignments[] = {
-        {"sbAlignLeft", "left"},
-        {"sbAlignCenter", "center"},
-        {"sbAlignRight", "right"},
-        {"sbAlignJustify", "justify"}};
+    const std::pair<const char *, const char *> alignments[] = {{"sbAlignLeft", "left"},
+                                                                {"sbAlignCenter", "center"},
+                                                                {"sbAlignRight", "right"},
+                                                                {"sbAlignJustify", "justify"}};
     const char *alignHints[] = {"Align Left", "Align Center", "Align Right", "Justify"};
     int i = 0;
     for (const auto &[name, word] : alignments) {
-        const QString open = QStringLiteral("<div style=\"text-align:%1\">").arg(QLatin1String(word));
+        const QString open =
+            QStringLiteral("<div style=\"text-align:%1\">").arg(QLatin1String(word));
         QString caption = QLatin1String(word);
         caption[0] = caption[0].toUpper();
         add(name, caption, alignHints[i++],
@@ -406,9 +408,9 @@ void TfrmInfoboxWizard::showImage(const QString &name)
     if (!image.isNull()) {
         mImageSize = image.size();
         const qreal ratio = devicePixelRatioF();
-        QPixmap pixmap = QPixmap::fromImage(image.scaled(mPicture->contentsRect().size() * ratio,
-                                                         Qt::KeepAspectRatio,
-                                                         Qt::SmoothTransformation));
+        QPixmap pixmap =
+            QPixmap::fromImage(image.scaled(mPicture->contentsRect().size() * ratio,
+                                            Qt::KeepAspectRatio, Qt::SmoothTransformation));
         pixmap.setDevicePixelRatio(ratio);
         mPicture->setPixmap(pixmap);
     }
@@ -491,10 +493,10 @@ void TfrmInfoboxWizard::insertFontFamily(const QString &family)
 
 void TfrmInfoboxWizard::insertLink(const QString &link, const QString &target)
 {
-    insertAround(QStringLiteral("<a href=\"%1\" target=\"%2\">")
-                     .arg(DescriptionEdits::attributeValue(link),
-                          DescriptionEdits::attributeValue(target)),
-                 QStringLiteral("</a>"));
+    insertAround(
+        QStringLiteral("<a href=\"%1\" target=\"%2\">")
+            .arg(DescriptionEdits::attributeValue(link), DescriptionEdits::attributeValue(target)),
+        QStringLiteral("</a>"));
 }
 
 void TfrmInfoboxWizard::accept()

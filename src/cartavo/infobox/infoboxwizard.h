@@ -25,8 +25,8 @@ class TfrmInfoboxWizard : public QDialog
 public:
     // text: a block ("<!--IBLOCK-->" first); mediaFolder: where the pictures are kept; the
     // map's infobox style gives the colour and family the formatting questions start from.
-    TfrmInfoboxWizard(const QString &text, const QString &mediaFolder,
-                      const TcvInfoboxStyle &style, QWidget *parent = nullptr);
+    TfrmInfoboxWizard(const QString &text, const QString &mediaFolder, const TcvInfoboxStyle &style,
+                      QWidget *parent = nullptr);
 
     // After OK: the block, or only the block marker when it holds nothing.
     QString content() const { return mResult; }

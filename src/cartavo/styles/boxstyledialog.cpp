@@ -162,8 +162,8 @@ void BoxStyleDialog::addInfoboxSizePage()
         return row;
     };
     form->addRow(QStringLiteral("Width:"),
-                 sizeRow(QStringLiteral("edBoxWidth"), QStringLiteral("cbBoxWidthAuto"),
-                         mBoxWidth, mBoxWidthAuto));
+                 sizeRow(QStringLiteral("edBoxWidth"), QStringLiteral("cbBoxWidthAuto"), mBoxWidth,
+                         mBoxWidthAuto));
     form->addRow(QStringLiteral("Height:"),
                  sizeRow(QStringLiteral("edBoxHeight"), QStringLiteral("cbBoxHeightAuto"),
                          mBoxHeight, mBoxHeightAuto));
@@ -310,12 +310,12 @@ void BoxStyleDialog::addImagePage()
     auto *position = new QWidget(panel);
     auto *positionRow = new QHBoxLayout(position);
     positionRow->setContentsMargins(0, 0, 0, 0);
-    mBgPositionH = listCombo(position, QStringLiteral("cboBgPositionH"),
-                             {QStringLiteral("left"), QStringLiteral("center"),
-                              QStringLiteral("right")});
-    mBgPositionV = listCombo(position, QStringLiteral("cboBgPositionV"),
-                             {QStringLiteral("top"), QStringLiteral("center"),
-                              QStringLiteral("bottom")});
+    mBgPositionH =
+        listCombo(position, QStringLiteral("cboBgPositionH"),
+                  {QStringLiteral("left"), QStringLiteral("center"), QStringLiteral("right")});
+    mBgPositionV =
+        listCombo(position, QStringLiteral("cboBgPositionV"),
+                  {QStringLiteral("top"), QStringLiteral("center"), QStringLiteral("bottom")});
     positionRow->addWidget(mBgPositionH);
     positionRow->addWidget(mBgPositionV);
     positionRow->addStretch();
@@ -354,6 +354,7 @@ void BoxStyleDialog::chooseImage(const QString &path)
     mImage = QFileInfo(path).fileName();
     mImageChanged = true;
     mBgImage->setText(mImage);
+    mBgImage->setCursorPosition(0);
 }
 
 void BoxStyleDialog::deleteImage()
@@ -508,6 +509,7 @@ void BoxStyleDialog::load(const TcvDiv &box)
     loadBox(style);
     mImage = style.backgroundImage;
     mBgImage->setText(mImage);
+    mBgImage->setCursorPosition(0);
     const QStringList words = style.backgroundPosition.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     mBgPositionH->setCurrentIndex(std::max(0, mBgPositionH->findText(words.value(0))));
     mBgPositionV->setCurrentIndex(std::max(0, mBgPositionV->findText(words.value(1))));
@@ -523,8 +525,8 @@ void BoxStyleDialog::store(TcvDiv &box) const
     TcvDivStyle &style = box.style;
     storeBox(style);
     style.backgroundImage = mImage;
-    style.backgroundPosition = mBgPositionH->currentText() + QLatin1Char(' ') +
-                               mBgPositionV->currentText();
+    style.backgroundPosition =
+        mBgPositionH->currentText() + QLatin1Char(' ') + mBgPositionV->currentText();
     style.backgroundRepeat =
         repeatOptions().at((mRepeatH->isChecked() ? 1 : 0) + (mRepeatV->isChecked() ? 2 : 0));
     // A size none of the buttons stands for (such as "cover") stays as it was.

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyleOptionSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -115,9 +116,16 @@ UpDownEdit::UpDownEdit(int minimum, int maximum, QWidget *parent)
     : QAbstractSpinBox(parent)
     , mMinimum(minimum)
     , mMaximum(maximum)
+    , mWidest(QStringLiteral("-%1.5").arg(std::max(std::abs(minimum), std::abs(maximum))))
+{}
+
+QSize UpDownEdit::sizeHint() const
 {
-    const int digits = QString::number(std::max(std::abs(minimum), std::abs(maximum))).size() + 4;
-    lineEdit()->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * digits);
+    ensurePolished();
+    const QSize text(fontMetrics().horizontalAdvance(mWidest) + 8, lineEdit()->sizeHint().height());
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_SpinBox, &option, text, this);
 }
 
 QString UpDownEdit::text() const
@@ -189,8 +197,7 @@ QComboBox *numberCombo(QWidget *parent, const QString &name, int from, int to, i
     return combo;
 }
 
-QComboBox *listCombo(QWidget *parent, const QString &name, const QStringList &items,
-                     bool editable)
+QComboBox *listCombo(QWidget *parent, const QString &name, const QStringList &items, bool editable)
 {
     auto *combo = new QComboBox(parent);
     combo->setObjectName(name);

@@ -59,6 +59,8 @@ public:
     QString text() const;
     void setText(const QString &text);
     void stepBy(int steps) override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     StepEnabled stepEnabled() const override;
@@ -66,6 +68,7 @@ protected:
 private:
     int mMinimum;
     int mMaximum;
+    QString mWidest; // the text the field makes room for
 };
 
 namespace StyleControls {

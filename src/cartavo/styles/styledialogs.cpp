@@ -68,8 +68,8 @@ bool editMarkerLabelStyle(QWidget *parent, EditorContext &context, TcvMarkerLabe
 
 bool editMapLabelStyle(QWidget *parent, EditorContext &context, TcvMapLabelStyle &style)
 {
-    return editTextStyle(parent, TextStyleDialog::Member::MapLabel,
-                         context.settings.MapLabelStyle, style);
+    return editTextStyle(parent, TextStyleDialog::Member::MapLabel, context.settings.MapLabelStyle,
+                         style);
 }
 
 bool editMapTitleStyle(QWidget *parent, EditorContext &context, TcvMapTitle &title)
@@ -104,8 +104,7 @@ bool editCategoryLegendStyle(QWidget *parent, EditorContext &context, TcvCategor
 
 bool editInfoboxStyle(QWidget *parent, EditorContext &context, TcvInfoBox &infobox)
 {
-    return editBox(parent, BoxStyleDialog::Member::Infobox, context.settings.InfoboxStyle,
-                   infobox);
+    return editBox(parent, BoxStyleDialog::Member::Infobox, context.settings.InfoboxStyle, infobox);
 }
 
 bool editBackgroundStyle(QWidget *parent, EditorContext &context, const QString &pageFolder,
@@ -153,7 +152,9 @@ void changeCategoryLegendStyle(QWidget *parent, EditorContext &context, MapDocum
     changeUserMapValue<TcvCategoryLegend>(
         document, QStringLiteral("Category Legend Style"), SettingChange::CategoryLegend,
         [](TcvUserMap &map) -> TcvCategoryLegend & { return map.map.categorylegend; },
-        [&](TcvCategoryLegend &legend) { return editCategoryLegendStyle(parent, context, legend); });
+        [&](TcvCategoryLegend &legend) {
+            return editCategoryLegendStyle(parent, context, legend);
+        });
 }
 
 void changeMapTitleStyle(QWidget *parent, EditorContext &context, MapDocument &document)

@@ -125,9 +125,9 @@ bool TextStyleDialog::readControls()
     bool ok = false;
     mShadowOpacity->text().trimmed().toInt(&ok, 10);
     if (!ok) {
-        QMessageBox::critical(this, windowTitle(),
-                              QStringLiteral("'%1' is not a valid integer value.")
-                                  .arg(mShadowOpacity->text()));
+        QMessageBox::critical(
+            this, windowTitle(),
+            QStringLiteral("'%1' is not a valid integer value.").arg(mShadowOpacity->text()));
         return false;
     }
     return true;

@@ -27,13 +27,16 @@ namespace {
 const QString kPreviewFile = QStringLiteral("infobox.html");
 const QString kMediaFolder = QStringLiteral("mapmedia");
 
+PageHost *makeBrowser(QWidget *parent, QWidget **view)
+{
+    auto *browser = new BrowserView(parent);
+    *view = browser;
+    return new WebPageHost(browser, browser);
+}
+
 InfoboxEditor::PreviewHostFactory &previewHostFactory()
 {
-    static InfoboxEditor::PreviewHostFactory factory = [](QWidget *parent, QWidget **view) {
-        auto *browser = new BrowserView(parent);
-        *view = browser;
-        return new WebPageHost(browser, browser);
-    };
+    static InfoboxEditor::PreviewHostFactory factory = makeBrowser;
     return factory;
 }
 
@@ -114,7 +117,7 @@ void InfoboxEditor::setDocument(MapDocument *document)
 
 void InfoboxEditor::setPreviewHostFactory(PreviewHostFactory factory)
 {
-    previewHostFactory() = std::move(factory);
+    previewHostFactory() = factory ? std::move(factory) : makeBrowser;
 }
 
 void InfoboxEditor::setQuestionAnswerProvider(std::function<int(const QString &)> provider)
@@ -241,12 +244,12 @@ void InfoboxEditor::buildPreview()
     const QString media = QUrl::fromLocalFile(mDocument->pageFolder() + kMediaFolder).toString();
     QString content = mCode->toPlainText();
     content.replace(QStringLiteral("%_BASE_%mapmedia"), media);
-    const Result written = writePageFromTemplate(
-        mContext.folders.systemFolder() + QStringLiteral("infobox.txt"), file,
-        {{QStringLiteral("%_FONTCOLOR_%"), ColorToHex(style.color)},
-         {QStringLiteral("%_FONTSIZE_%"), QString::number(style.fontSize)},
-         {QStringLiteral("%_FONTFAMILY_%"), style.fontFamily},
-         {QStringLiteral("%_CONTENT_%"), content}});
+    const Result written =
+        writePageFromTemplate(mContext.folders.systemFolder() + QStringLiteral("infobox.txt"), file,
+                              {{QStringLiteral("%_FONTCOLOR_%"), ColorToHex(style.color)},
+                               {QStringLiteral("%_FONTSIZE_%"), QString::number(style.fontSize)},
+                               {QStringLiteral("%_FONTFAMILY_%"), style.fontFamily},
+                               {QStringLiteral("%_CONTENT_%"), content}});
     // Without its template the preview stays empty.
     mPreviewHost->loadPage(written ? file : QString());
 }

@@ -47,8 +47,9 @@ public:
     // result replaces the content as one edit.
     void openWizard();
 
-    // Makes the preview's browser (with the view to show, owned by parent). By default a
-    // Qt WebEngine view; tests give a recording page host. Set before the first preview.
+    // Makes the preview's browser (with the view to show, owned by parent). By default (and
+    // when given none) a Qt WebEngine view; tests give a recording page host. Applies to the
+    // previews made after.
     using PreviewHostFactory = std::function<PageHost *(QWidget *parent, QWidget **view)>;
     static void setPreviewHostFactory(PreviewHostFactory factory);
     // The preview's browser, once a preview was shown.

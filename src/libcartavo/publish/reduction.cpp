@@ -39,8 +39,7 @@ const QString kBaseReference = QStringLiteral("%_BASE_%");
 // Files of a folder (relative paths with prefix) that an infobox refers to as the base
 // address + path.
 template<class List>
-void addMediaOf(const List &list, const QStringList &names, const QString &prefix,
-                FileSet &files)
+void addMediaOf(const List &list, const QStringList &names, const QString &prefix, FileSet &files)
 {
     for (const auto &item : list) {
         if (!item->infobox.contains(kBaseReference + prefix))

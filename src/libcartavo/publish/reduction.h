@@ -12,8 +12,9 @@ class TcvUserMap;
 // markers and of icon legend entries, every file of "mapmedia/" that an infobox of a region,
 // marker, path, curve, polygon or rectangle refers to as "%_BASE_%mapmedia/" + its name, and
 // the share image, the map's background picture, and the pictures at the top of the page
-// folder that an infobox refers to as "%_BASE_%" + their name. Paths that would leave the page folder are never listed. Reads the
-// document, so it runs where the document lives; only "mapmedia/" is listed from disk.
+// folder that an infobox refers to as "%_BASE_%" + their name. Paths that would leave the page
+// folder are never listed. Reads the document, so it runs where the document lives; only
+// "mapmedia/" is listed from disk.
 QStringList filesInUse(const TcvUserMap &userMap, const QString &pageFolder);
 
 // A picture at the top of the page folder (a background, say) goes along only when in use: a
