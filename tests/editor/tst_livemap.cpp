@@ -180,6 +180,32 @@ void TestLiveMap::clickDrawDragUndo()
 }
 
 void TestLiveMap::regionColourFromThePanel()
+{
+    QVERIFY(mWindow->NewProjectFromTemplate(101, 1));
+    QVERIFY(waitForEngine());
+    MapDocument *document = mWindow->document();
+    const QString brazil = QStringLiteral(".ctv5-region[data-id=\"76\"]");
+    const QString fillOfBrazil =
+        QStringLiteral("document.querySelector('%1').getAttribute('fill').toUpperCase()")
+            .arg(brazil);
+
+    clickAt(centreOf(brazil));
+    QTRY_COMPARE_WITH_TIMEOUT(document->selection(), Selection::region(76), 10000);
+    auto *swatch = mWindow->findChild<ColorButton *>(QStringLiteral("pnlRegionNormalColor"));
+    QTRY_VERIFY(swatch->isVisible());
+    // Away from Brazil, so that the page shows its normal colour, not the highlight.
+    QTest::mouseMove(mView->focusProxy(), QPoint(2, 2));
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(fillOfBrazil).toString(), QStringLiteral("#6C98CE"), 10000);
+
+    answerNextColorDialog(QColor(0xE0, 0x40, 0x20));
+    swatch->click();
+    QCOMPARE(document->userMap().map.geometry.Find(76)->fill, rgbColor(0xE0, 0x40, 0x20));
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(fillOfBrazil).toString(), QStringLiteral("#E04020"), 10000);
+
+    document->undoStack()->undo();
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(fillOfBrazil).toString(), QStringLiteral("#6C98CE"), 10000);
+}
+
 QString TestLiveMap::regionFill(int id)
 {
     return evaluate(QStringLiteral("document.querySelector('.ctv5-region[data-id=\"%1\"]')"
