@@ -220,26 +220,51 @@ void TestLiveMap::discreteHeatMapWithSuggestedClasses()
     QVERIFY(mWindow->NewProjectFromTemplate(101, 1));
     QVERIFY(waitForEngine());
     MapDocument *document = mWindow->document();
-    const QString brazil = QStringLiteral(".ctv5-region[data-id=\"76\"]");
-    const QString fillOfBrazil =
-        QStringLiteral("document.querySelector('%1').getAttribute('fill').toUpperCase()")
-            .arg(brazil);
+    // The World template comes with sample heat values 0 to 4.
+    int lowest = 0, highest = 0;
+    for (const auto &region : document->userMap().map.geometry) {
+        if (region->disableHeatMap)
+            continue;
+        if (region->heatvalue == 0 && !lowest)
+            lowest = region->id;
+        if (region->heatvalue == 4 && !highest)
+            highest = region->id;
+    }
+    QVERIFY(lowest && highest);
+    const QString ownFill = ColorToHex(document->userMap().map.geometry.Find(highest)->fill);
+    QCOMPARE(regionFill(highest), ownFill);
 
-    clickAt(centreOf(brazil));
-    QTRY_COMPARE_WITH_TIMEOUT(document->selection(), Selection::region(76), 10000);
-    auto *swatch = mWindow->findChild<ColorButton *>(QStringLiteral("pnlRegionNormalColor"));
-    QTRY_VERIFY(swatch->isVisible());
-    // Away from Brazil, so that the page shows its normal colour, not the highlight.
-    QTest::mouseMove(mView->focusProxy(), QPoint(2, 2));
-    QTRY_COMPARE_WITH_TIMEOUT(evaluate(fillOfBrazil).toString(), QStringLiteral("#6C98CE"), 10000);
+    // A discrete heat map of five quantile classes in a ColorBrewer scheme.
+    whenOpen<TfrmHeatMap>([](TfrmHeatMap *dialog) {
+        dialog->findChild<QToolButton *>(QStringLiteral("sbOn"))->click();
+        dialog->findChild<QRadioButton *>(QStringLiteral("rbDiscreteType"))->click();
+        whenOpen<TfrmHeatMapDiscrete>([](TfrmHeatMapDiscrete *editor) {
+            auto *method = editor->findChild<QComboBox *>(QStringLiteral("cboClassMethod"));
+            method->setCurrentIndex(method->findText(QStringLiteral("Quantile")));
+            editor->findChild<QSpinBox *>(QStringLiteral("spnClasses"))->setValue(5);
+            editor->findChild<QPushButton *>(QStringLiteral("bbSuggest"))->click();
+            auto *palette = editor->findChild<QComboBox *>(QStringLiteral("cboPalette"));
+            palette->setCurrentIndex(palette->findData(QStringLiteral("YlOrRd")));
+            editor->applyPalette();
+            editor->accept();
+        });
+        dialog->findChild<QPushButton *>(QStringLiteral("bbDiscreteTypeSetting"))->click();
+        dialog->accept();
+    });
+    mWindow->action(QStringLiteral("acEditHeatMap"))->trigger();
+    QCOMPARE(document->userMap().map.heatmap.discrete.rangeset, QStringLiteral("1,2,3,4"));
+    QCOMPARE(document->userMap().map.heatmap.discrete.colorset,
+             QStringLiteral("#FFFFB2,#FECC5C,#FD8D3C,#F03B20,#BD0026"));
 
-    answerNextColorDialog(QColor(0xE0, 0x40, 0x20));
-    swatch->click();
-    QCOMPARE(document->userMap().map.geometry.Find(76)->fill, rgbColor(0xE0, 0x40, 0x20));
-    QTRY_COMPARE_WITH_TIMEOUT(evaluate(fillOfBrazil).toString(), QStringLiteral("#E04020"), 10000);
-
+    // The regions take their class colours; undo gives them their own back.
+    QTRY_COMPARE_WITH_TIMEOUT(regionFill(highest), QStringLiteral("#BD0026"), 10000);
+    QCOMPARE(regionFill(lowest), QStringLiteral("#FFFFB2"));
+    QDir().mkpath(QStringLiteral(PROGRAMDIR "artefacts/editor"));
+    mWindow->grab().save(QStringLiteral(PROGRAMDIR "artefacts/editor/liveheatmap.png"));
     document->undoStack()->undo();
-    QTRY_COMPARE_WITH_TIMEOUT(evaluate(fillOfBrazil).toString(), QStringLiteral("#6C98CE"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(regionFill(highest), ownFill, 10000);
+}
+
 QString TestLiveMap::attribute(const QString &selector, const QString &name)
 {
     return evaluate(QStringLiteral("(function(){const e=document.querySelector('%1');"
