@@ -60,6 +60,17 @@ void writePicture(const QString &path, QSize size, QColor color = Qt::red)
     QVERIFY(picture.save(path));
 }
 
+// A layout-2 block with a 40 x 30 picture.
+QString harbour(const QString &words, const QString &picture)
+{
+    TcvInfoboxBlockItem block;
+    block.text = words;
+    block.image = picture;
+    block.width = 40;
+    block.height = 30;
+    return InfoboxBlock::build(block);
+}
+
 } // namespace
 
 class TestInfoboxEditor : public QObject
@@ -687,30 +698,31 @@ void TestInfoboxEditor::typingStoresEveryChange()
     editor.setDocument(mDocument);
     editor.setInfobox(QStringLiteral("<p>"));
     QSignalSpy edited(&editor, &InfoboxEditor::infoboxEdited);
-    auto *code = editor.findChild<QPlainTextEdit *>(QStringLiteral("richRegionInfobox"));
+    // Without a kind the code keeps the field's name and stays in sight.
+    auto *code = editor.findChild<QPlainTextEdit *>(QStringLiteral("memoInfoboxHTML"));
     code->moveCursor(QTextCursor::End);
     QTest::keyClicks(code, QStringLiteral("ab"));
     QCOMPARE(edited.count(), 2);
     QCOMPARE(edited.last().first().toString(), QStringLiteral("<p>ab"));
     // Typing the block marker alone is no infobox, and turns the preview on.
     code->setPlainText(QStringLiteral("<!--IBLOCK-->"));
+    QCOMPARE(edited.count(), 3);
     QCOMPARE(edited.last().first().toString(), QString());
     QVERIFY(editor.isRichText());
+    QVERIFY(code->isVisibleTo(&editor));
+    // Emptying it stores nothing new.
+    code->clear();
+    QCOMPARE(edited.count(), 3);
 }
 
 // The preview is the template with the map's infobox font and the content whose media address
 // points into the page folder; it is built once the editor is in sight.
 void TestInfoboxEditor::previewPageIsBuiltFromTheTemplate()
 {
-    TcvInfoboxBlockItem block;
-    block.text = QStringLiteral("Harbour");
-    block.image = QStringLiteral("boat.png");
-    block.width = 40;
-    block.height = 30;
     InfoboxEditor editor(*mContext);
     editor.setKindName(QStringLiteral("Marker"));
     editor.setDocument(mDocument);
-    editor.setInfobox(InfoboxBlock::build(block));
+    editor.setInfobox(harbour(QStringLiteral("Harbour"), QStringLiteral("boat.png")));
     QVERIFY(!editor.previewHost());
     editor.show();
     QVERIFY(editor.previewHost());
@@ -788,15 +800,11 @@ void TestInfoboxEditor::previewInTheBrowser()
 {
     InfoboxEditor::setPreviewHostFactory({});
     writePicture(media() + QStringLiteral("sea view.png"), QSize(40, 30), Qt::blue);
-    TcvInfoboxBlockItem block;
-    block.text = QStringLiteral("Harbour <b>since 1602</b>");
-    block.image = QStringLiteral("sea view.png");
-    block.width = 40;
-    block.height = 30;
     InfoboxEditor editor(*mContext);
     editor.setKindName(QStringLiteral("Marker"));
     editor.setDocument(mDocument);
-    editor.setInfobox(InfoboxBlock::build(block));
+    editor.setInfobox(
+        harbour(QStringLiteral("Harbour <b>since 1602</b>"), QStringLiteral("sea view.png")));
     editor.resize(420, 260);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));

@@ -70,6 +70,8 @@ private slots:
 private:
     template<class Dialog>
     static void press(Dialog *dialog, const char *button);
+    // A main window on a recording page with a new World map.
+    std::unique_ptr<TfrmMain> newWorld(RecordingPageHost &host);
 
     QTemporaryDir *mDir = nullptr;
     EditorContext *mContext = nullptr;
@@ -79,6 +81,16 @@ template<class Dialog>
 void TestStyleDialogs::press(Dialog *dialog, const char *button)
 {
     dialog->template findChild<QPushButton *>(QLatin1String(button))->click();
+}
+
+std::unique_ptr<TfrmMain> TestStyleDialogs::newWorld(RecordingPageHost &host)
+{
+    mContext->loadCatalogue();
+    auto window = std::make_unique<TfrmMain>(*mContext, &host);
+    window->setStartWizardShown(true);
+    if (!window->NewProjectFromTemplate(101, 1))
+        return nullptr;
+    return window;
 }
 
 void TestStyleDialogs::init()
@@ -639,11 +651,10 @@ void TestStyleDialogs::windowCommandsAreUndoable()
 {
     QFETCH(QString, action);
     QFETCH(bool, reloads);
-    mContext->loadCatalogue();
     RecordingPageHost host;
-    TfrmMain window(*mContext, &host);
-    window.setStartWizardShown(true);
-    QVERIFY(window.NewProjectFromTemplate(101, 1));
+    const std::unique_ptr<TfrmMain> made = newWorld(host);
+    QVERIFY(made);
+    TfrmMain &window = *made;
     MapDocument *document = window.document();
     const TcvUserMap before = document->userMap();
     const int loads = host.loads.size();
@@ -690,11 +701,10 @@ void TestStyleDialogs::windowCommandsAreUndoable()
 // it back. A picture with the name of another file in the folder takes a free name.
 void TestStyleDialogs::backgroundImageOkCopiesAndUndoKeepsFiles()
 {
-    mContext->loadCatalogue();
     RecordingPageHost host;
-    TfrmMain window(*mContext, &host);
-    window.setStartWizardShown(true);
-    QVERIFY(window.NewProjectFromTemplate(101, 1));
+    const std::unique_ptr<TfrmMain> made = newWorld(host);
+    QVERIFY(made);
+    TfrmMain &window = *made;
     MapDocument *document = window.document();
     const QString page = document->pageFolder();
     const auto writeFile = [](const QString &path, const QByteArray &bytes) {
@@ -736,11 +746,10 @@ void TestStyleDialogs::backgroundImageOkCopiesAndUndoKeepsFiles()
 // Cancel copies, deletes and pushes nothing, even after a picture was chosen.
 void TestStyleDialogs::cancelChangesNothing()
 {
-    mContext->loadCatalogue();
     RecordingPageHost host;
-    TfrmMain window(*mContext, &host);
-    window.setStartWizardShown(true);
-    QVERIFY(window.NewProjectFromTemplate(101, 1));
+    const std::unique_ptr<TfrmMain> made = newWorld(host);
+    QVERIFY(made);
+    TfrmMain &window = *made;
     const QString page = window.document()->pageFolder();
     const QString picture = mDir->filePath(QStringLiteral("cloud.png"));
     QFile file(picture);

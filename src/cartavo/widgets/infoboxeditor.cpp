@@ -71,7 +71,7 @@ InfoboxEditor::InfoboxEditor(EditorContext &context, QWidget *parent)
     layout->addLayout(modes);
     layout->addWidget(mPreview, 1);
     layout->addWidget(mCode, 1);
-    setKindName(mKind);
+    mCode->setObjectName(QStringLiteral("memoInfoboxHTML"));
     mHtml->setChecked(true);
 
     connect(mCode, &QPlainTextEdit::textChanged, this, &InfoboxEditor::codeChanged);
@@ -131,6 +131,7 @@ void InfoboxEditor::setInfobox(const QString &html)
     mFilling = true;
     if (mCode->toPlainText() != text)
         mCode->setPlainText(text);
+    mStored = storedForm(text);
     showMode(InfoboxBlock::isBlock(text));
     mFilling = false;
 }
@@ -154,7 +155,11 @@ void InfoboxEditor::codeChanged()
 {
     if (mFilling)
         return;
-    emit infoboxEdited(infobox());
+    // Only a change of what is stored is an edit (the marker alone and nothing are the same).
+    if (infobox() != mStored) {
+        mStored = infobox();
+        emit infoboxEdited(mStored);
+    }
     mFilling = true;
     showMode(InfoboxBlock::isBlock(mCode->toPlainText()));
     mFilling = false;
@@ -194,7 +199,7 @@ void InfoboxEditor::showMode(bool richText)
 {
     (richText ? mRichText : mHtml)->setChecked(true);
     mPreview->setVisible(richText);
-    mCode->setVisible(!richText || mKind == QLatin1String("Region"));
+    mCode->setVisible(!richText || mKind.isEmpty() || mKind == QLatin1String("Region"));
     if (richText)
         rebuildPreview();
 }

@@ -32,7 +32,8 @@ public:
     void setDocument(MapDocument *document);
 
     // Names the controls after the page's element ("Region", "Marker", "MapPath", "MapPoly",
-    // "MapRect" or "MapCurve"). Only the region page keeps the code visible beside the preview.
+    // "MapRect" or "MapCurve"). Only the region page keeps the code visible beside the preview;
+    // without a kind the code is "memoInfoboxHTML" and always visible.
     void setKindName(const QString &kind);
 
     // Shows an infobox; emits nothing.
@@ -76,7 +77,8 @@ private:
 
     EditorContext &mContext;
     QPointer<MapDocument> mDocument;
-    QString mKind = QStringLiteral("Region");
+    QString mKind;   // none: named and shown as on the region page
+    QString mStored; // the infobox as last filled or reported
     QRadioButton *mRichText;
     QRadioButton *mHtml;
     QPushButton *mEdit;
