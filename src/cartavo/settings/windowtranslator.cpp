@@ -119,14 +119,9 @@ QString qtFileFilter(const QString &filter)
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
-        QString name = parts[i];
-        // "Name (*.a)" already shows its patterns; Qt reads the ones in parentheses.
-        if (!name.contains(QLatin1Char('(')))
-            name += QStringLiteral(" (%1)").arg(patterns);
-        else
-            name = name.left(name.lastIndexOf(QLatin1Char('('))).trimmed() +
-                   QStringLiteral(" (%1)").arg(patterns);
-        filters.append(name);
+        // Qt reads the patterns in parentheses: give each name the ones its filter has.
+        const QString name = parts[i].section(QLatin1Char('('), 0, 0).trimmed();
+        filters.append(QStringLiteral("%1 (%2)").arg(name, patterns));
     }
     return filters.join(QStringLiteral(";;"));
 }
