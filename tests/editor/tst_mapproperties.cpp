@@ -3,6 +3,7 @@
 // title, the seven region switches and what each sends, the buttons that open other dialogs,
 // the View page's zoom switches and view commands, and the pan and zoom dialog.
 #include "editorwindow.h"
+#include "whenopen.h"
 
 #include "bridge/statements.h"
 #include "document/commands/usermapcommands.h"
@@ -213,6 +214,8 @@ void TestMapProperties::buttonsOpenTheirDialogs()
         // Keep the pan and zoom dialog from opening: only whether the command ran counts.
         action->disconnect();
         triggered = std::make_unique<QSignalSpy>(action, &QAction::triggered);
+    } else { // the style dialogs open: close them unchanged
+        whenOpen<QDialog>([](QDialog *dialog) { dialog->reject(); });
     }
     mEditor->find<QToolButton>(button)->click();
     if (triggered)

@@ -3,6 +3,7 @@
 // list), the region page's controls with what each stores and sends, undo steps per typing
 // run, the feature prompts, and the colour pickers above the map.
 #include "editorwindow.h"
+#include "whenopen.h"
 
 #include "bridge/statements.h"
 #include "editor/elementaccordion.h"
@@ -374,7 +375,7 @@ void TestRegionPanel::linkTargetChoiceShowsTheCode()
 void TestRegionPanel::infoboxBlockMarkerStoresEmpty()
 {
     select(kUnitedStates);
-    auto *infobox = mPage->findChild<InfoboxEditor *>(QStringLiteral("richRegionInfobox"));
+    auto *infobox = mPage->findChild<InfoboxEditor *>(QStringLiteral("ibxRegionInfobox"));
     infobox->setInfobox(QStringLiteral("<p>Hello</p>"));
     emit infobox->infoboxEdited(infobox->infobox());
     QCOMPARE(stored(kUnitedStates).infobox, QStringLiteral("<p>Hello</p>"));
@@ -595,6 +596,9 @@ void TestRegionPanel::featurePrompts()
                             &QAction::triggered);
     auto *edit = mPage->findChild<QLineEdit *>(field);
     mEditor->answer = answer;
+    const bool opensDialog = answer == QMessageBox::Yes && field != QLatin1String("edRegionGroup");
+    if (opensDialog) // the feature's own window; what it does is tested with the window
+        whenOpen<QDialog>([](QDialog *dialog) { dialog->reject(); });
     enter(edit);
     QCOMPARE(mEditor->questions, QStringList{question});
 

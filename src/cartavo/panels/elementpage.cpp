@@ -111,10 +111,11 @@ QFormLayout *ElementPage::addIdentityColumn(const QString &nameHint, bool withLi
     return column;
 }
 
-InfoboxEditor *ElementPage::addInfoboxColumn(const QString &objectName)
+InfoboxEditor *ElementPage::addInfoboxColumn(const QString &kind)
 {
     mInfobox = new InfoboxEditor(context(), this);
-    mInfobox->setObjectName(objectName);
+    mInfobox->setObjectName(QStringLiteral("ibx%1Infobox").arg(kind));
+    mInfobox->setKindName(kind);
     mInfobox->setMinimumWidth(240);
     auto *heading = new QHBoxLayout;
     heading->addWidget(plainLabel(tr("Show Infobox"), this));

@@ -40,7 +40,7 @@ protected:
     // The first column: name, category and, for kinds with one, the link; the controls are
     // named after the kind (edMarkerName, cboMarkerCategory, cboMarkerLink, ...).
     QFormLayout *addIdentityColumn(const QString &nameHint, bool withLink);
-    InfoboxEditor *addInfoboxColumn(const QString &objectName);
+    InfoboxEditor *addInfoboxColumn(const QString &kind);
 
     // The key under which consecutive edits of one field undo as one step. A run ends when
     // the user leaves the field or anything else reaches the undo stack.

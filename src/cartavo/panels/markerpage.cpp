@@ -103,7 +103,7 @@ MarkerPage::MarkerPage(EditorContext &context, QWidget *parent)
     mLabelPosition->setCurrentIndex(lpRight);
     second->addRow(tr("Position:"), mLabelPosition);
 
-    addInfoboxColumn(QStringLiteral("richMarkerInfobox"));
+    addInfoboxColumn(QStringLiteral("Marker"));
 
     connect(latLngButton, &QToolButton::clicked, this, &MarkerPage::editLatLng);
     connect(mIcon, &IconPreview::clicked, this, &MarkerPage::chooseIcon);

@@ -244,7 +244,8 @@ QWidget *RegionPage::makeInfoboxColumn()
 {
     auto *column = new QWidget(this);
     mInfobox = new InfoboxEditor(context(), column);
-    mInfobox->setObjectName(QStringLiteral("richRegionInfobox"));
+    mInfobox->setObjectName(QStringLiteral("ibxRegionInfobox"));
+    mInfobox->setKindName(QStringLiteral("Region"));
     auto *layout = captioned(tr("Infobox"), mInfobox, column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mInfobox, 1);

@@ -144,7 +144,7 @@ LineShapePage::LineShapePage(EditorContext &context, ElementKind kind, QWidget *
     mArrowEnd->setObjectName(QStringLiteral("cbo%1ArrowEndType").arg(stem));
     second->addRow(tr("Start"), mArrowStart);
     second->addRow(tr("End"), mArrowEnd);
-    addInfoboxColumn(QStringLiteral("rich%1Infobox").arg(stem));
+    addInfoboxColumn(stem);
 
     connect(mArrowStart, &QComboBox::activated, this, [this](int type) {
         store(QString(), [&](TcvMapPathItem &line) { line.style.arrowStartType = type; });
@@ -184,7 +184,7 @@ AreaShapePage::AreaShapePage(EditorContext &context, ElementKind kind, QWidget *
         store(typing ? typingKey(field) : QString(),
               [&](TcvMapPolyItem &area) { mStroke.read(area.style, field); });
     });
-    addInfoboxColumn(QStringLiteral("rich%1Infobox").arg(stem));
+    addInfoboxColumn(stem);
 
     connect(mFill, &ColorButton::colorChosen, this, [this](const QColor &color) {
         store(QString(), [&](TcvMapPolyItem &area) { area.fill = toTColor(color); });
