@@ -17,7 +17,6 @@
 #include "widgets/categorycombo.h"
 #include "widgets/colorbutton.h"
 #include "widgets/iconpreview.h"
-#include "widgets/linkeditor.h"
 #include "widgets/strokecombos.h"
 
 #include <QApplication>

@@ -33,6 +33,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <memory>
+#include <optional>
+
 namespace {
 
 const QString B = QStringLiteral("<!--IBLOCK--><!--IBBLOCKS-->");
@@ -811,14 +814,10 @@ void TestInfoboxEditor::previewInTheBrowser()
     auto *view = editor.findChild<BrowserView *>();
     QVERIFY(view);
     const auto evaluate = [view](const QString &script) {
-        QVariant result;
-        bool done = false;
-        view->page()->runJavaScript(script, [&](const QVariant &value) {
-            result = value;
-            done = true;
-        });
-        QTest::qWaitFor([&] { return done; }, 20000);
-        return result;
+        // Shared with the callback, which may come after a time-out.
+        auto answer = std::make_shared<std::optional<QVariant>>();
+        view->page()->runJavaScript(script, [answer](const QVariant &value) { *answer = value; });
+        return QTest::qWaitFor([&] { return answer->has_value(); }, 20000) ? **answer : QVariant();
     };
     QTRY_VERIFY_WITH_TIMEOUT(
         evaluate(QStringLiteral("(document.querySelector('img')||{}).naturalWidth")).toInt() == 40,

@@ -14,6 +14,8 @@
 #include "visualisation/heatmapdiscretedialog.h"
 #include "whenopen.h"
 
+#include "document/commands/usermapcommands.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -31,6 +33,9 @@
 #include <QToolButton>
 #include <QUndoStack>
 
+#include <memory>
+#include <optional>
+
 class TestLiveMap : public QObject
 {
     Q_OBJECT
@@ -43,6 +48,7 @@ private slots:
     void drawPathEditStrokeUndo();
     void legendEntryShowsInThePage();
     void discreteHeatMapWithSuggestedClasses();
+    void editDuringAReloadReachesThePage();
 
 private:
     QVariant evaluate(const QString &script);
@@ -87,15 +93,10 @@ void TestLiveMap::cleanupTestCase()
 
 QVariant TestLiveMap::evaluate(const QString &script)
 {
-    QVariant result;
-    bool done = false;
-    mView->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 20000))
-        return {};
-    return result;
+    // Shared with the callback, which may come after a time-out.
+    auto answer = std::make_shared<std::optional<QVariant>>();
+    mView->page()->runJavaScript(script, [answer](const QVariant &value) { *answer = value; });
+    return QTest::qWaitFor([&] { return answer->has_value(); }, 20000) ? **answer : QVariant();
 }
 
 // The engine has drawn the map and been told the current tool.
@@ -392,4 +393,25 @@ void TestLiveMap::legendEntryShowsInThePage()
 }
 
 QTEST_MAIN(TestLiveMap)
+
+// An edit shown by a statement while the page reloads for another edit shows in the new page.
+void TestLiveMap::editDuringAReloadReachesThePage()
+{
+    QVERIFY(mWindow->NewProjectFromTemplate(101, 1));
+    QVERIFY(waitForEngine());
+    MapDocument *document = mWindow->document();
+
+    TcvUserMap themed = document->userMap();
+    themed.map.geometry.Find(76)->fill = rgbColor(0x10, 0x80, 0x10);
+    document->undoStack()->push(new ReplaceUserMapCommand(document, QStringLiteral("Theme"), themed));
+    QList<TcvGeometryItem> france{*document->userMap().map.geometry.Find(250)};
+    france.first().fill = rgbColor(0xE0, 0x40, 0x20);
+    document->undoStack()->push(
+        new ChangeRegionsCommand(document, QStringLiteral("Region"), france));
+
+    QVERIFY(waitForEngine());
+    QTRY_COMPARE_WITH_TIMEOUT(regionFill(76), QStringLiteral("#108010"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(regionFill(250), QStringLiteral("#E04020"), 10000);
+}
+
 #include "tst_livemap.moc"

@@ -40,6 +40,7 @@ private slots:
     void deleteAllSendsLastFirstAndUndoRestoresOrder();
     void modifiedFollowsTheUndoStack();
     void replacingTheUserMapReloads();
+    void replacingTheUserMapKeepsWhatStillExistsSelected();
     void selectionOfShapesIsSentOnlyWithThePointer();
     void modeIsSentAfterEachVariantLoad_data();
     void modeIsSentAfterEachVariantLoad();
@@ -414,6 +415,28 @@ void TestPageBridge::replacingTheUserMapReloads()
     mDocument->undoStack()->undo();
     QCOMPARE(mDocument->userMap().title, QString());
     QCOMPARE(mHost->loads.size(), 2);
+}
+
+void TestPageBridge::replacingTheUserMapKeepsWhatStillExistsSelected()
+{
+    auto replace = [this](const TcvUserMap &after) {
+        mDocument->undoStack()->push(
+            new ReplaceUserMapCommand(mDocument, QStringLiteral("Theme"), after));
+    };
+    mDocument->setSelection(Selection::region(36));
+    replace(mDocument->userMap());
+    QCOMPARE(mDocument->selection(), Selection::region(36));
+
+    mHost->sendConsoleMessage(
+        R"({"object":"mappath","event":"newmappath","id":2,"points":"1,2 3,4"})");
+    mDocument->setSelection(Selection::element(ElementKind::MapPath, 2));
+    replace(mDocument->userMap());
+    QCOMPARE(mDocument->selection(), Selection::element(ElementKind::MapPath, 2));
+
+    TcvUserMap withoutPaths = mDocument->userMap();
+    withoutPaths.map.mappath.Clear();
+    replace(withoutPaths);
+    QCOMPARE(mDocument->selection(), Selection::none());
 }
 
 void TestPageBridge::selectionOfShapesIsSentOnlyWithThePointer()

@@ -4,6 +4,8 @@
 #include <QContextMenuEvent>
 #include <QWebEngineSettings>
 
+#include <utility>
+
 ConsoleReportingPage::ConsoleReportingPage(QObject *parent) : QWebEnginePage(parent)
 {
     QWebEngineSettings *s = settings();
@@ -48,18 +50,35 @@ WebPageHost::WebPageHost(BrowserView *view, QObject *parent) : PageHost(parent),
     connect(view->consolePage(), &ConsoleReportingPage::consoleMessage, this,
             &PageHost::consoleMessage);
     connect(view, &QWebEngineView::loadStarted, this, &PageHost::loadStarted);
-    connect(view, &QWebEngineView::loadFinished, this, [this] { emit loadFinished(mView->url()); });
+    connect(view, &QWebEngineView::loadFinished, this, [this] {
+        runHeldStatements();
+        emit loadFinished(mView->url());
+    });
 }
 
 void WebPageHost::executeInPage(const QString &script)
 {
+    if (mLoading) {
+        mHeld.append(script);
+        return;
+    }
     // runJavaScript queues scripts in the order issued.
     mView->page()->runJavaScript(script);
 }
 
 void WebPageHost::loadPage(const QString &filePath)
 {
+    // Held from here, not from the view's start signal, which comes only later.
+    mLoading = true;
     mView->load(filePath.isEmpty() ? QUrl(QStringLiteral("about:blank")) : pageUrl(filePath));
+}
+
+void WebPageHost::runHeldStatements()
+{
+    mLoading = false;
+    const QStringList held = std::exchange(mHeld, {});
+    for (const QString &script : held)
+        mView->page()->runJavaScript(script);
 }
 
 QUrl WebPageHost::currentUrl() const

@@ -6,6 +6,7 @@
 #include "pagehost.h"
 
 #include <QWebEnginePage>
+#include <QStringList>
 #include <QWebEngineView>
 
 class ConsoleReportingPage : public QWebEnginePage
@@ -54,5 +55,11 @@ public:
     BrowserView *view() const { return mView; }
 
 private:
+    void runHeldStatements();
+
     BrowserView *mView;
+    // Statements issued while a page loads would run in the page that goes away (or in the
+    // new one before the engine is there); they wait for the new page instead.
+    bool mLoading = false;
+    QStringList mHeld;
 };

@@ -108,8 +108,21 @@ void MapDocument::notifySettingChanged(SettingChange change)
 
 void MapDocument::notifyUserMapReplaced()
 {
-    setSelection(Selection::none());
+    // A theme or an import keeps what the user was editing in view, as long as it still exists.
+    Selection kept = mSelection;
+    kept.ids.removeIf([this](int id) { return !selectable(mSelection, id); });
+    setSelection(kept.ids.isEmpty() ? Selection::none() : kept);
     emit userMapReplaced();
+}
+
+bool MapDocument::selectable(const Selection &selection, int id) const
+{
+    if (selection.isRegion())
+        return project().Regions->Find(id) != nullptr;
+    if (selection.target != Selection::Target::Element)
+        return false;
+    return visitElementList(userMap(), selection.kind,
+                            [id](const auto &list) { return list.Find(id) != nullptr; });
 }
 
 void MapDocument::dropSelectionOf(ElementKind kind, int id)

@@ -75,6 +75,7 @@ signals:
 private:
     void updateModified();
     void dropSelectionOf(ElementKind kind, int id);
+    bool selectable(const Selection &selection, int id) const;
 
     std::unique_ptr<TcvProject> mProject;
     QString mPageFolder;

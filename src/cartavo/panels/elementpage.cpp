@@ -8,7 +8,7 @@
 #include "visualisation/categorydialogs.h"
 #include "widgets/categorycombo.h"
 #include "widgets/infoboxeditor.h"
-#include "widgets/linkeditor.h"
+#include "widgets/linkcombos.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -97,15 +97,24 @@ QFormLayout *ElementPage::addIdentityColumn(const QString &nameHint, bool withLi
     if (!withLink)
         return column;
 
-    mLink = new LinkEditor(QStringLiteral("cbo%1Link").arg(stem),
-                           QStringLiteral("cbo%1LinkTarget").arg(stem), this);
+    mLink = new LinkComboBox(this);
+    mLink->setObjectName(QStringLiteral("cbo%1Link").arg(stem));
+    mLink->setMinimumContentsLength(18);
+    mLink->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    mLinkTarget = new LinkTargetComboBox(this);
+    mLinkTarget->setObjectName(QStringLiteral("cbo%1LinkTarget").arg(stem));
+    mLinkTarget->setMinimumContentsLength(8);
+    mLinkTarget->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    auto *linkRow = new QHBoxLayout;
+    linkRow->addWidget(mLink, 3);
+    linkRow->addWidget(mLinkTarget, 1);
     column->addRow(plainLabel(tr("Link to web address"), this));
-    column->addRow(mLink);
-    connect(mLink, &LinkEditor::linkEdited, this, [this] {
-        storeLink(mLink->link(), mLink->target(), typingKey(QStringLiteral("link")));
+    column->addRow(linkRow);
+    connect(mLink, &LinkComboBox::linkEdited, this, [this] {
+        storeLink(mLink->link(), mLinkTarget->target(), typingKey(QStringLiteral("link")));
     });
-    connect(mLink, &LinkEditor::targetEdited, this, [this](bool typing) {
-        storeLink(mLink->link(), mLink->target(),
+    connect(mLinkTarget, &LinkTargetComboBox::targetEdited, this, [this](bool typing) {
+        storeLink(mLink->link(), mLinkTarget->target(),
                   typing ? typingKey(QStringLiteral("linktarget")) : QString());
     });
     return column;
@@ -173,8 +182,10 @@ void ElementPage::fillSharedRows(const QString &name, int categoryId, const QStr
     if (mCategory)
         mCategory->setCategories(document()->userMap().map.categorylegend.categoryitems,
                                  categoryId);
-    if (mLink)
-        mLink->setLink(link, linkTarget);
+    if (mLink) {
+        mLink->setLink(link);
+        mLinkTarget->setTarget(linkTarget);
+    }
     if (mInfobox)
         mInfobox->setInfobox(infobox);
 }

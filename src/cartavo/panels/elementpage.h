@@ -16,7 +16,8 @@
 
 class CategoryCombo;
 class InfoboxEditor;
-class LinkEditor;
+class LinkComboBox;
+class LinkTargetComboBox;
 class QFormLayout;
 class QHBoxLayout;
 class QLineEdit;
@@ -66,7 +67,8 @@ protected:
 
     QLineEdit *mName = nullptr;
     CategoryCombo *mCategory = nullptr;
-    LinkEditor *mLink = nullptr;
+    LinkComboBox *mLink = nullptr;
+    LinkTargetComboBox *mLinkTarget = nullptr;
     InfoboxEditor *mInfobox = nullptr;
 
 private:

@@ -2,6 +2,7 @@
 #include "linkcombos.h"
 
 #include "base/links.h"
+#include "settings/trans.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -77,14 +78,11 @@ LinkTargetComboBox::LinkTargetComboBox(QWidget *parent) : QComboBox(parent)
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
-    const std::pair<QString, QString> targets[] = {
-        {QStringLiteral("New Window (_blank)"), QStringLiteral("_blank")},
-        {QStringLiteral("Same Frame (_self)"), QStringLiteral("_self")},
-        {QStringLiteral("Parent Frame (_parent)"), QStringLiteral("_parent")},
-        {QStringLiteral("Root Frame (_top)"), QStringLiteral("_top")},
-    };
-    for (const auto &[text, code] : targets)
-        addItem(text, code);
+    // Named in the user's language ("New Window (_blank)", ...), stored by code.
+    constexpr int kFirstTargetName = 94;
+    const char *const codes[] = {"_blank", "_self", "_parent", "_top"};
+    for (int i = 0; i < 4; ++i)
+        addItem(Trans::String(kFirstTargetName + i), QLatin1String(codes[i]));
     setTarget(QString());
 
     mCodeTimer.setSingleShot(true);
@@ -94,7 +92,7 @@ LinkTargetComboBox::LinkTargetComboBox(QWidget *parent) : QComboBox(parent)
         mPendingCode = itemData(index).toString();
         mCodeTimer.start();
     });
-    connect(lineEdit(), &QLineEdit::textEdited, this, &LinkTargetComboBox::targetEdited);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { emit targetEdited(true); });
 }
 
 void LinkTargetComboBox::setTarget(const QString &target)
@@ -112,7 +110,7 @@ void LinkTargetComboBox::showChosenCode()
         setCurrentIndex(-1);
         setEditText(mPendingCode);
     }
-    emit targetEdited();
+    emit targetEdited(false);
 }
 
 void LinkTargetComboBox::showPopup()

@@ -47,8 +47,9 @@ public:
     void showPopup() override;
 
 signals:
-    // Every change made by the user: a target typed by hand, or the code of a chosen one.
-    void targetEdited();
+    // Every change made by the user: a target typed by hand (typing), or the code of a chosen
+    // one.
+    void targetEdited(bool typing);
 
 private:
     void showChosenCode();
