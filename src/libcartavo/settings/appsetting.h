@@ -4,8 +4,8 @@
 // closes; dialogs only change the object in memory.
 #pragma once
 
-#include "inifile.h"
 #include "base/color.h"
+#include "inifile.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,8 +16,7 @@
 // reads as true; integers that are absent or not numbers take the default.
 namespace IniValues {
 bool readBool(const IniFile &ini, const QString &section, const QString &key, bool defaultValue);
-int readInteger(const IniFile &ini, const QString &section, const QString &key,
-                int defaultValue);
+int readInteger(const IniFile &ini, const QString &section, const QString &key, int defaultValue);
 void writeBool(IniFile &ini, const QString &section, const QString &key, bool value);
 void writeInteger(IniFile &ini, const QString &section, const QString &key, int value);
 } // namespace IniValues
@@ -62,6 +61,16 @@ public:
     QString FtpMode = QStringLiteral("passive");
     // "none" or "tls" (explicit TLS before login); files without the key mean "none".
     QString FtpSecurity = QStringLiteral("none");
+    void Load(const IniFile &ini, const QString &section);
+    void Save(IniFile &ini, const QString &section) const;
+};
+
+// Instant sharing: the base address of the sharing server ("https://share.example.org/"); empty
+// until the user sets one in Preferences.
+class TcvSharingSection
+{
+public:
+    QString ShareServer;
     void Load(const IniFile &ini, const QString &section);
     void Save(IniFile &ini, const QString &section) const;
 };
@@ -241,6 +250,7 @@ public:
     TcvLanguageSection Language;
     TcvPreferenceSection Preference;
     TcvFtpSection FtpSetting;
+    TcvSharingSection Sharing;
     TcvRecentProjectSection RecentProject;
     TcvRecentlyUsedMapSection RecentlyUsedMap;
     TcvRecentlyUsedIconSection RecentlyUsedIcon;
