@@ -13,7 +13,7 @@ packages=(
     nlohmann-json3-dev libzip-dev libcurl4-openssl-dev qtkeychain-qt6-dev
     libbenchmark-dev libcpp-httplib-dev
     nodejs chromium python3 python3-pyftpdlib python3-openssl
-    zip unzip
+    zip unzip curl
     ccache xvfb xauth
 )
 

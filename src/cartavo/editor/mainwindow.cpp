@@ -21,6 +21,7 @@
 #include "settings/windowtranslator.h"
 #include "styles/styledialogs.h"
 #include "templates/selecttemplate.h"
+#include "share/sharingcommand.h"
 #include "templates/wizard.h"
 #include "visualisation/colortheme.h"
 #include "visualisation/colorthemedialog.h"
@@ -143,6 +144,7 @@ TfrmMain::TfrmMain(EditorContext &context, PageHost *pageHost, QWidget *parent)
     connectAction("acFileShowWizard", &TfrmMain::ShowStartWizard);
     connectAction("acFileInstallMapPackage", &TfrmMain::acFileInstallMapPackageExecute);
     connectAction("acFilePublish", &TfrmMain::acFilePublishExecute);
+    SharingCommand::connectSharing(this, mContext);
     connectAction("acFileExportMapToImage", &TfrmMain::acFileExportMapToImageExecute);
     connect(action(QStringLiteral("acViewRefresh")), &QAction::triggered, mModes,
             &ModeController::reloadWorkingPage);
