@@ -111,7 +111,8 @@ void BM_CurlUpload(benchmark::State &state)
             const QString &name = setup().files[i];
             if (i > 0)
                 file.write("next\n");
-            const QByteArray type = name.endsWith(QLatin1String(".svg")) ? ";type=image/svg+xml" : "";
+            const QByteArray type =
+                name.endsWith(QLatin1String(".svg")) ? ";type=image/svg+xml" : "";
             file.write("url = \"" + setup().base.toUtf8() + "_api/upload/\"\n");
             file.write("silent\noutput = \"/dev/null\"\n");
             file.write("form = \"UploadId=" + QByteArray::number(id) + "\"\n");

@@ -8,10 +8,12 @@
 #include "bridge/recordingpagehost.h"
 #include "editor/editorcontext.h"
 #include "editor/mainwindow.h"
+#include "settings/preferencesdialog.h"
 #include "share/sharewindows.h"
 #include "share/sharingcommand.h"
 
 #include "model/usermap.h"
+#include "settings/appsetting.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -35,7 +38,8 @@ void saveShot(QWidget *widget, const QString &name)
     const QString folder = QStringLiteral(PROGRAMDIR "artefacts/share/");
     QDir().mkpath(folder);
     const bool doubled = qEnvironmentVariableIntValue("QT_SCALE_FACTOR") == 2;
-    widget->grab().save(folder + name + (doubled ? QStringLiteral("@2x.png") : QStringLiteral(".png")));
+    widget->grab().save(folder + name +
+                        (doubled ? QStringLiteral("@2x.png") : QStringLiteral(".png")));
 }
 
 template<class T>
@@ -91,6 +95,7 @@ class TestShareWindows : public QObject
 private slots:
     void init();
 
+    void serverInPreferences();
     void uploadShareTexts();
     void sharingSettingImage();
     void sharingLinksAndCopy();
@@ -114,6 +119,30 @@ void TestShareWindows::init()
     mMessages.clear();
 }
 
+void TestShareWindows::serverInPreferences()
+{
+    TcvAppSetting settings(PROGRAMDIR);
+    TfrmPreferences dialog(settings.Preference, nullptr, &settings.Sharing);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *categories = child<QListWidget>(&dialog, "listboxCategory");
+    QCOMPARE(categories->count(), 2);
+    categories->setCurrentRow(1);
+    QVERIFY(dialog.shareServerField()->isVisible());
+    dialog.shareServerField()->setText("  https://share.example.org  ");
+    saveShot(&dialog, "frmPreferences-sharing");
+    dialog.accept();
+    QCOMPARE(settings.Sharing.ShareServer, "https://share.example.org");
+
+    // The address is kept in its own section of the settings file.
+    const QString file = mDir->filePath("CartavoHTML5.ini");
+    QVERIFY(settings.SaveToFile(file));
+    QVERIFY(ProjectFixtures::readAll(file).contains("[Sharing]"));
+    TcvAppSetting read(PROGRAMDIR);
+    QVERIFY(read.LoadFromFile(file));
+    QCOMPARE(read.Sharing.ShareServer, "https://share.example.org");
+}
+
 void TestShareWindows::uploadShareTexts()
 {
     TfrmUploadShare dialog;
@@ -123,7 +152,8 @@ void TestShareWindows::uploadShareTexts()
     const QStringList texts = labelTexts(&dialog);
     for (const char *text :
          {"Upload Map To Cartavo Cloud Server",
-          "Your map will be uploaded to Cartavo cloud server without the need of a hosting account.",
+          "Your map will be uploaded to Cartavo cloud server without the need of a hosting "
+          "account.",
           "Share Interactive Map Instantly",
           "You can share your map instantly by generating a share link, or embed the map on your "
           "web pages using our embed code."})
@@ -216,8 +246,8 @@ void TestShareWindows::sharingLinksAndCopy()
     QCOMPARE(dialog.windowTitle(), "Sharing Interactive Map Instantly");
     const QStringList texts = labelTexts(&dialog);
     for (const char *text :
-         {"The link and embed code below are valid for 7 days.", "Fixed Size Map Link:",
-          "Responsive Map Link: ", "Embed Code:",
+         {"The link and embed code below are valid for 7 days.",
+          "Fixed Size Map Link:", "Responsive Map Link: ", "Embed Code:",
           "Resize map responsively to fit the outer container in responsive website layout",
           "3 of 57 files could not be uploaded"})
         QVERIFY2(texts.contains(text), text);
@@ -313,8 +343,9 @@ void TestShareWindows::shareFromTheMainWindow()
     browser.load(QUrl(fixedLink));
     const bool drawn = QTest::qWaitFor(
         [&] {
-            return evaluate(browser, "document.readyState === 'complete' && "
-                                     "!!document.querySelector('.ctv5-root .ctv5-svg .ctv5-region')")
+            return evaluate(browser,
+                            "document.readyState === 'complete' && "
+                            "!!document.querySelector('.ctv5-root .ctv5-svg .ctv5-region')")
                 .toBool();
         },
         60000);

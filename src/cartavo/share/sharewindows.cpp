@@ -58,16 +58,16 @@ QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons)
 
 } // namespace
 
-TfrmUploadShare::TfrmUploadShare(QWidget *parent)
-    : QDialog(parent)
+TfrmUploadShare::TfrmUploadShare(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmUploadShare"));
     setWindowTitle(QStringLiteral("Share Interactive Map Instantly"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(heading(QStringLiteral("Upload Map To Cartavo Cloud Server"), this));
-    layout->addWidget(wrappedText(QStringLiteral("Your map will be uploaded to Cartavo cloud server "
-                                                 "without the need of a hosting account."),
-                                  this));
+    layout->addWidget(
+        wrappedText(QStringLiteral("Your map will be uploaded to Cartavo cloud server "
+                                   "without the need of a hosting account."),
+                    this));
     layout->addSpacing(12);
     layout->addWidget(heading(QStringLiteral("Share Interactive Map Instantly"), this));
     layout->addWidget(wrappedText(
@@ -123,8 +123,8 @@ TfrmSharingSetting::TfrmSharingSetting(const TcvShareSetting &share, const QStri
     auto *imageColumn = new QVBoxLayout;
     imageColumn->addWidget(mPreview);
     imageColumn->addWidget(mImageName);
-    QPushButton *capture = button(QStringLiteral("btnCapture"),
-                                  QStringLiteral("Capture Image from Map"), this);
+    QPushButton *capture =
+        button(QStringLiteral("btnCapture"), QStringLiteral("Capture Image from Map"), this);
     auto *imageButtons = new QHBoxLayout;
     imageButtons->addWidget(capture);
     imageButtons->addWidget(mDeleteImage);
@@ -193,10 +193,10 @@ void TfrmSharingSetting::applyTo(TcvShareSetting &share) const
 {
     share.title = mTitle->text();
     share.desc = mDescription->toPlainText();
-    share.imagepath = mImagePath.isEmpty()
-                          ? QString()
-                          : QDir(mPageFolder).relativeFilePath(mImagePath).replace(
-                                QLatin1Char('\\'), QLatin1Char('/'));
+    share.imagepath = mImagePath.isEmpty() ? QString()
+                                           : QDir(mPageFolder)
+                                                 .relativeFilePath(mImagePath)
+                                                 .replace(QLatin1Char('\\'), QLatin1Char('/'));
     share.width = mImageWidth;
     share.height = mImageHeight;
 }

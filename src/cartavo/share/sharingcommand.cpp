@@ -78,9 +78,9 @@ void SharingCommand::run()
     const QString pageFolder = document->pageFolder();
     // The capture wizard shows the page folder's map as it is now.
     project.SaveUserMap(UserMapFileName(pageFolder, project.UserMapId, false));
-    const Result made =
-        project.FillPageTemplate(mContext.folders.systemFolder() + QStringLiteral("ctv5_export.html"),
-                                 pageFolder + QStringLiteral("ctv5_export.html"));
+    const Result made = project.FillPageTemplate(mContext.folders.systemFolder() +
+                                                     QStringLiteral("ctv5_export.html"),
+                                                 pageFolder + QStringLiteral("ctv5_export.html"));
     if (!made) {
         showMessage(made.message());
         return;

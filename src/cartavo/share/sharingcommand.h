@@ -24,7 +24,10 @@ public:
     void run();
 
     // For tests: the messages, and a look at the sharing settings window before it is used.
-    void setMessageSink(std::function<void(const QString &)> sink) { mMessageSink = std::move(sink); }
+    void setMessageSink(std::function<void(const QString &)> sink)
+    {
+        mMessageSink = std::move(sink);
+    }
     void setSettingsHook(std::function<void(TfrmSharingSetting *)> hook)
     {
         mSettingsHook = std::move(hook);
