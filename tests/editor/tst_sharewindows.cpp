@@ -3,6 +3,7 @@
 // Instantly..." from the main window against cartavo-share-server on 127.0.0.1.
 #include "../project/fixtures.h"
 #include "../share/sharefixtures.h"
+#include "dialoghelpers.h"
 #include "whenopen.h"
 
 #include "bridge/recordingpagehost.h"
@@ -12,6 +13,7 @@
 #include "share/sharewindows.h"
 #include "share/sharingcommand.h"
 
+#include "base/files.h"
 #include "model/usermap.h"
 #include "settings/appsetting.h"
 
@@ -31,16 +33,6 @@
 #include <QWebEngineProfile>
 
 namespace {
-
-// Pictures for a person to look at: build/artefacts/share/, "@2x" at twice the scale.
-void saveShot(QWidget *widget, const QString &name)
-{
-    const QString folder = QStringLiteral(PROGRAMDIR "artefacts/share/");
-    QDir().mkpath(folder);
-    const bool doubled = qEnvironmentVariableIntValue("QT_SCALE_FACTOR") == 2;
-    widget->grab().save(folder + name +
-                        (doubled ? QStringLiteral("@2x.png") : QStringLiteral(".png")));
-}
 
 template<class T>
 T *child(QWidget *window, const char *name)
@@ -82,7 +74,8 @@ QVariant evaluate(QWebEnginePage &page, const QString &script)
         result = value;
         done = true;
     });
-    QTest::qWaitFor([&] { return done; }, 10000);
+    if (!QTest::qWaitFor([&] { return done; }, 10000))
+        return QVariant();
     return result;
 }
 
@@ -130,7 +123,7 @@ void TestShareWindows::serverInPreferences()
     categories->setCurrentRow(1);
     QVERIFY(dialog.shareServerField()->isVisible());
     dialog.shareServerField()->setText("  https://share.example.org  ");
-    saveShot(&dialog, "frmPreferences-sharing");
+    keepPicture(&dialog, "share-frmPreferences-sharing");
     dialog.accept();
     QCOMPARE(settings.Sharing.ShareServer, "https://share.example.org");
 
@@ -160,7 +153,7 @@ void TestShareWindows::uploadShareTexts()
         QVERIFY2(texts.contains(text), text);
     QCOMPARE(child<QPushButton>(&dialog, "btnNext")->text(), "Next");
     QCOMPARE(child<QPushButton>(&dialog, "btnCancel")->text(), "Cancel");
-    saveShot(&dialog, "frmUploadShare");
+    keepPicture(&dialog, "share-frmUploadShare");
     child<QPushButton>(&dialog, "btnNext")->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
@@ -204,7 +197,7 @@ void TestShareWindows::sharingSettingImage()
     QCOMPARE(stored.imagepath, "mapmedia/cartavohtml5-social.png");
     QCOMPARE(stored.width, 602);
     QCOMPARE(stored.height, 502);
-    saveShot(&dialog, "frmSharingSetting");
+    keepPicture(&dialog, "share-frmSharingSetting");
 
     // Escape in the wizard changes nothing; "Close" empties the path and keeps the size.
     answer = std::nullopt;
@@ -258,7 +251,7 @@ void TestShareWindows::sharingLinksAndCopy()
     QVERIFY(dialog.embedCode().contains("data-ctv5-responsive=\"false\""));
     child<QCheckBox>(&dialog, "cbResponsive")->click();
     QVERIFY(dialog.embedCode().contains("data-ctv5-responsive=\"true\""));
-    saveShot(&dialog, "frmSharing");
+    keepPicture(&dialog, "share-frmSharing");
 
     const std::pair<const char *, QString> copies[] = {
         {"btnCopyFixedLink", view + "ctv5.html"},
@@ -316,7 +309,7 @@ void TestShareWindows::shareFromTheMainWindow()
             sawSettings = true;
             whenOpen<TfrmSharing>([&](TfrmSharing *result) {
                 fixedLink = result->findChild<QLineEdit *>("edFixedLink")->text();
-                saveShot(result, "frmSharing-shared");
+                keepPicture(result, "share-frmSharing-shared");
                 result->findChild<QPushButton *>("btnClose")->click();
             });
             settings->findChild<QPushButton *>("btnUpload")->click();

@@ -173,10 +173,12 @@ void TfrmSharingSetting::captureImage()
     }
     if (!captured)
         return; // Escape in the wizard changes nothing
-    const QSize size = QImageReader(*captured).size();
-    if (!captured->isEmpty() && size.isValid()) {
-        mImageWidth = size.width();
-        mImageHeight = size.height();
+    if (!captured->isEmpty()) {
+        const QSize size = QImageReader(*captured).size();
+        if (size.isValid()) {
+            mImageWidth = size.width();
+            mImageHeight = size.height();
+        }
     }
     showImage(*captured);
 }
