@@ -109,7 +109,7 @@ TfrmSharingSetting::TfrmSharingSetting(const TcvShareSetting &share, const QStri
     mPreview->setAlignment(Qt::AlignCenter);
     mPreview->setFrameShape(QFrame::StyledPanel);
     mImageName->setObjectName(QStringLiteral("lbImagePath"));
-    mImageName->setWordWrap(true);
+    mImageName->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(wrappedText(
@@ -144,6 +144,15 @@ TfrmSharingSetting::TfrmSharingSetting(const TcvShareSetting &share, const QStri
     // A stored path that would leave the page folder is no picture of this map.
     showImage(share.imagepath.isEmpty() ? QString()
                                         : pathInsideFolder(mPageFolder, share.imagepath));
+}
+
+void TfrmSharingSetting::showEvent(QShowEvent *event)
+{
+    // The wrapped introduction takes more lines than the first size allowed for.
+    const int needed = layout()->totalHeightForWidth(width());
+    if (needed > height())
+        resize(width(), needed);
+    QDialog::showEvent(event);
 }
 
 void TfrmSharingSetting::showImage(const QString &path)

@@ -47,6 +47,9 @@ public:
     void captureImage();
     void deleteImage();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void showImage(const QString &path);
 
