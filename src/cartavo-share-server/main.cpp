@@ -268,6 +268,9 @@ int main(int argc, char **argv)
     httplib::Server server;
     // The largest post is one file and its form fields.
     server.set_payload_max_length(options.limits.maxFileBytes + 64 * 1024);
+    // Headers and body go out in separate writes: without this each answer waits for the
+    // client's delayed acknowledgement.
+    server.set_tcp_nodelay(true);
     server.set_read_timeout(30);
     server.set_write_timeout(30);
     std::mutex logMutex;
