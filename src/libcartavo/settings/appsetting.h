@@ -4,8 +4,8 @@
 // closes; dialogs only change the object in memory.
 #pragma once
 
-#include "base/color.h"
 #include "inifile.h"
+#include "base/color.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,7 +16,8 @@
 // reads as true; integers that are absent or not numbers take the default.
 namespace IniValues {
 bool readBool(const IniFile &ini, const QString &section, const QString &key, bool defaultValue);
-int readInteger(const IniFile &ini, const QString &section, const QString &key, int defaultValue);
+int readInteger(const IniFile &ini, const QString &section, const QString &key,
+                int defaultValue);
 void writeBool(IniFile &ini, const QString &section, const QString &key, bool value);
 void writeInteger(IniFile &ini, const QString &section, const QString &key, int value);
 } // namespace IniValues
