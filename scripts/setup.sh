@@ -11,9 +11,9 @@ packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-webengine-dev qt6-svg-dev
     nlohmann-json3-dev libzip-dev libcurl4-openssl-dev qtkeychain-qt6-dev
-    libbenchmark-dev
+    libbenchmark-dev libcpp-httplib-dev
     nodejs chromium python3 python3-pyftpdlib python3-openssl
-    zip unzip
+    zip unzip curl
     ccache xvfb xauth
 )
 

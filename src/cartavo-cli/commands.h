@@ -18,6 +18,7 @@ enum ExitCode {
     DataFileFailure = 3,
     InvalidProject = 4,
     WriteFailure = 5,
+    ShareFailure = 6,
     FtpFailure = 7,
     Usage = 64
 };
@@ -46,6 +47,7 @@ int theme(const QStringList &args);
 int projectNew(const QStringList &args);
 int projectInfo(const QStringList &args);
 int publish(const QStringList &args);
+int share(const QStringList &args);
 
 int ftpUpload(const QStringList &args);
 

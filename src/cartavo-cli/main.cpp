@@ -44,6 +44,9 @@ const QList<Command> &commands()
          QStringLiteral("project info FILE.cv5"), Cli::projectInfo},
         {{QStringLiteral("publish")},
          QStringLiteral("publish FILE.cv5 OUTDIR [--base URL] [--responsive]"), Cli::publish},
+        {{QStringLiteral("share")},
+         QStringLiteral("share FILE.cv5 --server URL [--title TEXT] [--desc TEXT] [--responsive]"),
+         Cli::share},
         {{QStringLiteral("package"), QStringLiteral("install")},
          QStringLiteral("package install FILE.cvt [PROGRAM_FOLDER]"), Cli::packageInstall},
         {{QStringLiteral("ftp"), QStringLiteral("upload")},
@@ -85,7 +88,8 @@ QString usageText()
         "Exit codes: 0 success, 1 a file that cannot be opened or an element that does not\n"
         "exist, 2 a file that is not what it should be (text that does not parse, a member of\n"
         "the wrong JSON type), 3 a data file that is not UTF-16 text, 4 a project or package\n"
-        "that is not valid, 5 a project that cannot be saved or published, 7 an FTP connection\n"
+        "that is not valid, 5 a project that cannot be saved or published, 6 a sharing server\n"
+        "that gives no upload id and address or refused files, 7 an FTP connection\n"
         "or server failure (password from CARTAVO_FTP_PASSWORD), 64 wrong arguments.\n");
     return text;
 }

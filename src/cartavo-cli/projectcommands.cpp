@@ -7,8 +7,11 @@
 #include "publish/publish.h"
 #include "settings/appsetting.h"
 #include "settings/trans.h"
+#include "share/sharefolder.h"
+#include "share/shareproject.h"
 #include "visualisation/colortheme.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -167,6 +170,64 @@ int publish(const QStringList &args)
     outLine(embedCodeFromFile(codeFile, opened.project->UserMapId, embedBaseAddress(fullPath, base),
                               responsive));
     return Ok;
+}
+
+int share(const QStringList &args)
+{
+    static const QString usage =
+        QStringLiteral("Usage: cartavo-cli share FILE.cv5 --server URL [--title TEXT] "
+                       "[--desc TEXT] [--responsive]");
+    QCommandLineParser parser;
+    parser.addOptions({
+        {QStringLiteral("server"), QString(), QStringLiteral("url")},
+        {QStringLiteral("title"), QString(), QStringLiteral("text")},
+        {QStringLiteral("desc"), QString(), QStringLiteral("text")},
+        {QStringLiteral("responsive"), QString()},
+    });
+    if (!parser.parse(QStringList{QStringLiteral("share")} + args) ||
+        parser.positionalArguments().size() != 1 || !parser.isSet(QStringLiteral("server"))) {
+        err(usage);
+        return Usage;
+    }
+    const QString base = shareBaseAddress(parser.value(QStringLiteral("server")));
+    if (base.isEmpty()) {
+        err(QStringLiteral("Not an http or https address: ") +
+            parser.value(QStringLiteral("server")));
+        return Usage;
+    }
+    const CommandFolders command;
+    if (!command.isReady())
+        return Failure;
+    const ProjectOutcome opened =
+        OpenProject(command.folders(), parser.positionalArguments().first(), command.compactJson());
+    if (!opened)
+        return reportFailure(opened);
+    TcvProject &project = *opened.project;
+    // Like the sharing settings window: what is not given stays as the project has it.
+    if (parser.isSet(QStringLiteral("title")))
+        project.UserMap->sharesetting.title = parser.value(QStringLiteral("title"));
+    if (parser.isSet(QStringLiteral("desc")))
+        project.UserMap->sharesetting.desc = parser.value(QStringLiteral("desc"));
+
+    ShareClient client(base);
+    const ShareOutcome shared =
+        shareProject(project, command.folders().pageFolder(), command.folders().sharingFolder(),
+                     command.folders().systemFolder(), client,
+                     [](int percent) { err(QStringLiteral("%1%").arg(percent)); });
+    if (!shared) {
+        err(shared.message());
+        return shared.stage == ShareOutcome::CopyFailed ? WriteFailure : ShareFailure;
+    }
+    if (shared.upload.failed > 0) {
+        err(failedUploadsText(shared.upload.failed, shared.upload.total));
+        err(shared.upload.firstError);
+    }
+    outLine(shared.fixedSizeLink());
+    outLine(shared.responsiveLink());
+    outLine(embedCodeFromFile(command.folders().systemFolder() + QStringLiteral("code.txt"),
+                              project.UserMapId, shared.viewAddress,
+                              parser.isSet(QStringLiteral("responsive"))));
+    return shared.upload.failed > 0 ? ShareFailure : Ok;
 }
 
 } // namespace Cli

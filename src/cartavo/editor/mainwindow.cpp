@@ -19,6 +19,7 @@
 #include "publish/installtemplate.h"
 #include "settings/trans.h"
 #include "settings/windowtranslator.h"
+#include "share/sharingcommand.h"
 #include "styles/styledialogs.h"
 #include "templates/selecttemplate.h"
 #include "templates/wizard.h"
@@ -143,6 +144,7 @@ TfrmMain::TfrmMain(EditorContext &context, PageHost *pageHost, QWidget *parent)
     connectAction("acFileShowWizard", &TfrmMain::ShowStartWizard);
     connectAction("acFileInstallMapPackage", &TfrmMain::acFileInstallMapPackageExecute);
     connectAction("acFilePublish", &TfrmMain::acFilePublishExecute);
+    SharingCommand::connectSharing(this, mContext);
     connectAction("acFileExportMapToImage", &TfrmMain::acFileExportMapToImageExecute);
     connect(action(QStringLiteral("acViewRefresh")), &QAction::triggered, mModes,
             &ModeController::reloadWorkingPage);

@@ -78,6 +78,6 @@ void TfrmMain::applyTableTexts()
 
 void TfrmMain::acOptionsPreferencesExecute()
 {
-    TfrmPreferences dialog(mContext.settings.Preference, this);
+    TfrmPreferences dialog(mContext.settings.Preference, this, &mContext.settings.Sharing);
     dialog.exec();
 }

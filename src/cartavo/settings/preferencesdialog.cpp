@@ -40,9 +40,11 @@ const PathRow kRows[] = {
 
 } // namespace
 
-TfrmPreferences::TfrmPreferences(TcvPreferenceSection &preferences, QWidget *parent)
+TfrmPreferences::TfrmPreferences(TcvPreferenceSection &preferences, QWidget *parent,
+                                 TcvSharingSection *sharing)
     : QDialog(parent)
     , mPreferences(preferences)
+    , mSharing(sharing)
     , mCategories(new QListWidget(this))
     , mCategoryLabel(new QLabel(this))
 {
@@ -77,8 +79,32 @@ TfrmPreferences::TfrmPreferences(TcvPreferenceSection &preferences, QWidget *par
         grid->addWidget(browse, 2 * row + 1, 1);
     }
     grid->setRowStretch(6, 1);
-    connect(mCategories, &QListWidget::currentRowChanged, this, [this, page](int row) {
+
+    auto *sharingPage = new QWidget(this);
+    sharingPage->setObjectName(QStringLiteral("pnlSharing"));
+    sharingPage->hide();
+    if (mSharing) {
+        mCategories->addItem(tr("Sharing"));
+        auto *column = new QVBoxLayout(sharingPage);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *label = new QLabel(tr("Sharing Server Address:"), sharingPage);
+        mShareServer = new QLineEdit(mSharing->ShareServer, sharingPage);
+        mShareServer->setObjectName(QStringLiteral("edShareServer"));
+        mShareServer->setPlaceholderText(QStringLiteral("https://share.example.org/"));
+        mShareServer->setMinimumWidth(320);
+        label->setBuddy(mShareServer);
+        auto *hint = new QLabel(tr("Maps shared with \"Share Interactive Map Instantly...\" are "
+                                   "uploaded to this server (cartavo-share-server)."),
+                                sharingPage);
+        hint->setWordWrap(true);
+        column->addWidget(label);
+        column->addWidget(mShareServer);
+        column->addWidget(hint);
+        column->addStretch(1);
+    }
+    connect(mCategories, &QListWidget::currentRowChanged, this, [this, page, sharingPage](int row) {
         page->setVisible(row == 0);
+        sharingPage->setVisible(row == 1);
         mCategoryLabel->setText(row >= 0 ? mCategories->item(row)->text() : QString());
     });
 
@@ -91,6 +117,7 @@ TfrmPreferences::TfrmPreferences(TcvPreferenceSection &preferences, QWidget *par
     auto *right = new QVBoxLayout;
     right->addWidget(mCategoryLabel);
     right->addWidget(page, 1);
+    right->addWidget(sharingPage, 1);
     auto *left = new QVBoxLayout;
     left->addWidget(categoryTitle);
     left->addWidget(mCategories, 1);
@@ -135,5 +162,7 @@ void TfrmPreferences::accept()
 {
     for (int row = 0; row < 3; ++row)
         mPreferences.*kRows[row].setting = storedFolder(mFields[row]->text());
+    if (mSharing)
+        mSharing->ShareServer = mShareServer->text().trimmed();
     QDialog::accept();
 }

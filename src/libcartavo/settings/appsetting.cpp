@@ -104,6 +104,16 @@ void TcvFtpSection::Save(IniFile &ini, const QString &section) const
     ini.writeString(section, QStringLiteral("FtpSecurity"), FtpSecurity);
 }
 
+void TcvSharingSection::Load(const IniFile &ini, const QString &section)
+{
+    ShareServer = ini.readString(section, QStringLiteral("ShareServer")).trimmed();
+}
+
+void TcvSharingSection::Save(IniFile &ini, const QString &section) const
+{
+    ini.writeString(section, QStringLiteral("ShareServer"), ShareServer);
+}
+
 void RecentListSection::Add(const QString &text)
 {
     for (qsizetype i = 0; i < mItems.size(); ++i) {
@@ -288,6 +298,7 @@ TcvAppSetting::TcvAppSetting(const QString &programFolder)
     visit(Language, QStringLiteral("Language"));                                                   \
     visit(Preference, QStringLiteral("Preference"));                                               \
     visit(FtpSetting, QStringLiteral("FtpSetting"));                                               \
+    visit(Sharing, QStringLiteral("Sharing"));                                                     \
     visit(RecentProject, QStringLiteral("RecentProject"));                                         \
     visit(RecentlyUsedMap, QStringLiteral("RecentlyUsedMap"));                                     \
     visit(RecentlyUsedIcon, QStringLiteral("RecentlyUsedIcon"));                                   \

@@ -66,6 +66,16 @@ public:
     void Save(IniFile &ini, const QString &section) const;
 };
 
+// Instant sharing: the base address of the sharing server ("https://share.example.org/"); empty
+// until the user sets one in Preferences.
+class TcvSharingSection
+{
+public:
+    QString ShareServer;
+    void Load(const IniFile &ini, const QString &section);
+    void Save(IniFile &ini, const QString &section) const;
+};
+
 // Most recent first, unique ignoring case, at most MaxCount() entries. Entries that no
 // longer exist are dropped when the section is read.
 class RecentListSection
@@ -241,6 +251,7 @@ public:
     TcvLanguageSection Language;
     TcvPreferenceSection Preference;
     TcvFtpSection FtpSetting;
+    TcvSharingSection Sharing;
     TcvRecentProjectSection RecentProject;
     TcvRecentlyUsedMapSection RecentlyUsedMap;
     TcvRecentlyUsedIconSection RecentlyUsedIcon;

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// "Share Interactive Map Instantly...": the windows of instant sharing around the core's share
+// of the open project.
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class EditorContext;
+class TfrmMain;
+class TfrmSharingSetting;
+
+class SharingCommand : public QObject
+{
+    Q_OBJECT
+
+public:
+    SharingCommand(TfrmMain *window, EditorContext &context);
+
+    // Connects acFileSharing of the window to a command owned by the window.
+    static SharingCommand *connectSharing(TfrmMain *window, EditorContext &context);
+
+    void run();
+
+    // For tests: the messages, and a look at the sharing settings window before it is used.
+    void setMessageSink(std::function<void(const QString &)> sink)
+    {
+        mMessageSink = std::move(sink);
+    }
+    void setSettingsHook(std::function<void(TfrmSharingSetting *)> hook)
+    {
+        mSettingsHook = std::move(hook);
+    }
+
+    static QString noServerText();
+
+private:
+    bool isOffline() const;
+    void showMessage(const QString &text);
+
+    TfrmMain *mWindow;
+    EditorContext &mContext;
+    std::function<void(const QString &)> mMessageSink;
+    std::function<void(TfrmSharingSetting *)> mSettingsHook;
+};
