@@ -13,7 +13,8 @@ packages=(
     nlohmann-json3-dev libzip-dev libcurl4-openssl-dev qtkeychain-qt6-dev
     libbenchmark-dev
     nodejs chromium python3 python3-pyftpdlib python3-openssl
-    zip unzip
+    zip unzip curl
+    gnome-keyring dbus
     ccache xvfb xauth
 )
 
