@@ -661,6 +661,7 @@ void TestFtpWindows::pictures()
     settings.FtpDir = QStringLiteral("/public_html/maps");
     TfrmFtpSetting setting(settings, mContext->ftpPasswords);
     child<QLabel>(&setting, "lblAutoDetected")->show();
+    child<QLineEdit>(&setting, "edtPassword")->setText(QStringLiteral("secret"));
     child<QLabel>(&setting, "lblStatus")
         ->setText(QStringLiteral("Connected to your server successfully!"));
     keepPicture(&setting, QStringLiteral("ftpsetting"));

@@ -134,6 +134,9 @@ TfrmFtpModule::TfrmFtpModule(const FtpJob &job, QWidget *parent) : QDialog(paren
     connect(mCreate, &QPushButton::clicked, this, &TfrmFtpModule::createDirectory);
     connect(mUpload, &QPushButton::clicked, this, &TfrmFtpModule::upload);
     connect(mCancel, &QPushButton::clicked, this, &TfrmFtpModule::reject);
+    mConnecting->setText(QStringLiteral("Connecting to %1 ...").arg(mJob.host));
+    for (QPushButton *b : {mUp, mRefresh, mCreate})
+        b->setEnabled(false); // until connected
     showInformation();
 }
 
@@ -273,12 +276,10 @@ void TfrmFtpModule::showEvent(QShowEvent *event)
 void TfrmFtpModule::start()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    mConnecting->setText(QStringLiteral("Connecting to %1 ...").arg(mJob.host));
-    setStage(Stage::Connecting);
     const QStringList files = ftpLocalFiles(mJob.localRoot);
     for (const QString &file : files)
         mLocal->addItem(QDir::toNativeSeparators(QLatin1Char('/') + file));
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaint(); // "Connecting" is seen while the server answers; no events run meanwhile
 
     mClient = std::make_unique<FtpClient>();
     const bool ready = mClient->connectToHost(mJob) && mClient->pwd(&mJob.startFolder) &&
@@ -290,7 +291,8 @@ void TfrmFtpModule::start()
         return;
     }
     updateAddress(ftpPageAddress(mJob));
-    mUpload->setEnabled(true);
+    for (QPushButton *b : {mUp, mRefresh, mCreate, mUpload})
+        b->setEnabled(true);
     setStage(Stage::Initial);
 }
 
@@ -427,9 +429,9 @@ void TfrmFtpModule::fileStarted(const FtpFileProgress &progress)
 {
     mUploadFile->setText(QDir::toNativeSeparators(progress.localPath));
     mUploadTo->setText(progress.remotePath);
+    mCount->setText(QStringLiteral("(%1 of %2)").arg(progress.number).arg(progress.total));
     mGauge->setMaximum(progress.total);
     mGauge->setValue(progress.number);
-    mCount->setText(QStringLiteral("(%1 of %2)").arg(progress.number).arg(progress.total));
     setStage(Stage::Uploading);
 }
 
