@@ -413,11 +413,16 @@ void TestFtpWindows::upload()
     QCOMPARE(remoteNames(&window), mediaPresent ? (QStringList{"mapicons", "mapmedia"})
                                                 : QStringList{"This is a empty directory"});
     QList<int> gauge;
+    bool browsable = false; // the worker owns the connection while it uploads
     connect(child<QProgressBar>(&window, "gauge"), &QProgressBar::valueChanged, this,
-            [&gauge](int value) { gauge << value; });
+            [&](int value) {
+                gauge << value;
+                browsable |= child<QPushButton>(&window, "btnRefresh")->isEnabled();
+            });
     uploadAndWait(window);
     QVERIFY2(window.stage() == Stage::Complete, qPrintable(text(&window, "lblReason")));
     QCOMPARE(gauge, (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+    QVERIFY(!browsable);
     QCOMPARE(text(&window, "lblCount"), QStringLiteral("(7 of 7)"));
     QCOMPARE(child<QProgressBar>(&window, "gauge")->maximum(), 7);
     QCOMPARE(text(&window, "lblToLocation"), QStringLiteral("/site/usermap.js"));

@@ -415,7 +415,9 @@ void TfrmFtpModule::upload()
     if (!mClient || mWorker)
         return;
     updateAddress(ftpPageAddress(mJob));
-    mUpload->setEnabled(false);
+    // The connection belongs to the worker from now on.
+    for (QPushButton *b : {mUp, mRefresh, mCreate, mUpload})
+        b->setEnabled(false);
     mClosable = false;
     setStage(Stage::Connecting);
     mWorker = new FtpUploadWorker(std::move(mClient), mJob.localRoot, this);
