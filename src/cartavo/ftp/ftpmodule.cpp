@@ -429,12 +429,13 @@ void TfrmFtpModule::upload()
 
 void TfrmFtpModule::fileStarted(const FtpFileProgress &progress)
 {
+    // The page first: whatever the labels' signals start must not find an older page.
+    setStage(Stage::Uploading);
     mUploadFile->setText(QDir::toNativeSeparators(progress.localPath));
     mUploadTo->setText(progress.remotePath);
     mCount->setText(QStringLiteral("(%1 of %2)").arg(progress.number).arg(progress.total));
     mGauge->setMaximum(progress.total);
     mGauge->setValue(progress.number);
-    setStage(Stage::Uploading);
 }
 
 void TfrmFtpModule::completed(const QList<FtpRemoteEntry> &listing)
