@@ -2,6 +2,7 @@
 // The FTP settings dialog, the upload window and the address dialog against a real local FTP
 // server, and the password's way between the settings file and the keyring.
 #include "dialoghelpers.h"
+#include "editorwindow.h"
 #include "ftpserver.h"
 #include "whenopen.h"
 
@@ -15,6 +16,7 @@
 #include "settings/inifile.h"
 #include "settings/trans.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -93,6 +95,7 @@ private slots:
     void closeWhileUploading();
     void completePageAddresses();
     void publishingButtons();
+    void optionsMenu();
 
     void pictures();
 
@@ -655,6 +658,20 @@ void TestFtpWindows::publishingButtons()
     });
     QTest::mouseClick(settingsButton, Qt::LeftButton);
     QVERIFY(settingsOpened);
+}
+
+void TestFtpWindows::optionsMenu()
+{
+    EditorWindow editor;
+    bool opened = false;
+    whenOpen<TfrmFtpSetting>([&](TfrmFtpSetting *settings) {
+        opened = true;
+        child<QLineEdit>(settings, "edtFtpHost")->setText(QStringLiteral("ftp.example.com"));
+        settings->accept();
+    });
+    editor.window->action(QStringLiteral("acOptionsFtpSettings"))->trigger();
+    QVERIFY(opened);
+    QCOMPARE(editor.context.settings.FtpSetting.FtpHost, QStringLiteral("ftp.example.com"));
 }
 
 // Pictures of every window and page for a look by eye; run once more with QT_SCALE_FACTOR=2.
