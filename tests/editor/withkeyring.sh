@@ -5,7 +5,8 @@
 # with a throwaway password.
 set -eu
 scratch=$(mktemp -d)
-trap 'kill "$keyring_pid" 2>/dev/null; rm -rf "$scratch"' EXIT
+keyring_pid=
+trap '[ -z "$keyring_pid" ] || kill "$keyring_pid" 2>/dev/null; rm -rf "$scratch"' EXIT
 export HOME="$scratch" XDG_RUNTIME_DIR="$scratch" XDG_DATA_HOME="$scratch/data"
 printf 'scratch-keyring' | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null &
 keyring_pid=$!
