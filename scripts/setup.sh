@@ -14,6 +14,7 @@ packages=(
     libbenchmark-dev libcpp-httplib-dev
     nodejs chromium python3 python3-pyftpdlib python3-openssl
     zip unzip curl
+    gnome-keyring dbus
     ccache xvfb xauth
 )
 

@@ -16,8 +16,9 @@ void EditorContext::loadSettings()
     settings.LoadFromFile(mSettingsFile);
 }
 
-void EditorContext::saveSettings() const
+void EditorContext::saveSettings()
 {
+    ftpPasswords.beforeSave(settings.FtpSetting);
     settings.SaveToFile(mSettingsFile);
 }
 

@@ -8,6 +8,7 @@
 #include "project/folders.h"
 
 #include "settings/appsetting.h"
+#include "settings/keychainstore.h"
 #include "settings/localization.h"
 #include "templates/catalogue.h"
 #include "templates/reflists.h"
@@ -27,7 +28,8 @@ public:
     void setSettingsFile(const QString &fileName) { mSettingsFile = fileName; }
 
     void loadSettings();
-    void saveSettings() const;
+    // Moves a password found in an older settings file into the keyring first.
+    void saveSettings();
     // The template list from maps/, categories, installed templates and icon categories.
     void loadCatalogue();
 
@@ -39,6 +41,8 @@ public:
     TcvIconCategoryList iconCategories;
     ElementTemplates elementTemplates;
     TdsLocalization localization;
+    KeychainPasswordStore keyring;
+    FtpPasswordKeeper ftpPasswords{&keyring};
 
 private:
     QString mSettingsFile;

@@ -15,6 +15,7 @@
 #include "bridge/webpagehost.h"
 #include "document/commands/usermapcommands.h"
 #include "document/mapdocument.h"
+#include "ftp/ftpcommands.h"
 #include "project/lifecycle.h"
 #include "publish/installtemplate.h"
 #include "settings/trans.h"
@@ -153,6 +154,8 @@ TfrmMain::TfrmMain(EditorContext &context, PageHost *pageHost, QWidget *parent)
     connectAction("acEditPublishSize", &TfrmMain::acEditPublishSizeExecute);
     connectAction("acHelpAbout", &TfrmMain::acHelpAboutExecute);
     connectAction("acOptionsPreferences", &TfrmMain::acOptionsPreferencesExecute);
+    connect(action(QStringLiteral("acOptionsFtpSettings")), &QAction::triggered, this,
+            [this] { openFtpSettings(this, mContext); });
     const std::pair<const char *, void (*)(QWidget *, EditorContext &, MapDocument &)>
         styleDialogs[] = {{"acEditMapBackgroundStyle", &changeMapBackgroundStyle},
                           {"acEditMapInfoboxStyle", &changeMapInfoboxStyle},

@@ -3,6 +3,7 @@
 #include "editor/editorcontext.h"
 #include "editor/mainwindow.h"
 #include "exportwizard.h"
+#include "ftp/ftpcommands.h"
 #include "publishing.h"
 
 #include "project/lifecycle.h"
@@ -47,6 +48,7 @@ void TfrmMain::acFilePublishExecute()
         return; // scripts and tests stop before the dialog
     TfrmPublishing dialog(job.target, project.UserMapId, project.MapId,
                           mContext.folders.systemFolder() + QStringLiteral("code.txt"), this);
+    connectFtpButtons(&dialog, mContext);
     dialog.exec();
 }
 

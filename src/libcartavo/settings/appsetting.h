@@ -48,9 +48,9 @@ public:
     void Save(IniFile &ini, const QString &section) const;
 };
 
-// The FTP password is never written to the settings file: the upload window keeps it in the
-// system keyring. A password found in an older settings file is still read, so that window
-// can move it there; the next save drops it from the file.
+// The FTP password is never written to the settings file: FtpPasswordKeeper (passwordstore.h)
+// keeps it in the system keyring. A password found in an older settings file is still read, so
+// that it can move there; the next save drops it from the file.
 class TcvFtpSection
 {
 public:
