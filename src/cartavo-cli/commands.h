@@ -19,6 +19,7 @@ enum ExitCode {
     InvalidProject = 4,
     WriteFailure = 5,
     FtpFailure = 7,
+    NothingMatched = 8,
     Usage = 64
 };
 
@@ -48,5 +49,7 @@ int projectInfo(const QStringList &args);
 int publish(const QStringList &args);
 
 int ftpUpload(const QStringList &args);
+
+int importRegions(const QStringList &args);
 
 } // namespace Cli
