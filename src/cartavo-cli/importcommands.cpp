@@ -146,11 +146,11 @@ int importRegions(const QStringList &args)
     for (const QString &line : joinReportLines(result.report, matcher))
         outLine(line);
     for (const JoinReport::Invalid &bad : result.report.invalid)
-        err(QStringLiteral("row %1: \"%2\" is no %3 value, left out")
+        err(QStringLiteral("line %1: \"%2\" is no %3 value, left out")
                 .arg(bad.row + 1)
                 .arg(bad.text, joinFieldName(bad.field)));
     for (const int row : result.report.repeatedRows)
-        err(QStringLiteral("row %1 names a region an earlier row named; the later row counts")
+        err(QStringLiteral("line %1 names a region an earlier line named; the later one counts")
                 .arg(row + 1));
     if (result.report.matched == 0)
         return NothingMatched;
