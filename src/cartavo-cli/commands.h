@@ -20,6 +20,7 @@ enum ExitCode {
     WriteFailure = 5,
     ShareFailure = 6,
     FtpFailure = 7,
+    NothingMatched = 8,
     Usage = 64
 };
 
@@ -50,5 +51,7 @@ int publish(const QStringList &args);
 int share(const QStringList &args);
 
 int ftpUpload(const QStringList &args);
+
+int importRegions(const QStringList &args);
 
 } // namespace Cli

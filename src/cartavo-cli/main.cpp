@@ -22,37 +22,53 @@ const QList<Command> &commands()
     static const QList<Command> list = {
         {{QStringLiteral("usermap"), QStringLiteral("new")},
          QStringLiteral("usermap new --mapdata FILE --title T [--subtitle S] --size WxH "
-                        "--view ZOOM,LAT,LNG"), Cli::usermapNew},
+                        "--view ZOOM,LAT,LNG"),
+         Cli::usermapNew},
         {{QStringLiteral("usermap"), QStringLiteral("format")},
-         QStringLiteral("usermap format [--indented] FILE"), Cli::usermapFormat},
+         QStringLiteral("usermap format [--indented] FILE"),
+         Cli::usermapFormat},
         {{QStringLiteral("usermap"), QStringLiteral("element")},
-         QStringLiteral("usermap element FILE KIND [ID]"), Cli::usermapElement},
+         QStringLiteral("usermap element FILE KIND [ID]"),
+         Cli::usermapElement},
         {{QStringLiteral("usermap"), QStringLiteral("statement")},
-         QStringLiteral("usermap statement FILE FUNCTION [ARG]"), Cli::usermapStatement},
+         QStringLiteral("usermap statement FILE FUNCTION [ARG]"),
+         Cli::usermapStatement},
         {{QStringLiteral("usermap"), QStringLiteral("summary")},
-         QStringLiteral("usermap summary FILE"), Cli::usermapSummary},
+         QStringLiteral("usermap summary FILE"),
+         Cli::usermapSummary},
         {{QStringLiteral("mapdata"), QStringLiteral("regions")},
-         QStringLiteral("mapdata regions FILE"), Cli::mapdataRegions},
+         QStringLiteral("mapdata regions FILE"),
+         Cli::mapdataRegions},
         {{QStringLiteral("templates")},
-         QStringLiteral("templates [PROGRAM_FOLDER]"), Cli::templates},
+         QStringLiteral("templates [PROGRAM_FOLDER]"),
+         Cli::templates},
         {{QStringLiteral("datafile"), QStringLiteral("show")},
-         QStringLiteral("datafile show FILE"), Cli::datafileShow},
+         QStringLiteral("datafile show FILE"),
+         Cli::datafileShow},
         {{QStringLiteral("theme")}, QStringLiteral("theme N FILE"), Cli::theme},
         {{QStringLiteral("project"), QStringLiteral("new")},
-         QStringLiteral("project new TEMPLATE_ID THEME OUT.cv5"), Cli::projectNew},
+         QStringLiteral("project new TEMPLATE_ID THEME OUT.cv5"),
+         Cli::projectNew},
         {{QStringLiteral("project"), QStringLiteral("info")},
-         QStringLiteral("project info FILE.cv5"), Cli::projectInfo},
+         QStringLiteral("project info FILE.cv5"),
+         Cli::projectInfo},
         {{QStringLiteral("publish")},
-         QStringLiteral("publish FILE.cv5 OUTDIR [--base URL] [--responsive]"), Cli::publish},
+         QStringLiteral("publish FILE.cv5 OUTDIR [--base URL] [--responsive]"),
+         Cli::publish},
         {{QStringLiteral("share")},
          QStringLiteral("share FILE.cv5 --server URL [--title TEXT] [--desc TEXT] [--responsive]"),
          Cli::share},
         {{QStringLiteral("package"), QStringLiteral("install")},
-         QStringLiteral("package install FILE.cvt [PROGRAM_FOLDER]"), Cli::packageInstall},
+         QStringLiteral("package install FILE.cvt [PROGRAM_FOLDER]"),
+         Cli::packageInstall},
         {{QStringLiteral("ftp"), QStringLiteral("upload")},
          QStringLiteral("ftp upload FOLDER --host HOST [--port N] [--user NAME] [--dir REMOTE] "
                         "[--active] [--tls] [--ca-file PEM]"),
          Cli::ftpUpload},
+        {{QStringLiteral("import"), QStringLiteral("regions")},
+         QStringLiteral("import regions FILE.cv5 DATA --key COLUMN --key-type id|name|iso2|iso3 "
+                        "--set FIELD=COLUMN... [--decimal-comma] [--out OUT.cv5]"),
+         Cli::importRegions},
     };
     return list;
 }
@@ -87,10 +103,11 @@ QString usageText()
     text += QStringLiteral(
         "Exit codes: 0 success, 1 a file that cannot be opened or an element that does not\n"
         "exist, 2 a file that is not what it should be (text that does not parse, a member of\n"
-        "the wrong JSON type), 3 a data file that is not UTF-16 text, 4 a project or package\n"
-        "that is not valid, 5 a project that cannot be saved or published, 6 a sharing server\n"
-        "that gives no upload id and address or refused files, 7 an FTP connection\n"
-        "or server failure (password from CARTAVO_FTP_PASSWORD), 64 wrong arguments.\n");
+        "the wrong JSON type), 3 a data file that cannot be read (datafile show: not UTF-16\n"
+        "text; import: not a table), 4 a project or package that is not valid, 5 a project\n"
+        "that cannot be saved or published, 6 a sharing server that gives no upload id and\n"
+        "address or refused files, 7 an FTP connection or server failure (password from\n"
+        "CARTAVO_FTP_PASSWORD), 8 no row of the data file matched a region, 64 wrong arguments.\n");
     return text;
 }
 

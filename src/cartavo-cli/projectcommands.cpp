@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Commands on project files. Each works in a temporary working folder of its own, never in
 // the editor's page folder.
+#include "commandfolders.h"
 #include "commands.h"
 
 #include "project/lifecycle.h"
 #include "publish/publish.h"
-#include "settings/appsetting.h"
 #include "settings/trans.h"
 #include "share/sharefolder.h"
 #include "share/shareproject.h"
@@ -14,54 +14,10 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace Cli {
 
 namespace {
-
-// The program folder of the running program and a working folder of the command's own,
-// removed when the command ends.
-class CommandFolders
-{
-public:
-    bool isReady() const
-    {
-        if (mWorking.isValid() && mFolders.createWorkingFolders())
-            return true;
-        err(QStringLiteral("Cannot make a temporary working folder"));
-        return false;
-    }
-
-    const ProjectFolders &folders() const { return mFolders; }
-
-    // Projects take the editor's choice of compact or indented user map files.
-    bool compactJson() const
-    {
-        const QString program = mFolders.programFolder();
-        TcvAppSetting settings(program);
-        settings.LoadFromFile(TcvAppSetting::DefaultFileName(program));
-        return settings.Misc.CompressDataFile;
-    }
-
-private:
-    QTemporaryDir mWorking; // before mFolders, which is made from it
-    ProjectFolders mFolders{QCoreApplication::applicationDirPath(), mWorking.path()};
-};
-
-int reportFailure(const ProjectOutcome &outcome)
-{
-    err(outcome.text());
-    switch (outcome.error) {
-    case ProjectError::InvalidProject:
-        return InvalidProject;
-    case ProjectError::SaveFailed:
-        err(outcome.message);
-        return WriteFailure;
-    default:
-        return Failure;
-    }
-}
 
 // One line of project info: tabs and line breaks in a title would break the line format.
 void infoLine(const char *key, const QString &value)

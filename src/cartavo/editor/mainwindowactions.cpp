@@ -89,6 +89,7 @@ const ActionRow kActions[] = {
      nullptr, Needs::Project},
     {"acImportMarker", "Import Markers...", nullptr, NoKey, nullptr, Needs::Project},
     {"acImportPieChart", "Import Pie Chart Data...", nullptr, NoKey, nullptr, Needs::Project},
+    {"acImportRegionsByKey", "Import by Name or Code...", nullptr, NoKey, nullptr, Needs::Project},
     {"acEditPieChartDataInDataGrid", "Edit Pie Chart Data in Data Grid", nullptr, NoKey, nullptr,
      Needs::Project},
     {"acOptionsPreferences", "Preferences...", "settings", NoKey, nullptr, Needs::Nothing},
@@ -254,7 +255,8 @@ void TfrmMain::createMenus()
 
     QMenu *import = bar->addMenu(QStringLiteral("&Import"));
     import->setObjectName(QStringLiteral("miImport"));
-    for (const char *name : {"acImportRegion", "acImportMarker", "acImportPieChart"})
+    for (const char *name :
+         {"acImportRegion", "acImportRegionsByKey", "acImportMarker", "acImportPieChart"})
         add(import, name);
 
     QMenu *options = bar->addMenu(QStringLiteral("&Options"));

@@ -7,6 +7,7 @@
 #include "elementaccordion.h"
 #include "elementcontroller.h"
 
+#include "import/joinregions.h"
 #include "panels/mapcolorpickers.h"
 #include "panels/maplabelpage.h"
 #include "panels/maplegendpage.h"
@@ -91,6 +92,7 @@ void TfrmMain::createPanels()
         this, mContext, mAccordion, [this](const QString &text) { return ask(text, false); },
         [this](const QString &text) { showMessage(text); });
     new VisualisationDialogs(this, mContext);
+    connectJoinRegions(this);
 
     connectStyleButtons(regionPage, markerPage, mapLabelPage, mapLegendPage);
 }
