@@ -164,8 +164,13 @@ DataGridView::DataGridView(DataGridModel *model, QWidget *parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
+    // Each column at least as wide as its title, which the bold header needs.
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics titles(bold);
     for (int c = 0; c < model->columns().size(); ++c)
-        setColumnWidth(c, model->column(c).width);
+        setColumnWidth(c, std::max(model->column(c).width,
+                                   titles.horizontalAdvance(model->column(c).title) + 12));
 }
 
 void DataGridView::setCurrentCell(int row, int column)

@@ -122,7 +122,7 @@ DataGridWindow::DataGridWindow(const QString &objectName, const QString &caption
     layout->addWidget(mProgress);
 
     connect(mGrid, &DataGridView::menuRequested, this, &DataGridWindow::openMenu);
-    resize(900, 560);
+    resize(1000, 600);
 }
 
 void DataGridWindow::addNote(const QString &text)

@@ -48,7 +48,7 @@ TfrmImportPieChart::TfrmImportPieChart(const TcvGeometryList &regions, const Tcv
     }
     model()->setRows(rows);
     if (!rows.isEmpty())
-        grid()->setCurrentCell(0, colFirstItem);
+        grid()->setCurrentIndex(model()->index(0, colFirstItem));
 }
 
 bool TfrmImportPieChart::lineCountOk(int lineCount) const

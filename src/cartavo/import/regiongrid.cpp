@@ -66,7 +66,7 @@ TfrmImportRegion::TfrmImportRegion(const TcvGeometryList &regions, const TcvRegi
     }
     model()->setRows(rows);
     if (!rows.isEmpty())
-        grid()->setCurrentCell(0, colTitle);
+        grid()->setCurrentIndex(model()->index(0, colTitle));
 }
 
 bool TfrmImportRegion::lineCountOk(int lineCount) const
