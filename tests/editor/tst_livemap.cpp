@@ -4,20 +4,24 @@
 // in the page and recoloured in the region panel. Real mouse input goes to the browser widget.
 #include "editorwindow.h"
 
+#include "base/text.h"
 #include "bridge/webpagehost.h"
+#include "document/commands/usermapcommands.h"
 #include "editor/editorcontext.h"
 #include "editor/mainwindow.h"
-#include "widgets/colorbutton.h"
+#include "import/regiongrid.h"
 #include "templates/markericondialog.h"
-#include "widgets/strokecombos.h"
 #include "visualisation/heatmapdialog.h"
 #include "visualisation/heatmapdiscretedialog.h"
 #include "whenopen.h"
+#include "widgets/colorbutton.h"
+#include "widgets/strokecombos.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -43,6 +47,7 @@ private slots:
     void drawPathEditStrokeUndo();
     void legendEntryShowsInThePage();
     void discreteHeatMapWithSuggestedClasses();
+    void regionDataFileRecoloursHeatMap();
 
 private:
     QVariant evaluate(const QString &script);
@@ -389,6 +394,67 @@ void TestLiveMap::legendEntryShowsInThePage()
     mWindow->grab().save(QStringLiteral(PROGRAMDIR "artefacts/editor/liveheatmap.png"));
     document->undoStack()->undo();
     QTRY_COMPARE_WITH_TIMEOUT(regionFill(highest), ownFill, 10000);
+}
+
+// A region data file with new heat values: the page shows the new classes, and one undo
+// takes the whole import back.
+void TestLiveMap::regionDataFileRecoloursHeatMap()
+{
+    QVERIFY(mWindow->NewProjectFromTemplate(101, 1));
+    QVERIFY(waitForEngine());
+    MapDocument *document = mWindow->document();
+    TcvHeatMap heatMap = document->userMap().map.heatmap;
+    heatMap.enable = true;
+    heatMap.heattype = QStringLiteral("discrete");
+    heatMap.discrete.rangeset = QStringLiteral("1,2,3,4");
+    heatMap.discrete.colorset = QStringLiteral("#FFFFB2,#FECC5C,#FD8D3C,#F03B20,#BD0026");
+    document->undoStack()->push(new ChangeUserMapValue<TcvHeatMap>(
+        document, QStringLiteral("Heat Map Setting"), SettingChange::HeatMap,
+        [](TcvUserMap &map) -> TcvHeatMap & { return map.map.heatmap; }, heatMap));
+    int target = 0;
+    for (const auto &region : document->userMap().map.geometry) {
+        if (!region->disableHeatMap && region->heatvalue == 0) {
+            target = region->id;
+            break;
+        }
+    }
+    QVERIFY(target);
+    QTRY_COMPARE_WITH_TIMEOUT(regionFill(target), QStringLiteral("#FFFFB2"), 10000);
+
+    // The file: every region as it is, the target's heat value raised to the top class.
+    QStringList lines;
+    {
+        TfrmImportRegion grid(document->userMap().map.geometry, document->regions());
+        for (QStringList row : grid.model()->withHeader()) {
+            if (row[0] == QString::number(target))
+                row[9] = QStringLiteral("4");
+            lines.append(row.join(QLatin1Char('\t')));
+        }
+    }
+    const QString file = mDir->filePath(QStringLiteral("heat.txt"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(QByteArrayLiteral("\xFF\xFE") +
+              TextToUtf16Bytes(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    out.close();
+
+    const int steps = document->undoStack()->count();
+    whenOpen<TfrmImportRegion>([&](TfrmImportRegion *grid) {
+        grid->setPrompt(
+            [](const QString &, QMessageBox::StandardButtons) { return QMessageBox::Ok; });
+        grid->importFile(file);
+        grid->findChild<QPushButton *>(QStringLiteral("btnApply"))->click();
+    });
+    mWindow->action(QStringLiteral("acImportRegion"))->trigger();
+    QCOMPARE(document->undoStack()->count(), steps + 1);
+    QCOMPARE(document->userMap().map.geometry.Find(target)->heatvalue, 4.0);
+    QVERIFY(waitForEngine());
+    QTRY_COMPARE_WITH_TIMEOUT(regionFill(target), QStringLiteral("#BD0026"), 10000);
+    mWindow->grab().save(QStringLiteral(PROGRAMDIR "artefacts/editor/liveregionimport.png"));
+    document->undoStack()->undo();
+    QCOMPARE(document->userMap().map.geometry.Find(target)->heatvalue, 0.0);
+    QVERIFY(waitForEngine());
+    QTRY_COMPARE_WITH_TIMEOUT(regionFill(target), QStringLiteral("#FFFFB2"), 10000);
 }
 
 QTEST_MAIN(TestLiveMap)
