@@ -153,6 +153,18 @@ QMessageBox::StandardButton DataGridWindow::say(const QString &text,
     return QMessageBox::question(this, windowTitle(), text, buttons);
 }
 
+void DataGridWindow::trimLastRowCell(int column)
+{
+    const int last = mModel->rowCount() - 1;
+    if (last < 0)
+        return;
+    QString cell = mModel->cell(last, column);
+    cell.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    while (!cell.isEmpty() && cell.back().unicode() <= 0x20)
+        cell.chop(1);
+    mModel->setCell(last, column, cell);
+}
+
 bool DataGridWindow::refuse(int row, int column, const QString &message)
 {
     mGrid->setCurrentCell(row, column);
@@ -287,7 +299,6 @@ void DataGridWindow::apply()
     tidy();
     if (!validate())
         return;
-    mModel->normalizeMultiLineColumns();
     store();
     accept();
 }

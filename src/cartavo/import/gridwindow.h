@@ -70,6 +70,10 @@ protected:
     // Runs after the window is on screen and before Apply: the grid's cleanups.
     virtual void tidy() { mModel->normalizeMultiLineColumns(); }
 
+    // A row pasted from a spreadsheet can carry its line break in the last row's last cell:
+    // trailing blanks and every CR and LF go.
+    void trimLastRowCell(int column);
+
     QMessageBox::StandardButton say(const QString &text,
                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok);
     // Makes a cell current, gives the grid the focus and shows the message.

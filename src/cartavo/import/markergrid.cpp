@@ -218,15 +218,7 @@ void TfrmImportMarker::addMenuEntries(QMenu *menu, int row, int column)
 void TfrmImportMarker::tidy()
 {
     DataGridWindow::tidy();
-    const int last = model()->rowCount() - 1;
-    if (last < 0)
-        return;
-    // A row pasted from a spreadsheet can carry its line break in the last cell.
-    QString category = model()->cell(last, colCategory);
-    category.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-    while (!category.isEmpty() && category.back().unicode() <= 0x20)
-        category.chop(1);
-    model()->setCell(last, colCategory, category);
+    trimLastRowCell(colCategory);
 }
 
 bool TfrmImportMarker::isBlankRow(int row) const

@@ -89,14 +89,7 @@ void TfrmImportPieChart::addMenuEntries(QMenu *menu, int row, int column)
 
 void TfrmImportPieChart::tidy()
 {
-    const int last = model()->rowCount() - 1;
-    if (last < 0)
-        return;
-    QString cell = model()->cell(last, colLastItem);
-    cell.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-    while (!cell.isEmpty() && cell.back().unicode() <= 0x20)
-        cell.chop(1);
-    model()->setCell(last, colLastItem, cell);
+    trimLastRowCell(colLastItem);
 }
 
 bool TfrmImportPieChart::validate()
