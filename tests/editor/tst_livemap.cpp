@@ -3,6 +3,7 @@
 // marker drawn with the marker tool, and undo and redo putting the page back; a region chosen
 // in the page and recoloured in the region panel. Real mouse input goes to the browser widget.
 #include "editorwindow.h"
+#include "import/legendimport.h"
 
 #include "base/text.h"
 #include "bridge/webpagehost.h"
@@ -316,6 +317,8 @@ void TestLiveMap::drawPathEditStrokeUndo()
 void TestLiveMap::legendEntryShowsInThePage()
 {
     MapDocument *document = mWindow->document();
+    // A new legend opens the legend generation window; Close adds nothing.
+    whenOpen<TfrmMapLegendImport>([](TfrmMapLegendImport *window) { window->reject(); });
     mWindow->action(QStringLiteral("sbMapLegend"))->trigger();
     QVERIFY(waitForEngine());
     // The reloaded page, not the one before it.
