@@ -23,6 +23,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -205,6 +206,10 @@ void TestImportWindows::chooserListsSampleFilesInMarkerMode()
     chooser.findChild<QRadioButton *>("rbSample")->setChecked(true);
     chooser.confirm();
     QCOMPARE(chooser.fileName(), samples[1]);
+    // Entering the path field chooses the file option again.
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QApplication::sendEvent(chooser.pathField(), &focusIn);
+    QVERIFY(chooser.findChild<QRadioButton *>("rbFile")->isChecked());
 }
 
 void TestImportWindows::wizardOpensTheChosenGrid()

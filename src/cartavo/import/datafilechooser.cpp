@@ -7,6 +7,7 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -77,8 +78,9 @@ TfrmImportDataFile::TfrmImportDataFile(const QString &sampleSystemFolder, QWidge
     layout->addLayout(options);
     layout->addWidget(buttons);
 
-    // Typing a path chooses that option, as a click in the sample list chooses the other.
-    connect(mPath, &QLineEdit::textEdited, mFileOption, [this] { mFileOption->setChecked(true); });
+    // Entering the path field chooses that option, as a click in the sample list chooses the
+    // other.
+    mPath->installEventFilter(this);
     connect(browse, &QPushButton::clicked, this, [this] {
         mFileOption->setChecked(true);
         const QString file = QFileDialog::getOpenFileName(this, windowTitle(), mPath->text(),
@@ -87,6 +89,13 @@ TfrmImportDataFile::TfrmImportDataFile(const QString &sampleSystemFolder, QWidge
             mPath->setText(QDir::toNativeSeparators(file));
     });
     resize(560, mSamples ? 600 : 420);
+}
+
+bool TfrmImportDataFile::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mPath && event->type() == QEvent::FocusIn)
+        mFileOption->setChecked(true);
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmImportDataFile::confirm()

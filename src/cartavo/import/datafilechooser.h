@@ -33,6 +33,9 @@ public:
     // The format rules with their line breaks in place.
     static QString formatText();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QRadioButton *mFileOption;
     QRadioButton *mSampleOption = nullptr;

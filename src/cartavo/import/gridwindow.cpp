@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -79,21 +80,12 @@ DataGridWindow::DataGridWindow(const QString &objectName, const QString &caption
     auto *buttons = new QWidget(this);
     mButtonColumn = new QVBoxLayout(buttons);
     mButtonColumn->setContentsMargins(0, 0, 0, 0);
-    const auto addButton = [&](const char *name, const QString &caption,
-                               const std::function<void()> &slot) {
-        auto *button = new QPushButton(caption, buttons);
-        button->setObjectName(QLatin1String(name));
-        button->setAutoDefault(false);
-        mButtonColumn->addWidget(button);
-        connect(button, &QPushButton::clicked, this, slot);
-        return button;
-    };
-    addButton("btnImport", QStringLiteral("Import Data File"), [this] { importClicked(); });
-    addButton("btnPaste", QStringLiteral("Paste from clipboard"),
-              [this] { pasteText(QApplication::clipboard()->text()); });
-    addButton("btnCopy", QStringLiteral("Copy all to clipboard"), [this] { copyAll(); });
-    addButton("btnExport", QStringLiteral("Export Data File"), [this] { exportClicked(); });
     mButtonColumn->addStretch();
+    addSideButton("btnImport", QStringLiteral("Import Data File"), [this] { importClicked(); });
+    addSideButton("btnPaste", QStringLiteral("Paste from clipboard"),
+                  [this] { pasteText(QApplication::clipboard()->text()); });
+    addSideButton("btnCopy", QStringLiteral("Copy all to clipboard"), [this] { copyAll(); });
+    addSideButton("btnExport", QStringLiteral("Export Data File"), [this] { exportClicked(); });
 
     auto *box = new QDialogButtonBox(this);
     QPushButton *applyButton =
@@ -125,6 +117,20 @@ DataGridWindow::DataGridWindow(const QString &objectName, const QString &caption
     resize(1000, 600);
 }
 
+QPushButton *DataGridWindow::addSideButton(const char *name, const QString &caption,
+                                           const std::function<void()> &clicked, int gap)
+{
+    const int beforeStretch = mButtonColumn->count() - 1;
+    if (gap > 0)
+        mButtonColumn->insertSpacing(beforeStretch, gap);
+    auto *button = new QPushButton(caption, this);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    mButtonColumn->insertWidget(mButtonColumn->count() - 1, button);
+    connect(button, &QPushButton::clicked, this, clicked);
+    return button;
+}
+
 void DataGridWindow::addNote(const QString &text)
 {
     auto *note = new QLabel(text, this);
@@ -151,6 +157,42 @@ QMessageBox::StandardButton DataGridWindow::say(const QString &text,
     if (buttons == QMessageBox::Ok)
         return QMessageBox::information(this, windowTitle(), text);
     return QMessageBox::question(this, windowTitle(), text, buttons);
+}
+
+void DataGridWindow::applyLinesById(const Grid &rawLines,
+                                    const std::function<QString(const QString &)> &clean,
+                                    int firstColumn, int lastColumn)
+{
+    Grid rows = mModel->rows();
+    // The first row of each id, as a search from the top would find it.
+    QHash<QString, int> rowOf;
+    for (int r = static_cast<int>(rows.size()) - 1; r >= 0; --r)
+        rowOf.insert(rows[r][0], r);
+    for (int i = 1; i < rawLines.size(); ++i) {
+        const QStringList &line = rawLines[i];
+        const auto found = rowOf.constFind(line.value(0));
+        if (found != rowOf.constEnd()) {
+            for (int c = firstColumn; c <= lastColumn && c < line.size(); ++c)
+                rows[*found][c] = clean(line[c]);
+        }
+        if (i % 256 == 0)
+            stepProgress(i);
+    }
+    mModel->setRows(rows);
+}
+
+void DataGridWindow::addLinkTargetEntries(QMenu *menu, int row, int column)
+{
+    const std::pair<const char *, QString> targets[] = {
+        {"New Window ( _blank )", QStringLiteral("_blank")},
+        {"Same Frame ( _self )", QString()},
+        {"Parent Frame ( _parent )", QStringLiteral("_parent")},
+        {"Root Frame ( _top )", QStringLiteral("_top")},
+    };
+    for (const auto &[caption, target] : targets) {
+        connect(menu->addAction(QLatin1String(caption)), &QAction::triggered, this,
+                [this, row, column, target = target] { mModel->setCell(row, column, target); });
+    }
 }
 
 void DataGridWindow::trimLastRowCell(int column)

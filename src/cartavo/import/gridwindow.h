@@ -51,6 +51,9 @@ protected:
 
     // Notes under the heading.
     void addNote(const QString &text);
+    // A button in the column beside the grid, below the others; gap leaves room above it.
+    QPushButton *addSideButton(const char *name, const QString &caption,
+                               const std::function<void()> &clicked, int gap = 0);
 
     // Whether a file or the clipboard may hold this many lines (the header counted).
     virtual bool lineCountOk(int lineCount) const = 0;
@@ -70,6 +73,14 @@ protected:
     // Runs after the window is on screen and before Apply: the grid's cleanups.
     virtual void tidy() { mModel->normalizeMultiLineColumns(); }
 
+    // Lines land on the first row whose first cell is the line's first field, as written (a
+    // quoted id is another text); their fields from firstColumn to lastColumn are cleaned
+    // into that row. Lines that match no row are left out.
+    void applyLinesById(const Grid &rawLines, const std::function<QString(const QString &)> &clean,
+                        int firstColumn, int lastColumn);
+    // The link target entries of the context menus, writing into a cell.
+    void addLinkTargetEntries(QMenu *menu, int row, int column);
+
     // A row pasted from a spreadsheet can carry its line break in the last row's last cell:
     // trailing blanks and every CR and LF go.
     void trimLastRowCell(int column);
@@ -86,7 +97,6 @@ protected:
 
     void showEvent(QShowEvent *event) override;
 
-    QVBoxLayout *mButtonColumn;
     // Set by the grid whose data file chooser also offers the sample files of this folder.
     QString mSampleSystemFolder;
 
@@ -98,6 +108,7 @@ private:
     DataGridModel *mModel;
     DataGridView *mGrid;
     QVBoxLayout *mNotes;
+    QVBoxLayout *mButtonColumn;
     QProgressBar *mProgress;
     Prompt mPrompt;
     bool mShown = false;

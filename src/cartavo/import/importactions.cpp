@@ -33,6 +33,21 @@ void replaceMap(MapDocument *document, const QString &text, const TcvUserMap &af
     document->undoStack()->push(new ReplaceUserMapCommand(document, text, after));
 }
 
+// The region and pie chart grids: a copy of the region settings, written back in one step.
+template<class RegionGrid>
+void editRegionSettings(TfrmMain *window, const QString &text)
+{
+    MapDocument *document = window->document();
+    if (!document)
+        return;
+    RegionGrid grid(document->userMap().map.geometry, document->regions(), window);
+    if (grid.exec() != QDialog::Accepted)
+        return;
+    TcvUserMap after = document->userMap();
+    after.map.geometry = grid.regions();
+    replaceMap(document, text, after);
+}
+
 } // namespace
 
 ImportDialogs::ImportDialogs(TfrmMain *window, EditorContext &context,
@@ -81,28 +96,12 @@ void ImportDialogs::importWizard()
 
 void ImportDialogs::editRegions()
 {
-    MapDocument *document = mWindow->document();
-    if (!document)
-        return;
-    TfrmImportRegion grid(document->userMap().map.geometry, document->regions(), mWindow);
-    if (grid.exec() != QDialog::Accepted)
-        return;
-    TcvUserMap after = document->userMap();
-    after.map.geometry = grid.regions();
-    replaceMap(document, QStringLiteral("Edit the Region Settings"), after);
+    editRegionSettings<TfrmImportRegion>(mWindow, QStringLiteral("Edit the Region Settings"));
 }
 
 void ImportDialogs::editPieCharts()
 {
-    MapDocument *document = mWindow->document();
-    if (!document)
-        return;
-    TfrmImportPieChart grid(document->userMap().map.geometry, document->regions(), mWindow);
-    if (grid.exec() != QDialog::Accepted)
-        return;
-    TcvUserMap after = document->userMap();
-    after.map.geometry = grid.regions();
-    replaceMap(document, QStringLiteral("Edit the Pie Chart Data"), after);
+    editRegionSettings<TfrmImportPieChart>(mWindow, QStringLiteral("Edit the Pie Chart Data"));
 }
 
 void ImportDialogs::importMarkers()

@@ -63,25 +63,21 @@ TfrmImportMarker::TfrmImportMarker(EditorContext &context, const TcvMarkerList &
                            "same number of columns"));
     addNote(QStringLiteral("Note: Right Click the Cell in Data Grid for more options."));
 
-    const int stretch = mButtonColumn->count() - 1;
-    const auto addButton = [&](const char *name, const QString &caption,
-                               const std::function<void()> &slot) {
-        auto *button = new QPushButton(caption, this);
-        button->setObjectName(QLatin1String(name));
-        button->setAutoDefault(false);
-        mButtonColumn->insertWidget(mButtonColumn->count() - 1, button);
-        connect(button, &QPushButton::clicked, this, slot);
-    };
-    mButtonColumn->insertSpacing(stretch, 12);
-    addButton("btnNew", QStringLiteral("New"), [this] { newRow(); });
-    addButton("btnDelete", QStringLiteral("Delete"), [this] { deleteRow(); });
-    addButton("btnDeleteAll", QStringLiteral("Delete All"), [this] { deleteAll(); });
-    mButtonColumn->insertSpacing(mButtonColumn->count() - 1, 12);
-    addButton("btnLabelStyle", QStringLiteral("Marker Label Style"),
-              [this] { editMarkerLabelStyle(this, mContext, mLabelStyle); });
+    addSideButton(
+        "btnNew", QStringLiteral("New"), [this] { newRow(); }, 12);
+    addSideButton("btnDelete", QStringLiteral("Delete"), [this] { deleteRow(); });
+    addSideButton("btnDeleteAll", QStringLiteral("Delete All"), [this] { deleteAll(); });
+    addSideButton(
+        "btnLabelStyle", QStringLiteral("Marker Label Style"),
+        [this] { editMarkerLabelStyle(this, mContext, mLabelStyle); }, 12);
 
-    model()->setRows({QStringList(model()->columnCount(), QString())});
+    clearRows();
     grid()->setCurrentCell(0, colName);
+}
+
+void TfrmImportMarker::clearRows()
+{
+    model()->setRows({QStringList(model()->columnCount(), QString())});
 }
 
 qint64 TfrmImportMarker::fileSizeLimit() const
@@ -112,7 +108,7 @@ void TfrmImportMarker::deleteRow()
     const QModelIndex current = grid()->currentCell();
     const int row = current.isValid() ? current.row() : model()->rowCount() - 1;
     if (model()->rowCount() <= 1) {
-        model()->setRows({QStringList(model()->columnCount(), QString())});
+        clearRows();
         return;
     }
     model()->removeDataRow(row);
@@ -125,7 +121,7 @@ void TfrmImportMarker::deleteAll()
     if (say(QStringLiteral("Are you sure to delete all records?"),
             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    model()->setRows({QStringList(model()->columnCount(), QString())});
+    clearRows();
 }
 
 void TfrmImportMarker::applyLines(const Grid &rawLines,
@@ -189,17 +185,9 @@ void TfrmImportMarker::addMenuEntries(QMenu *menu, int row, int column)
         for (int size = 8; size <= 24; size += 2)
             add(menu, QStringLiteral("%1 x %1 pixels").arg(size), write(QString::number(size)));
         break;
-    case colTarget: {
-        const std::pair<const char *, QString> targets[] = {
-            {"New Window ( _blank )", QStringLiteral("_blank")},
-            {"Same Frame ( _self )", QString()},
-            {"Parent Frame ( _parent )", QStringLiteral("_parent")},
-            {"Root Frame ( _top )", QStringLiteral("_top")},
-        };
-        for (const auto &[caption, target] : targets)
-            add(menu, QLatin1String(caption), write(target));
+    case colTarget:
+        addLinkTargetEntries(menu, row, column);
         break;
-    }
     case colCategory: {
         QMenu *categories = menu->addMenu(QStringLiteral("Select Category"));
         add(categories, QStringLiteral("0 - ") + Trans::String(92), write(QStringLiteral("0")));

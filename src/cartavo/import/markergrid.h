@@ -56,6 +56,7 @@ protected:
 
 private:
     bool isBlankRow(int row) const;
+    void clearRows(); // one empty row
 
     EditorContext &mContext;
     TcvMarkerList mMarkers;

@@ -3,7 +3,6 @@
 
 #include "settings/trans.h"
 
-#include <QHash>
 #include <QMenu>
 
 namespace {
@@ -59,19 +58,7 @@ bool TfrmImportPieChart::lineCountOk(int lineCount) const
 void TfrmImportPieChart::applyLines(const Grid &rawLines,
                                     const std::function<QString(const QString &)> &clean)
 {
-    Grid rows = model()->rows();
-    QHash<QString, int> rowOf;
-    for (int r = static_cast<int>(rows.size()) - 1; r >= 0; --r)
-        rowOf.insert(rows[r][colId], r);
-    for (int i = 1; i < rawLines.size(); ++i) {
-        const QStringList &line = rawLines[i];
-        const auto found = rowOf.constFind(line.value(0));
-        if (found == rowOf.constEnd())
-            continue;
-        for (int c = colFirstItem; c <= colLastItem && c < line.size(); ++c)
-            rows[*found][c] = clean(line[c]);
-    }
-    model()->setRows(rows);
+    applyLinesById(rawLines, clean, colFirstItem, colLastItem);
 }
 
 void TfrmImportPieChart::addMenuEntries(QMenu *menu, int row, int column)

@@ -5,7 +5,6 @@
 #include "settings/trans.h"
 #include "widgets/colorchooser.h"
 
-#include <QHash>
 #include <QMenu>
 
 namespace {
@@ -77,24 +76,7 @@ bool TfrmImportRegion::lineCountOk(int lineCount) const
 void TfrmImportRegion::applyLines(const Grid &rawLines,
                                   const std::function<QString(const QString &)> &clean)
 {
-    Grid rows = model()->rows();
-    // The first row of each id, as a search from the top would find it.
-    QHash<QString, int> rowOf;
-    for (int r = static_cast<int>(rows.size()) - 1; r >= 0; --r)
-        rowOf.insert(rows[r][colId], r);
-    for (int i = 1; i < rawLines.size(); ++i) {
-        const QStringList &line = rawLines[i];
-        // The id is compared as written: a quoted id is another text.
-        const auto found = rowOf.constFind(line.value(0));
-        if (found != rowOf.constEnd()) {
-            QStringList &row = rows[*found];
-            for (int c = colTitle; c <= colHidden && c < line.size(); ++c)
-                row[c] = clean(line[c]);
-        }
-        if (i % 256 == 0)
-            stepProgress(i);
-    }
-    model()->setRows(rows);
+    applyLinesById(rawLines, clean, colTitle, colHidden);
 }
 
 void TfrmImportRegion::addMenuEntries(QMenu *menu, int row, int column)
@@ -124,17 +106,8 @@ void TfrmImportRegion::addMenuEntries(QMenu *menu, int row, int column)
         add(QStringLiteral("Copy Value From Heat Map Data"), copyColumn(colHeat, colBubble));
     if (column == colHeat)
         add(QStringLiteral("Copy Value From Bubble Chart Data"), copyColumn(colBubble, colHeat));
-    if (column == colTarget) {
-        const std::pair<const char *, QString> targets[] = {
-            {"New Window ( _blank )", QStringLiteral("_blank")},
-            {"Same Frame ( _self )", QString()},
-            {"Parent Frame ( _parent )", QStringLiteral("_parent")},
-            {"Root Frame ( _top )", QStringLiteral("_top")},
-        };
-        for (const auto &[text, target] : targets)
-            add(QLatin1String(text),
-                [cells, row, column, target = target] { cells->setCell(row, column, target); });
-    }
+    if (column == colTarget)
+        addLinkTargetEntries(menu, row, column);
     if (column >= colFill) {
         menu->addSeparator();
         add(QStringLiteral("Apply to all"),
