@@ -9,11 +9,13 @@
 #include "editor/elementblock.h"
 #include "editor/elementcontroller.h"
 #include "editor/mainwindow.h"
+#include "import/legendimport.h"
 #include "panels/latlngdialog.h"
 #include "panels/maplegendpage.h"
 #include "panels/propertypages.h"
 #include "templates/markericondialog.h"
 #include "visualisation/categorydialogs.h"
+#include "whenopen.h"
 #include "widgets/categorycombo.h"
 #include "widgets/colorbutton.h"
 #include "widgets/iconpreview.h"
@@ -856,6 +858,8 @@ void TestElementPanels::legendToolAddsALegend()
     QSignalSpy wizard(controller, &ElementController::legendImportRequested);
     mHost->takeStatements();
     mHost->loads.clear();
+    // A new legend opens the legend generation window; Close adds nothing.
+    whenOpen<TfrmMapLegendImport>([](TfrmMapLegendImport *window) { window->reject(); });
     mWindow->action(QStringLiteral("sbMapLegend"))->trigger();
     const TcvMapLegendItem *legend = mWindow->document()->userMap().map.maplegend.Find(5);
     QVERIFY(legend);
@@ -875,6 +879,8 @@ void TestElementPanels::legendToolAddsALegend()
 
 void TestElementPanels::legendEntries()
 {
+    // A new legend opens the legend generation window; Close adds nothing.
+    whenOpen<TfrmMapLegendImport>([](TfrmMapLegendImport *window) { window->reject(); });
     mWindow->action(QStringLiteral("sbMapLegend"))->trigger();
     auto *page = find<MapLegendPage>("sboxMapLegend");
     auto *entries = find<QListWidget>("listMapLegendItem");
@@ -921,6 +927,8 @@ void TestElementPanels::legendEntries()
 
 void TestElementPanels::legendEntrySymbols()
 {
+    // A new legend opens the legend generation window; Close adds nothing.
+    whenOpen<TfrmMapLegendImport>([](TfrmMapLegendImport *window) { window->reject(); });
     mWindow->action(QStringLiteral("sbMapLegend"))->trigger();
     find<QToolButton>("sbMapLegendItemAdd")->click();
     auto *icon = find<IconPreview>("crmLegendIcon");
@@ -1064,6 +1072,8 @@ void TestElementPanels::screenshots()
             grab(popup, QStringLiteral("widthlist"));
     }
     find<QComboBox>("cboMapCurveStrokeWidth")->hidePopup();
+    // A new legend opens the legend generation window; Close adds nothing.
+    whenOpen<TfrmMapLegendImport>([](TfrmMapLegendImport *window) { window->reject(); });
     mWindow->action(QStringLiteral("sbMapLegend"))->trigger();
     find<QToolButton>("sbMapLegendItemAdd")->click();
     grab(currentPage(), QStringLiteral("sboxMapLegend"));

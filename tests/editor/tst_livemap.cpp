@@ -3,16 +3,20 @@
 // marker drawn with the marker tool, and undo and redo putting the page back; a region chosen
 // in the page and recoloured in the region panel. Real mouse input goes to the browser widget.
 #include "editorwindow.h"
+#include "import/legendimport.h"
 
+#include "base/text.h"
 #include "bridge/webpagehost.h"
+#include "document/commands/usermapcommands.h"
 #include "editor/editorcontext.h"
 #include "editor/mainwindow.h"
-#include "widgets/colorbutton.h"
+#include "import/regiongrid.h"
 #include "templates/markericondialog.h"
-#include "widgets/strokecombos.h"
 #include "visualisation/heatmapdialog.h"
 #include "visualisation/heatmapdiscretedialog.h"
 #include "whenopen.h"
+#include "widgets/colorbutton.h"
+#include "widgets/strokecombos.h"
 
 #include "document/commands/usermapcommands.h"
 
@@ -20,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -49,6 +54,7 @@ private slots:
     void legendEntryShowsInThePage();
     void discreteHeatMapWithSuggestedClasses();
     void editDuringAReloadReachesThePage();
+    void regionDataFileRecoloursHeatMap();
 
 private:
     QVariant evaluate(const QString &script);
@@ -312,6 +318,8 @@ void TestLiveMap::drawPathEditStrokeUndo()
 void TestLiveMap::legendEntryShowsInThePage()
 {
     MapDocument *document = mWindow->document();
+    // A new legend opens the legend generation window; Close adds nothing.
+    whenOpen<TfrmMapLegendImport>([](TfrmMapLegendImport *window) { window->reject(); });
     mWindow->action(QStringLiteral("sbMapLegend"))->trigger();
     QVERIFY(waitForEngine());
     // The reloaded page, not the one before it.
@@ -392,7 +400,66 @@ void TestLiveMap::legendEntryShowsInThePage()
     QTRY_COMPARE_WITH_TIMEOUT(regionFill(highest), ownFill, 10000);
 }
 
-QTEST_MAIN(TestLiveMap)
+// A region data file with new heat values: the page shows the new classes, and one undo
+// takes the whole import back.
+void TestLiveMap::regionDataFileRecoloursHeatMap()
+{
+    QVERIFY(mWindow->NewProjectFromTemplate(101, 1));
+    QVERIFY(waitForEngine());
+    MapDocument *document = mWindow->document();
+    TcvHeatMap heatMap = document->userMap().map.heatmap;
+    heatMap.enable = true;
+    heatMap.heattype = QStringLiteral("discrete");
+    heatMap.discrete.rangeset = QStringLiteral("1,2,3,4");
+    heatMap.discrete.colorset = QStringLiteral("#FFFFB2,#FECC5C,#FD8D3C,#F03B20,#BD0026");
+    document->undoStack()->push(new ChangeUserMapValue<TcvHeatMap>(
+        document, QStringLiteral("Heat Map Setting"), SettingChange::HeatMap,
+        [](TcvUserMap &map) -> TcvHeatMap & { return map.map.heatmap; }, heatMap));
+    int target = 0;
+    for (const auto &region : document->userMap().map.geometry) {
+        if (!region->disableHeatMap && region->heatvalue == 0) {
+            target = region->id;
+            break;
+        }
+    }
+    QVERIFY(target);
+    QTRY_COMPARE_WITH_TIMEOUT(regionFill(target), QStringLiteral("#FFFFB2"), 10000);
+
+    // The file: every region as it is, the target's heat value raised to the top class.
+    QStringList lines;
+    {
+        TfrmImportRegion grid(document->userMap().map.geometry, document->regions());
+        for (QStringList row : grid.model()->withHeader()) {
+            if (row[0] == QString::number(target))
+                row[9] = QStringLiteral("4");
+            lines.append(row.join(QLatin1Char('\t')));
+        }
+    }
+    const QString file = mDir->filePath(QStringLiteral("heat.txt"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(QByteArrayLiteral("\xFF\xFE") +
+              TextToUtf16Bytes(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    out.close();
+
+    const int steps = document->undoStack()->count();
+    whenOpen<TfrmImportRegion>([&](TfrmImportRegion *grid) {
+        grid->setPrompt(
+            [](const QString &, QMessageBox::StandardButtons) { return QMessageBox::Ok; });
+        grid->importFile(file);
+        grid->findChild<QPushButton *>(QStringLiteral("btnApply"))->click();
+    });
+    mWindow->action(QStringLiteral("acImportRegion"))->trigger();
+    QCOMPARE(document->undoStack()->count(), steps + 1);
+    QCOMPARE(document->userMap().map.geometry.Find(target)->heatvalue, 4.0);
+    QVERIFY(waitForEngine());
+    QTRY_COMPARE_WITH_TIMEOUT(regionFill(target), QStringLiteral("#BD0026"), 10000);
+    mWindow->grab().save(QStringLiteral(PROGRAMDIR "artefacts/editor/liveregionimport.png"));
+    document->undoStack()->undo();
+    QCOMPARE(document->userMap().map.geometry.Find(target)->heatvalue, 0.0);
+    QVERIFY(waitForEngine());
+    QTRY_COMPARE_WITH_TIMEOUT(regionFill(target), QStringLiteral("#FFFFB2"), 10000);
+}
 
 // An edit shown by a statement while the page reloads for another edit shows in the new page.
 void TestLiveMap::editDuringAReloadReachesThePage()
@@ -413,5 +480,8 @@ void TestLiveMap::editDuringAReloadReachesThePage()
     QTRY_COMPARE_WITH_TIMEOUT(regionFill(76), QStringLiteral("#108010"), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(regionFill(250), QStringLiteral("#E04020"), 10000);
 }
+
+
+QTEST_MAIN(TestLiveMap)
 
 #include "tst_livemap.moc"

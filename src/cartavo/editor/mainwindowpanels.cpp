@@ -7,6 +7,8 @@
 #include "elementaccordion.h"
 #include "elementcontroller.h"
 
+#include "document/commands/elementcommands.h"
+#include "import/importactions.h"
 #include "import/joinregions.h"
 #include "panels/mapcolorpickers.h"
 #include "panels/maplabelpage.h"
@@ -18,10 +20,9 @@
 #include "panels/regionpage.h"
 #include "panels/regionsblock.h"
 #include "panels/shapepages.h"
-#include "visualisation/visualisationactions.h"
-#include "document/commands/elementcommands.h"
 #include "styles/styledialogs.h"
 #include "visualisation/grouphighlighthelp.h"
+#include "visualisation/visualisationactions.h"
 #include "widgets/colorchooser.h"
 
 #include <QAction>
@@ -93,6 +94,13 @@ void TfrmMain::createPanels()
         [this](const QString &text) { showMessage(text); });
     new VisualisationDialogs(this, mContext);
     connectJoinRegions(this);
+    auto *imports =
+        new ImportDialogs(this, mContext, [this](const QString &text) { showMessage(text); });
+    imports->setLegendPage(mapLegendPage);
+    connect(mapLegendPage, &MapLegendPage::legendImportRequested, imports,
+            [imports] { imports->generateLegend(); });
+    connect(mElements, &ElementController::legendImportRequested, imports,
+            &ImportDialogs::generateLegend);
 
     connectStyleButtons(regionPage, markerPage, mapLabelPage, mapLegendPage);
 }
@@ -141,10 +149,9 @@ void TfrmMain::connectStyleButtons(RegionPage *regionPage, MarkerPage *markerPag
         });
     });
     connect(mapLegendPage, &MapLegendPage::legendStyleRequested, this, [this] {
-        editSelectedElement<TcvMapLegendItem>(mDocument, ElementKind::MapLegend,
-                                              [this](auto &legend) {
-                                                  return editMapLegendStyle(this, mContext, legend);
-                                              });
+        editSelectedElement<TcvMapLegendItem>(
+            mDocument, ElementKind::MapLegend,
+            [this](auto &legend) { return editMapLegendStyle(this, mContext, legend); });
     });
 }
 

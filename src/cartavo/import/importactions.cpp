@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "importactions.h"
+
+#include "addcities.h"
+#include "importwizard.h"
+#include "legendimport.h"
+#include "markergrid.h"
+#include "piechartgrid.h"
+#include "regiongrid.h"
+
+#include "document/commands/elementcommands.h"
+#include "document/commands/usermapcommands.h"
+#include "editor/editorcontext.h"
+#include "editor/elementaccordion.h"
+#include "editor/mainwindow.h"
+#include "model/json.h"
+#include "panels/maplegendpage.h"
+
+#include <QAction>
+#include <QMessageBox>
+
+namespace {
+
+// One step that puts the edited map in place; none when nothing changed.
+void replaceMap(MapDocument *document, const QString &text, const TcvUserMap &after)
+{
+    Json before = Json::object();
+    Json edited = Json::object();
+    document->userMap().map.SaveToJSON(&before);
+    after.map.SaveToJSON(&edited);
+    if (before == edited)
+        return;
+    document->undoStack()->push(new ReplaceUserMapCommand(document, text, after));
+}
+
+// The region and pie chart grids: a copy of the region settings, written back in one step.
+template<class RegionGrid>
+void editRegionSettings(TfrmMain *window, const QString &text)
+{
+    MapDocument *document = window->document();
+    if (!document)
+        return;
+    RegionGrid grid(document->userMap().map.geometry, document->regions(), window);
+    if (grid.exec() != QDialog::Accepted)
+        return;
+    TcvUserMap after = document->userMap();
+    after.map.geometry = grid.regions();
+    replaceMap(document, text, after);
+}
+
+} // namespace
+
+ImportDialogs::ImportDialogs(TfrmMain *window, EditorContext &context,
+                             std::function<void(const QString &)> tell)
+    : QObject(window)
+    , mWindow(window)
+    , mContext(context)
+    , mTell(std::move(tell))
+{
+    const std::pair<const char *, void (ImportDialogs::*)()> actions[] = {
+        {"acImportWizard", &ImportDialogs::importWizard},
+        {"acImportRegion", &ImportDialogs::editRegions},
+        {"acEditRegionPropertiesInDataGrid", &ImportDialogs::editRegions},
+        {"acImportMarker", &ImportDialogs::importMarkers},
+        {"acImportPieChart", &ImportDialogs::editPieCharts},
+        {"acEditPieChartDataInDataGrid", &ImportDialogs::editPieCharts},
+        {"sbMarkerByCities", &ImportDialogs::addCities},
+    };
+    for (const auto &[name, handler] : actions) {
+        if (QAction *action = window->action(QLatin1String(name)))
+            connect(action, &QAction::triggered, this, handler);
+    }
+}
+
+void ImportDialogs::importWizard()
+{
+    if (!mWindow->document())
+        return;
+    TfrmImportWizard wizard(mWindow);
+    if (wizard.exec() != QDialog::Accepted)
+        return;
+    switch (wizard.choice()) {
+    case TfrmImportWizard::Regions:
+        editRegions();
+        break;
+    case TfrmImportWizard::Markers:
+        importMarkers();
+        break;
+    case TfrmImportWizard::PieCharts:
+        editPieCharts();
+        break;
+    case TfrmImportWizard::None:
+        break;
+    }
+}
+
+void ImportDialogs::editRegions()
+{
+    editRegionSettings<TfrmImportRegion>(mWindow, QStringLiteral("Edit the Region Settings"));
+}
+
+void ImportDialogs::editPieCharts()
+{
+    editRegionSettings<TfrmImportPieChart>(mWindow, QStringLiteral("Edit the Pie Chart Data"));
+}
+
+void ImportDialogs::importMarkers()
+{
+    MapDocument *document = mWindow->document();
+    if (!document)
+        return;
+    const TcvMap &map = document->userMap().map;
+    TfrmImportMarker grid(mContext, map.marker, map.categorylegend.categoryitems, mWindow);
+    const bool added = grid.exec() == QDialog::Accepted;
+    if (added) {
+        if (!grid.lastIconPath().isEmpty())
+            mLastIconPath = grid.lastIconPath();
+        TcvUserMap after = document->userMap();
+        after.map.marker = grid.markers();
+        replaceMap(document, QStringLiteral("Import Markers"), after);
+    }
+    finishMarkers(added);
+}
+
+void ImportDialogs::addCities()
+{
+    MapDocument *document = mWindow->document();
+    if (!document)
+        return;
+    TfrmAddCities dialog(mContext, document->userMap().map.marker, mCities, mLastCountry,
+                         mLastIconPath, mWindow);
+    connect(&dialog, &TfrmAddCities::citiesLoaded, this,
+            [this](std::shared_ptr<const TcvCityList> cities) { mCities = std::move(cities); });
+    const bool added = dialog.exec() == QDialog::Accepted;
+    if (added) {
+        mLastCountry = dialog.countryCode();
+        mLastIconPath = dialog.iconPath();
+        TcvUserMap after = document->userMap();
+        after.map.marker = dialog.markers();
+        replaceMap(document, QStringLiteral("Add Markers by Cities"), after);
+    }
+    finishMarkers(added);
+}
+
+void ImportDialogs::finishMarkers(bool added)
+{
+    if (QAction *pointer = mWindow->action(QStringLiteral("sbPointer")))
+        pointer->trigger();
+    MapDocument *document = mWindow->document();
+    const TcvMarkerList &markers = document->userMap().map.marker;
+    if (!added)
+        return;
+    mWindow->accordion()->openBlock(ElementAccordion::Markers);
+    document->setSelection(
+        markers.Count() > 0
+            ? Selection::element(ElementKind::Marker, markers.Items(markers.Count() - 1)->id)
+            : Selection::none());
+}
+
+void ImportDialogs::generateLegend(int legendId)
+{
+    MapDocument *document = mWindow->document();
+    if (!document)
+        return;
+    if (legendId < 0) {
+        if (!document->selection().isElement(ElementKind::MapLegend))
+            return;
+        legendId = document->selection().ids.first();
+    }
+    const TcvMapLegendItem *legend = document->userMap().map.maplegend.Find(legendId);
+    if (!legend)
+        return;
+    TfrmMapLegendImport dialog(mWindow);
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    const GeneratedLegend generated =
+        chosen
+            ? generateLegendEntries(document->userMap().map, dialog.source(), legend->items.maxId())
+            : GeneratedLegend();
+    if (generated.entries.isEmpty()) {
+        // The window was opened for this legend: the project counts as edited either way.
+        document->markModifiedWithoutUndo();
+    } else {
+        TcvMapLegendItem after = *legend;
+        for (const TcvMapLegendKeyItem &entry : generated.entries)
+            *after.items.GetOrAdd(entry.id) = entry;
+        document->undoStack()->push(
+            new ChangeElementCommand<TcvMapLegendItem>(document, ElementKind::MapLegend, after));
+    }
+    if (!generated.message.isEmpty())
+        mTell(generated.message);
+    if (mLegendPage && document->selection().isElement(ElementKind::MapLegend) &&
+        document->selection().ids.first() == legendId) {
+        const TcvMapLegendItem *shown = document->userMap().map.maplegend.Find(legendId);
+        mLegendPage->selectEntry(shown ? shown->items.Count() - 1 : -1);
+    }
+}

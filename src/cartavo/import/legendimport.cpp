@@ -1,0 +1,226 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "legendimport.h"
+
+#include "model/json.h"
+#include "settings/trans.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QVBoxLayout>
+
+namespace {
+
+QString countMessage(int number, int count)
+{
+    QString text = Trans::Message(number);
+    // The language file alone names this message; without one the count still shows.
+    if (text.isEmpty())
+        text = QStringLiteral("%s item(s) added to map legend.");
+    return count > 0 ? text.replace(QStringLiteral("%s"), QString::number(count)) : QString();
+}
+
+class Entries
+{
+public:
+    explicit Entries(int lastId) : mNextId(lastId + 1) {}
+
+    TcvMapLegendKeyItem &add(int type, const QString &stem)
+    {
+        TcvMapLegendKeyItem entry;
+        entry.id = mNextId++;
+        entry.type = type;
+        entry.text = stem + QString::number(entry.id);
+        result.entries.append(entry);
+        return result.entries.last();
+    }
+
+    GeneratedLegend result;
+
+private:
+    int mNextId;
+};
+
+// A colour and an opacity as one text, so pairs compare as the user sees them.
+QString pairText(TColor color, double opacity)
+{
+    return ColorToHex(color) + QLatin1Char(',') + numberText(opacity);
+}
+
+// Every item of two lists, the first list's first.
+template<class Item, class First, class Second>
+QList<const Item *> itemsOf(const First &first, const Second &second)
+{
+    QList<const Item *> items;
+    for (int i = 0; i < first.Count(); ++i)
+        items.append(first.Items(i));
+    for (int i = 0; i < second.Count(); ++i)
+        items.append(second.Items(i));
+    return items;
+}
+
+// Each distinct colour and opacity, in order, as an entry of the type.
+void addColorPairs(Entries &entries, int type, const QList<std::pair<TColor, double>> &pairs)
+{
+    QSet<QString> seen;
+    for (const auto &[color, opacity] : pairs) {
+        const QString text = pairText(color, opacity);
+        if (seen.contains(text))
+            continue;
+        seen.insert(text);
+        TcvMapLegendKeyItem &entry = entries.add(type, QStringLiteral("Item "));
+        (type == lkLine ? entry.stroke : entry.fill) = color;
+        entry.opacity = opacity;
+    }
+}
+
+} // namespace
+
+GeneratedLegend generateLegendEntries(const TcvMap &map, LegendSource source, int lastId)
+{
+    Entries entries(lastId);
+    switch (source) {
+    case LegendSource::None:
+        break;
+    case LegendSource::Markers: {
+        QSet<QString> seen;
+        for (int i = 0; i < map.marker.Count(); ++i) {
+            const QString path = map.marker.Items(i)->icon.path;
+            if (seen.contains(path.toLower()))
+                continue;
+            seen.insert(path.toLower());
+            entries.add(lkIcon, QStringLiteral("item ")).image = path;
+        }
+        entries.result.message = countMessage(29, static_cast<int>(entries.result.entries.size()));
+        break;
+    }
+    case LegendSource::DiscreteHeatMap: {
+        if (map.heatmap.heattype != QLatin1String("discrete")) {
+            entries.result.message = Trans::Message(31);
+            break;
+        }
+        const QString colorText = map.heatmap.discrete.colorset.trimmed();
+        const QString limitText = map.heatmap.discrete.rangeset.trimmed();
+        if (colorText.isEmpty() || limitText.isEmpty())
+            break;
+        const QStringList colors = colorText.split(QLatin1Char(','));
+        const QStringList limits = limitText.split(QLatin1Char(','));
+        if (colors.size() != limits.size() + 1)
+            break;
+        for (int i = 0; i < colors.size(); ++i) {
+            QString text;
+            if (i == 0)
+                text = QStringLiteral("< ") + limits.first().trimmed();
+            else if (i == colors.size() - 1)
+                text = QStringLiteral(">= ") + limits.last().trimmed();
+            else
+                text = limits[i - 1].trimmed() + QStringLiteral(" to ") + limits[i].trimmed();
+            TcvMapLegendKeyItem &entry = entries.add(lkRectangle, QString());
+            entry.text = text;
+            entry.fill = ColorFromHex(colors[i].trimmed());
+        }
+        entries.result.message = countMessage(30, static_cast<int>(colors.size()));
+        break;
+    }
+    case LegendSource::RegionColors: {
+        QSet<TColor> seen;
+        for (int i = 0; i < map.geometry.Count(); ++i) {
+            const TColor fill = map.geometry.Items(i)->fill;
+            if (seen.contains(fill))
+                continue;
+            seen.insert(fill);
+            entries.add(lkRectangle, QStringLiteral("Item ")).fill = fill;
+        }
+        entries.result.message = countMessage(32, static_cast<int>(entries.result.entries.size()));
+        break;
+    }
+    case LegendSource::PathColors: {
+        QList<std::pair<TColor, double>> pairs;
+        for (const TcvMapPathItem *line : itemsOf<TcvMapPathItem>(map.mappath, map.mapcurve))
+            pairs.append({line->style.stroke, line->style.strokeOpacity});
+        addColorPairs(entries, lkLine, pairs);
+        entries.result.message = countMessage(33, static_cast<int>(entries.result.entries.size()));
+        break;
+    }
+    case LegendSource::PieChart: {
+        const QString colorText = map.piechart.colorset.trimmed();
+        if (!colorText.isEmpty()) {
+            for (const QString &color : colorText.split(QLatin1Char(','))) {
+                TcvMapLegendKeyItem &entry = entries.add(lkRectangle, QStringLiteral("Item "));
+                entry.fill = ColorFromHex(color.trimmed());
+                entry.opacity = map.piechart.opacity;
+            }
+        }
+        entries.result.message = countMessage(34, static_cast<int>(entries.result.entries.size()));
+        break;
+    }
+    case LegendSource::AreaColors: {
+        QList<std::pair<TColor, double>> pairs;
+        for (const TcvMapPolyItem *area : itemsOf<TcvMapPolyItem>(map.mappoly, map.maprect))
+            pairs.append({area->fill, area->fillOpacity});
+        addColorPairs(entries, lkRectangle, pairs);
+        entries.result.message = countMessage(98, static_cast<int>(entries.result.entries.size()));
+        break;
+    }
+    }
+    return entries.result;
+}
+
+TfrmMapLegendImport::TfrmMapLegendImport(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TfrmMapLegendImport"));
+    setWindowTitle(QStringLiteral("Generate Legend Items"));
+    auto *layout = new QVBoxLayout(this);
+    auto *heading = new QLabel(QStringLiteral("Generate Legend Items:"), this);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    layout->addWidget(heading);
+    auto *description = new QLabel(
+        QStringLiteral("Generate a map legend using existing markers, paths, curves, pie chart "
+                       "and region settings automatically or manually add legend entries"),
+        this);
+    description->setWordWrap(true);
+    layout->addWidget(description);
+    const char *const captions[] = {
+        "List of Markers",
+        "List of Heat Map Color Setting (Discrete Range Color Type Only)",
+        "List of Country/State/Region Color Setting",
+        "List of Paths/Curves Color Setting",
+        "List of Pie Chart Color Setting",
+        "List of Rectangle/Polygon Color Setting",
+    };
+    for (const char *caption : captions) {
+        auto *option = new QRadioButton(QLatin1String(caption), this);
+        option->setObjectName(QStringLiteral("rbSource%1").arg(mOptions.size() + 1));
+        mOptions.append(option);
+        layout->addWidget(option);
+    }
+    mOptions.first()->setChecked(true);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *generate =
+        buttons->addButton(QStringLiteral("Generate"), QDialogButtonBox::AcceptRole);
+    generate->setObjectName(QStringLiteral("btnGenerate"));
+    buttons->addButton(QDialogButtonBox::Close);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+LegendSource TfrmMapLegendImport::source() const
+{
+    for (int i = 0; i < mOptions.size(); ++i) {
+        if (mOptions[i]->isChecked())
+            return static_cast<LegendSource>(i + 1);
+    }
+    return LegendSource::None;
+}
+
+void TfrmMapLegendImport::setSource(LegendSource source)
+{
+    const int index = static_cast<int>(source) - 1;
+    if (index >= 0 && index < mOptions.size())
+        mOptions[index]->setChecked(true);
+}
