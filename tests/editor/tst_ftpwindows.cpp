@@ -2,11 +2,12 @@
 // The FTP settings dialog, the upload window and the address dialog against a real local FTP
 // server, and the password's way between the settings file and the keyring.
 #include "dialoghelpers.h"
-#include "editorwindow.h"
 #include "ftpserver.h"
 #include "whenopen.h"
 
+#include "bridge/recordingpagehost.h"
 #include "editor/editorcontext.h"
+#include "editor/mainwindow.h"
 #include "ftp/ftpcommands.h"
 #include "ftp/ftpmodule.h"
 #include "ftp/ftpsetting.h"
@@ -662,16 +663,19 @@ void TestFtpWindows::publishingButtons()
 
 void TestFtpWindows::optionsMenu()
 {
-    EditorWindow editor;
+    mContext->loadCatalogue();
+    RecordingPageHost host;
+    TfrmMain window(*mContext, &host);
+    window.setStartWizardShown(true);
     bool opened = false;
     whenOpen<TfrmFtpSetting>([&](TfrmFtpSetting *settings) {
         opened = true;
         child<QLineEdit>(settings, "edtFtpHost")->setText(QStringLiteral("ftp.example.com"));
         settings->accept();
     });
-    editor.window->action(QStringLiteral("acOptionsFtpSettings"))->trigger();
+    window.action(QStringLiteral("acOptionsFtpSettings"))->trigger();
     QVERIFY(opened);
-    QCOMPARE(editor.context.settings.FtpSetting.FtpHost, QStringLiteral("ftp.example.com"));
+    QCOMPARE(mContext->settings.FtpSetting.FtpHost, QStringLiteral("ftp.example.com"));
 }
 
 // Pictures of every window and page for a look by eye; run once more with QT_SCALE_FACTOR=2.
