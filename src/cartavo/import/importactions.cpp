@@ -167,11 +167,14 @@ void ImportDialogs::generateLegend(int legendId)
             return;
         legendId = document->selection().ids.first();
     }
-    const TcvMapLegendItem *legend = document->userMap().map.maplegend.Find(legendId);
-    if (!legend)
+    if (!document->userMap().map.maplegend.Find(legendId))
         return;
     TfrmMapLegendImport dialog(mWindow);
     const bool chosen = dialog.exec() == QDialog::Accepted;
+    // Looked up again: the page may have been reloaded while the window was open.
+    const TcvMapLegendItem *legend = document->userMap().map.maplegend.Find(legendId);
+    if (!legend)
+        return;
     const GeneratedLegend generated =
         chosen
             ? generateLegendEntries(document->userMap().map, dialog.source(), legend->items.maxId())
