@@ -43,6 +43,7 @@ private slots:
 
 private:
     QString newWorld(const QString &name);
+    QString writeData(const QString &name, const QByteArray &bytes);
 
     QTemporaryDir mDir;
 };
@@ -59,6 +60,15 @@ QString TestCliImport::newWorld(const QString &name)
     if (made.code != 0)
         qFatal("project new failed: %s", made.err.constData());
     return file;
+}
+
+QString TestCliImport::writeData(const QString &name, const QByteArray &bytes)
+{
+    const QString path = mDir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
 }
 
 void TestCliImport::countriesByName()
@@ -104,13 +114,10 @@ void TestCliImport::countriesByName()
 void TestCliImport::savesOverTheProject()
 {
     const QString project = newWorld(QStringLiteral("inplace.cv5"));
-    const QString data = mDir.filePath(QStringLiteral("codes.txt"));
-    QFile file(data);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("\xFF\xFE");
+    QByteArray utf16("\xFF\xFE");
     for (const QChar c : QStringLiteral("iso3\tlink\r\nFRA\thttps://example.org/fr\r\n"))
-        file.write(QByteArray(1, char(c.unicode())) + '\0');
-    file.close();
+        utf16 += QByteArray(1, char(c.unicode())) + '\0';
+    const QString data = writeData(QStringLiteral("codes.txt"), utf16);
     const Run run = cli({"import", "regions", project, data, "--key", "iso3", "--key-type", "iso3",
                          "--set", "link=link"});
     QCOMPARE(run.code, 0);
@@ -122,11 +129,8 @@ void TestCliImport::savesOverTheProject()
 void TestCliImport::decimalComma()
 {
     const QString project = newWorld(QStringLiteral("comma.cv5"));
-    const QString data = mDir.filePath(QStringLiteral("comma.csv"));
-    QFile file(data);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("Land;Wert\r\nGermany;1.234,5\r\nFrance;0,25\r\n");
-    file.close();
+    const QString data =
+        writeData(QStringLiteral("comma.csv"), "Land;Wert\r\nGermany;1.234,5\r\nFrance;0,25\r\n");
     const Run run = cli({"import", "regions", project, data, "--key", "Land", "--key-type", "name",
                          "--set", "bubblevalue=Wert", "--decimal-comma"});
     QCOMPARE(run.code, 0);
@@ -179,11 +183,7 @@ void TestCliImport::exitCodes()
     QFETCH(int, code);
     const QString project = newWorld(QStringLiteral("codes.cv5"));
     const QByteArray before = readAll(project);
-    const QString dataFile = mDir.filePath(QStringLiteral("data.csv"));
-    QFile file(dataFile);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(data);
-    file.close();
+    const QString dataFile = writeData(QStringLiteral("data.csv"), data);
     const Run run = cli(QStringList{"import", "regions", project, dataFile} + options);
     QCOMPARE(run.code, code);
     if (code != 0)
