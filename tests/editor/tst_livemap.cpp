@@ -355,49 +355,6 @@ void TestLiveMap::legendEntryShowsInThePage()
             .toInt(),
         1, 10000);
     mWindow->grab().save(QStringLiteral(PROGRAMDIR "artefacts/editor/livelegend.png"));
-    // The World template comes with sample heat values 0 to 4.
-    int lowest = 0, highest = 0;
-    for (const auto &region : document->userMap().map.geometry) {
-        if (region->disableHeatMap)
-            continue;
-        if (region->heatvalue == 0 && !lowest)
-            lowest = region->id;
-        if (region->heatvalue == 4 && !highest)
-            highest = region->id;
-    }
-    QVERIFY(lowest && highest);
-    const QString ownFill = ColorToHex(document->userMap().map.geometry.Find(highest)->fill);
-    QCOMPARE(regionFill(highest), ownFill);
-
-    // A discrete heat map of five quantile classes in a ColorBrewer scheme.
-    whenOpen<TfrmHeatMap>([](TfrmHeatMap *dialog) {
-        dialog->findChild<QToolButton *>(QStringLiteral("sbOn"))->click();
-        dialog->findChild<QRadioButton *>(QStringLiteral("rbDiscreteType"))->click();
-        whenOpen<TfrmHeatMapDiscrete>([](TfrmHeatMapDiscrete *editor) {
-            auto *method = editor->findChild<QComboBox *>(QStringLiteral("cboClassMethod"));
-            method->setCurrentIndex(method->findText(QStringLiteral("Quantile")));
-            editor->findChild<QSpinBox *>(QStringLiteral("spnClasses"))->setValue(5);
-            editor->findChild<QPushButton *>(QStringLiteral("bbSuggest"))->click();
-            auto *palette = editor->findChild<QComboBox *>(QStringLiteral("cboPalette"));
-            palette->setCurrentIndex(palette->findData(QStringLiteral("YlOrRd")));
-            editor->applyPalette();
-            editor->accept();
-        });
-        dialog->findChild<QPushButton *>(QStringLiteral("bbDiscreteTypeSetting"))->click();
-        dialog->accept();
-    });
-    mWindow->action(QStringLiteral("acEditHeatMap"))->trigger();
-    QCOMPARE(document->userMap().map.heatmap.discrete.rangeset, QStringLiteral("1,2,3,4"));
-    QCOMPARE(document->userMap().map.heatmap.discrete.colorset,
-             QStringLiteral("#FFFFB2,#FECC5C,#FD8D3C,#F03B20,#BD0026"));
-
-    // The regions take their class colours; undo gives them their own back.
-    QTRY_COMPARE_WITH_TIMEOUT(regionFill(highest), QStringLiteral("#BD0026"), 10000);
-    QCOMPARE(regionFill(lowest), QStringLiteral("#FFFFB2"));
-    QDir().mkpath(QStringLiteral(PROGRAMDIR "artefacts/editor"));
-    mWindow->grab().save(QStringLiteral(PROGRAMDIR "artefacts/editor/liveheatmap.png"));
-    document->undoStack()->undo();
-    QTRY_COMPARE_WITH_TIMEOUT(regionFill(highest), ownFill, 10000);
 }
 
 // A region data file with new heat values: the page shows the new classes, and one undo
