@@ -176,11 +176,13 @@ void TestLiveMap::clickDrawDragUndo()
     QTRY_COMPARE_WITH_TIMEOUT(markersInPage(), 1, 10000);
 
     // Undo removes it from the document and the page; redo brings it back.
+    // (The page may still be loading: its statements wait for it, which takes long on a busy
+    // machine.)
     document->undoStack()->undo();
     QCOMPARE(document->userMap().map.marker.Count(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(markersInPage(), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(markersInPage(), 0, 30000);
     document->undoStack()->redo();
-    QTRY_COMPARE_WITH_TIMEOUT(markersInPage(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(markersInPage(), 1, 30000);
 
     QDir().mkpath(QStringLiteral(PROGRAMDIR "artefacts/editor"));
     mWindow->grab().save(QStringLiteral(PROGRAMDIR "artefacts/editor/livemap.png"));
