@@ -112,6 +112,7 @@ private slots:
     void chooserRefusesWhatIsNoFile();
     void chooserListsSampleFilesInMarkerMode();
     void wizardOpensTheChosenGrid();
+    void regionGridLeadsToTheJoin();
 
     void regionGridShowsEveryRegion();
     void regionImportMatchesLinesById();
@@ -216,20 +217,53 @@ void TestImportWindows::wizardOpensTheChosenGrid()
 {
     const std::pair<const char *, const char *> cases[] = {
         {"btnRegion", "TfrmImportRegion"},
+        {"btnRegionByKey", "frmJoinRegions"},
         {"btnMarker", "TfrmImportMarker"},
         {"btnPieChart", "TfrmImportPieChart"},
     };
     for (const auto &[button, window] : cases) {
         QString opened;
-        whenOpen<TfrmImportWizard>([button = button](TfrmImportWizard *wizard) {
+        whenOpen<TfrmImportWizard>([&opened, button = button](TfrmImportWizard *wizard) {
+            // The window the choice opens, once the wizard has closed.
+            whenOpen<QDialog>([&opened](QDialog *dialog) {
+                opened = dialog->objectName();
+                dialog->reject();
+            });
             wizard->findChild<QPushButton *>(button)->click();
-        });
-        whenOpen<DataGridWindow>([&](DataGridWindow *grid) {
-            opened = grid->objectName();
-            grid->reject();
         });
         mEditor->window->action("acImportWizard")->trigger();
         QCOMPARE(opened, QLatin1String(window));
+    }
+    QCOMPARE(mEditor->undoStack()->count(), 0);
+}
+
+// "Import by Name or Code..." in the region grid: straight on when nothing was typed; after an
+// edit only once the user agrees to drop it.
+void TestImportWindows::regionGridLeadsToTheJoin()
+{
+    for (const bool edited : {false, true}) {
+        QString opened;
+        QStringList questions;
+        whenOpen<TfrmImportRegion>([&](TfrmImportRegion *grid) {
+            grid->setPrompt([&](const QString &text, QMessageBox::StandardButtons) {
+                questions.append(text);
+                return questions.size() == 1 ? QMessageBox::No : QMessageBox::Yes;
+            });
+            if (edited)
+                grid->model()->setCell(0, TfrmImportRegion::colTitle, QStringLiteral("typed"));
+            auto *button = grid->findChild<QPushButton *>(QStringLiteral("btnImportByKey"));
+            whenOpen<QDialog>([&opened](QDialog *dialog) {
+                opened = dialog->objectName();
+                dialog->reject();
+            });
+            button->click();
+            QCOMPARE(grid->isVisible(), edited); // "No": the grid stays with its edit
+            if (edited)
+                button->click();
+        });
+        mEditor->window->action("acImportRegion")->trigger();
+        QCOMPARE(opened, QStringLiteral("frmJoinRegions"));
+        QCOMPARE(questions.size(), edited ? 2 : 0);
     }
     QCOMPARE(mEditor->undoStack()->count(), 0);
 }

@@ -19,6 +19,8 @@
 #include <QAction>
 #include <QMessageBox>
 
+#include <type_traits>
+
 namespace {
 
 // One step that puts the edited map in place; none when nothing changed.
@@ -41,8 +43,13 @@ void editRegionSettings(TfrmMain *window, const QString &text)
     if (!document)
         return;
     RegionGrid grid(document->userMap().map.geometry, document->regions(), window);
-    if (grid.exec() != QDialog::Accepted)
+    if (grid.exec() != QDialog::Accepted) {
+        if constexpr (std::is_same_v<RegionGrid, TfrmImportRegion>) {
+            if (grid.joinChosen())
+                window->action(QStringLiteral("acImportRegionsByKey"))->trigger();
+        }
         return;
+    }
     TcvUserMap after = document->userMap();
     after.map.geometry = grid.regions();
     replaceMap(document, text, after);
@@ -82,6 +89,9 @@ void ImportDialogs::importWizard()
     switch (wizard.choice()) {
     case TfrmImportWizard::Regions:
         editRegions();
+        break;
+    case TfrmImportWizard::RegionsByKey:
+        mWindow->action(QStringLiteral("acImportRegionsByKey"))->trigger();
         break;
     case TfrmImportWizard::Markers:
         importMarkers();

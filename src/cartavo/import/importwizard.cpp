@@ -27,6 +27,11 @@ TfrmImportWizard::TfrmImportWizard(QWidget *parent) : QDialog(parent)
                          "address, group id, heat map, bubble chart value"),
           QStringLiteral("( Available only in map template )")},
          Regions},
+        {"RegionByKey",
+         "Import Region Data by Name or Code",
+         {QStringLiteral("Any spreadsheet table (CSV, semicolon or tab separated) joined onto the "
+                         "regions by region name, id or ISO code, with a report of what matched")},
+         RegionsByKey},
         {"Marker",
          "Import/Input Markers",
          {QStringLiteral("Import markers using latitude and longitude values")},

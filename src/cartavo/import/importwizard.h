@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// "Import Wizard": which data to bring in (region settings, markers or pie chart data); the
-// main window then opens the matching grid.
+// "Import Wizard": which data to bring in (region settings, a table joined onto the regions by
+// name or code, markers or pie chart data); the main window then opens the matching window.
 #pragma once
 
 #include <QDialog>
@@ -10,7 +10,7 @@ class TfrmImportWizard : public QDialog
     Q_OBJECT
 
 public:
-    enum Choice { None, Regions, Markers, PieCharts };
+    enum Choice { None, Regions, RegionsByKey, Markers, PieCharts };
 
     explicit TfrmImportWizard(QWidget *parent = nullptr);
 

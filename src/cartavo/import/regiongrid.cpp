@@ -64,8 +64,12 @@ TfrmImportRegion::TfrmImportRegion(const TcvGeometryList &regions, const TcvRegi
                      flag(region->disableHeatMap), flag(region->hidden)});
     }
     model()->setRows(rows);
+    mShownRows = rows;
     if (!rows.isEmpty())
         grid()->setCurrentIndex(model()->index(0, colTitle));
+    addSideButton(
+        "btnImportByKey", QStringLiteral("Import by Name or Code..."), [this] { chooseJoin(); },
+        12);
 }
 
 bool TfrmImportRegion::lineCountOk(int lineCount) const
@@ -173,4 +177,15 @@ void TfrmImportRegion::store()
         region->disableHeatMap = cells->cell(r, colDisableHeatMap) == kOne;
         region->hidden = cells->cell(r, colHidden) == kOne;
     }
+}
+
+void TfrmImportRegion::chooseJoin()
+{
+    // The join works on the map itself, so the grid's own changes would be lost.
+    if (model()->rows() != mShownRows &&
+        say(QStringLiteral("Close the data grid without applying its changes?"),
+            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    mJoinChosen = true;
+    reject();
 }

@@ -35,6 +35,8 @@ public:
 
     // After OK: the settings with every row written back.
     const TcvGeometryList &regions() const { return mRegions; }
+    // The user left the grid for Import by Name or Code (the grid closed without applying).
+    bool joinChosen() const { return mJoinChosen; }
 
 protected:
     bool lineCountOk(int lineCount) const override;
@@ -45,5 +47,9 @@ protected:
     void store() override;
 
 private:
+    void chooseJoin();
+
     TcvGeometryList mRegions;
+    Grid mShownRows; // as the grid opened
+    bool mJoinChosen = false;
 };
