@@ -83,8 +83,8 @@ void joinReport(benchmark::State &state)
 {
     MapDocument *document = gWindow->document();
     const QString mapData = MapDataFileName(document->pageFolder(), kCountyMap, false);
-    JoinSpec spec;
-    spec.values = {{JoinField::HeatValue, 1}, {JoinField::Fill, 2}};
+    JoinRequest request;
+    request.values = {{JoinField::HeatValue, 1}, {JoinField::Fill, 2}};
     int matched = 0;
     for (auto _ : state) {
         QByteArray bytes;
@@ -94,7 +94,7 @@ void joinReport(benchmark::State &state)
         loadJoinRegions(mapData, regions);
         const RegionMatcher matcher(regions);
         const JoinResult result =
-            joinRegions(table->rows, spec, matcher, document->userMap().map.geometry);
+            joinRegions(table->rows, request, matcher, document->userMap().map.geometry);
         matched = result.report.matched;
         benchmark::DoNotOptimize(result);
     }

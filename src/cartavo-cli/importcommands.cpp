@@ -103,18 +103,18 @@ int importRegions(const QStringList &args)
         return DataFileFailure;
     }
     const QStringList &header = table->rows[0];
-    JoinSpec spec;
-    spec.keyType = parsed->keyType;
-    spec.decimalComma = parsed->decimalComma;
-    spec.keyColumn = columnOf(header, parsed->keyColumn);
+    JoinRequest request;
+    request.keyType = parsed->keyType;
+    request.decimalComma = parsed->decimalComma;
+    request.keyColumn = columnOf(header, parsed->keyColumn);
     QStringList missing;
-    if (spec.keyColumn < 0)
+    if (request.keyColumn < 0)
         missing.append(parsed->keyColumn);
     for (const auto &[field, title] : parsed->values) {
         const int column = columnOf(header, title);
         if (column < 0)
             missing.append(title);
-        spec.values.append({field, column});
+        request.values.append({field, column});
     }
     if (!missing.isEmpty()) {
         err(QStringLiteral("%1 has no column %2; its columns: %3")
@@ -138,11 +138,11 @@ int importRegions(const QStringList &args)
         return InvalidProject;
     }
     const RegionMatcher matcher(regions);
-    if (!matcher.supports(spec.keyType))
+    if (!matcher.supports(request.keyType))
         err(QStringLiteral("This map's regions have no %1 codes")
-                .arg(joinKeyTypeNames()[int(spec.keyType)]));
+                .arg(joinKeyTypeNames()[int(request.keyType)]));
     TcvGeometryList &geometry = project.UserMap->map.geometry;
-    const JoinResult result = joinRegions(table->rows, spec, matcher, geometry);
+    const JoinResult result = joinRegions(table->rows, request, matcher, geometry);
     for (const QString &line : joinReportLines(result.report, matcher))
         outLine(line);
     for (const JoinReport::Invalid &bad : result.report.invalid)

@@ -162,11 +162,11 @@ void TestRegionJoin::countriesByName()
     const std::optional<TableRead> table = readTableFile(file.readAll());
     QVERIFY(table);
     QCOMPARE(table->rows.size(), 191);
-    JoinSpec spec;
-    spec.keyColumn = 0;
-    spec.values = {{JoinField::HeatValue, 1}, {JoinField::Fill, 2}, {JoinField::Group, 3}};
+    JoinRequest request;
+    request.keyColumn = 0;
+    request.values = {{JoinField::HeatValue, 1}, {JoinField::Fill, 2}, {JoinField::Group, 3}};
     const TcvGeometryList before = templateSettings(101);
-    const JoinResult result = joinRegions(table->rows, spec, world(), before);
+    const JoinResult result = joinRegions(table->rows, request, world(), before);
     const JoinReport &report = result.report;
 
     QCOMPARE(report.matched, 185);
@@ -221,11 +221,11 @@ void TestRegionJoin::decimalComma()
         readTableFile("Land;Wert;Gruppe\r\nGermany;1.234,5;2\r\nFrance;67,75;\r\nSpain;..;1\r\n");
     QVERIFY(table);
     QCOMPARE(table->format.separator, QChar(u';'));
-    JoinSpec spec;
-    spec.values = {{JoinField::HeatValue, 1}, {JoinField::Group, 2}};
-    spec.decimalComma = true;
+    JoinRequest request;
+    request.values = {{JoinField::HeatValue, 1}, {JoinField::Group, 2}};
+    request.decimalComma = true;
     const TcvGeometryList before = templateSettings(101);
-    const JoinResult result = joinRegions(table->rows, spec, world(), before);
+    const JoinResult result = joinRegions(table->rows, request, world(), before);
     QCOMPARE(result.report.matched, 3);
     QCOMPARE(result.changed.size(), 3);
     QCOMPARE(result.changed[0].heatvalue, 1234.5);
@@ -238,8 +238,8 @@ void TestRegionJoin::decimalComma()
     QCOMPARE(result.report.invalid[0].text, "..");
 
     // The same file read with "." as the decimal mark takes no comma number for a value.
-    spec.decimalComma = false;
-    const JoinResult pointed = joinRegions(table->rows, spec, world(), before);
+    request.decimalComma = false;
+    const JoinResult pointed = joinRegions(table->rows, request, world(), before);
     QCOMPARE(pointed.report.invalid.size(), 3);
 }
 
@@ -249,11 +249,12 @@ void TestRegionJoin::values()
                     {"FR", "La France", "#aabbcc", "#0F0", "12.5", " https://example.org ", "3"},
                     {"fr", "Again", "", "", "", "", "2.5"},
                     {"DE", "Line\nbreak", "blue", "#12345", "", "", "x"}};
-    JoinSpec spec;
-    spec.keyType = JoinKeyType::Iso2;
-    spec.values = {{JoinField::Title, 1},       {JoinField::Fill, 2}, {JoinField::FillMouseover, 3},
-                   {JoinField::BubbleValue, 4}, {JoinField::Link, 5}, {JoinField::Group, 6}};
-    const JoinResult result = joinRegions(rows, spec, world(), templateSettings(101));
+    JoinRequest request;
+    request.keyType = JoinKeyType::Iso2;
+    request.values = {{JoinField::Title, 1},         {JoinField::Fill, 2},
+                      {JoinField::FillMouseover, 3}, {JoinField::BubbleValue, 4},
+                      {JoinField::Link, 5},          {JoinField::Group, 6}};
+    const JoinResult result = joinRegions(rows, request, world(), templateSettings(101));
     QCOMPARE(result.report.matched, 3);
     QCOMPARE(result.report.repeatedRows, QList<int>{2});
     QCOMPARE(result.changed.size(), 2);
@@ -278,7 +279,7 @@ void TestRegionJoin::reportLines()
     const Grid rows{{"name"}, {"France"}, {"Fance\tx"}};
     const QList<JoinRegion> regions{{250, "France", "FRA"}, {380, "Italy", "ITA"}};
     const RegionMatcher matcher(regions);
-    const JoinResult result = joinRegions(rows, JoinSpec{}, matcher, TcvGeometryList{});
+    const JoinResult result = joinRegions(rows, JoinRequest{}, matcher, TcvGeometryList{});
     QCOMPARE(joinReportLines(result.report, matcher),
              (QStringList{"matched\t1", "unmatched\tFance x\tFrance", "nodata\tItaly"}));
 }

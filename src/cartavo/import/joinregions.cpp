@@ -315,25 +315,25 @@ void JoinRegionsDialog::showPreview()
     mPreview->resizeColumnsToContents();
 }
 
-JoinSpec JoinRegionsDialog::currentSpec() const
+JoinRequest JoinRegionsDialog::currentRequest() const
 {
-    JoinSpec spec;
-    spec.keyColumn = mKeyColumn->currentIndex();
-    spec.keyType = JoinKeyType(mKeyType->currentData().toInt());
-    spec.decimalComma = mDecimal->currentData().toBool();
+    JoinRequest request;
+    request.keyColumn = mKeyColumn->currentIndex();
+    request.keyType = JoinKeyType(mKeyType->currentData().toInt());
+    request.decimalComma = mDecimal->currentData().toBool();
     for (const auto &[field, combo] : mValueColumns) {
         const int column = combo->currentData().toInt();
         if (column >= 0)
-            spec.values.append({field, column});
+            request.values.append({field, column});
     }
     // The regions picked for rows that did not match.
     for (int i = 0; mReportCurrent && i < mUnmatched->rowCount(); ++i) {
         const auto *pick = qobject_cast<QComboBox *>(mUnmatched->cellWidget(i, 2));
         if (pick && pick->currentData().toInt() >= 0)
-            spec.chosenRegions.insert(mUnmatched->item(i, 0)->data(Qt::UserRole).toInt(),
-                                      pick->currentData().toInt());
+            request.chosenRegions.insert(mUnmatched->item(i, 0)->data(Qt::UserRole).toInt(),
+                                         pick->currentData().toInt());
     }
-    return spec;
+    return request;
 }
 
 void JoinRegionsDialog::match()
@@ -341,8 +341,9 @@ void JoinRegionsDialog::match()
     if (!mTable)
         return;
     mReportCurrent = false;
-    JoinSpec spec = currentSpec();
-    mReport = joinRegions(mTable->rows, spec, mMatcher, mDocument->userMap().map.geometry).report;
+    JoinRequest request = currentRequest();
+    mReport =
+        joinRegions(mTable->rows, request, mMatcher, mDocument->userMap().map.geometry).report;
     mReportCurrent = true;
     showReport();
 }
@@ -358,7 +359,7 @@ void JoinRegionsDialog::showReport()
     if (!mReport.repeatedRows.isEmpty())
         summary += QStringLiteral(" %1 rows named a region again; the later row counts.")
                        .arg(mReport.repeatedRows.size());
-    if (currentSpec().values.isEmpty())
+    if (currentRequest().values.isEmpty())
         summary += QStringLiteral(" Choose a column to import.");
     mSummary->setText(summary);
 
@@ -417,10 +418,10 @@ std::unique_ptr<QUndoCommand> JoinRegionsDialog::applyCommand() const
 {
     if (!mTable || !mReportCurrent)
         return nullptr;
-    const JoinSpec spec = currentSpec();
+    const JoinRequest request = currentRequest();
     const TcvGeometryList &current = mDocument->userMap().map.geometry;
-    const JoinResult result = joinRegions(mTable->rows, spec, mMatcher, current);
-    if (result.changed.isEmpty() || spec.values.isEmpty())
+    const JoinResult result = joinRegions(mTable->rows, request, mMatcher, current);
+    if (result.changed.isEmpty() || request.values.isEmpty())
         return nullptr;
     const QString text = QStringLiteral("Import by Name or Code");
     if (result.changed.size() <= kRegionStatementLimit)

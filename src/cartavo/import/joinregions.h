@@ -47,7 +47,7 @@ private:
     void showPreview();
     void showReport();
     void invalidateReport();
-    JoinSpec currentSpec() const;
+    JoinRequest currentRequest() const;
     void apply();
 
     MapDocument *mDocument;

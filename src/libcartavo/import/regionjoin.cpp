@@ -413,7 +413,7 @@ QList<int> RegionMatcher::suggestions(const QString &text, int count) const
     return indexes;
 }
 
-JoinResult joinRegions(const Grid &table, const JoinSpec &spec, const RegionMatcher &matcher,
+JoinResult joinRegions(const Grid &table, const JoinRequest &request, const RegionMatcher &matcher,
                        const TcvGeometryList &current)
 {
     JoinResult result;
@@ -422,9 +422,9 @@ JoinResult joinRegions(const Grid &table, const JoinSpec &spec, const RegionMatc
     QList<int> changedOf(regions.size(), -1); // region index -> index in result.changed
     for (int row = 1; row < table.size(); ++row) {
         const QStringList &cells = table[row];
-        const QString key = cells.value(spec.keyColumn).trimmed();
-        std::optional<int> index = matcher.find(key, spec.keyType);
-        if (const int chosen = spec.chosenRegions.value(row, -1);
+        const QString key = cells.value(request.keyColumn).trimmed();
+        std::optional<int> index = matcher.find(key, request.keyType);
+        if (const int chosen = request.chosenRegions.value(row, -1);
             !index && chosen >= 0 && chosen < regions.size())
             index = chosen;
         if (!index) {
@@ -442,11 +442,11 @@ JoinResult joinRegions(const Grid &table, const JoinSpec &spec, const RegionMatc
             slot = static_cast<int>(result.changed.size()) - 1;
         }
         TcvGeometryItem &item = result.changed[slot];
-        for (const auto &[field, column] : spec.values) {
+        for (const auto &[field, column] : request.values) {
             const QString text = cells.value(column).trimmed();
             if (text.isEmpty())
                 continue;
-            if (!setField(item, field, text, spec.decimalComma))
+            if (!setField(item, field, text, request.decimalComma))
                 report.invalid.append({row, field, text});
         }
     }

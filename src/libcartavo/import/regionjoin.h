@@ -77,7 +77,8 @@ private:
     mutable QHash<quint64, std::vector<int>> mTrigrams;
 };
 
-struct JoinSpec
+// What to join: the key column and how to read it, and which column feeds which setting.
+struct JoinRequest
 {
     int keyColumn = 0;
     JoinKeyType keyType = JoinKeyType::Name;
@@ -117,7 +118,7 @@ struct JoinResult
 
 // Joins the table's data rows (row 0 is the header) onto the current settings. Empty value
 // cells leave the setting as it is.
-JoinResult joinRegions(const Grid &table, const JoinSpec &spec, const RegionMatcher &matcher,
+JoinResult joinRegions(const Grid &table, const JoinRequest &request, const RegionMatcher &matcher,
                        const TcvGeometryList &current);
 
 // The report as the command line prints it: "matched\tN", then "unmatched\tKEY\tSUGGESTION"
