@@ -67,7 +67,8 @@ const QList<Command> &commands()
          Cli::ftpUpload},
         {{QStringLiteral("import"), QStringLiteral("regions")},
          QStringLiteral("import regions FILE.cv5 DATA --key COLUMN --key-type id|name|iso2|iso3 "
-                        "--set FIELD=COLUMN... [--decimal-comma] [--out OUT.cv5]"),
+                        "--set FIELD=COLUMN... [--unmatched leave-out|keep] [--decimal-comma] "
+                        "[--out OUT.cv5]"),
          Cli::importRegions},
     };
     return list;
