@@ -257,6 +257,7 @@ export class MapView {
     for (const g of this.zoomed) g.setAttribute('transform', `translate(${t.x},${t.y}) scale(${t.k})`);
     const box = { x: t.x, y: t.y, width: this.w * t.k, height: this.h * t.k };
     for (const layer of this.pinnedLayers) setAttrs(layer, box);
+    if (this.overlays.canvas) this.overlays.canvas.follow();
   }
 
   // Puts an element of a pinned layer at a point in map units; `keys` name its position.
