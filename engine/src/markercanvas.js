@@ -156,13 +156,19 @@ export class MarkerCanvas {
     const m = this.reach / t.k;
     const list = this.within(-t.x / t.k - m, -t.y / t.k - m, (v.w - t.x) / t.k + m, (v.h - t.y) / t.k + m);
     list.sort((a, b) => a.id - b.id);
+    const dpr = this.dpr;
     for (const e of list) {
       if (e.id === this.excluded || !this.shown(e)) continue;
       const x = e.p[0] * t.k + t.x;
       const y = e.p[1] * t.k + t.y;
-      const { ax, ay, w, h, label } = e.layout;
+      const { ax, ay, label } = e.layout;
       const stamp = this.stamp(e.layout);
-      if (stamp) ctx.drawImage(stamp.canvas, x + ax + stamp.dx, y + ay + stamp.dy, stamp.w, stamp.h);
+      if (stamp) {
+        // Unscaled, on whole device pixels: the quickest copy a canvas makes.
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.drawImage(stamp.canvas, Math.round((x + ax) * dpr), Math.round((y + ay) * dpr));
+        ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
+      }
       if (label) this.drawLabel(e, x, y, label);
     }
   }
@@ -198,13 +204,13 @@ export class MarkerCanvas {
     const key = `${url}|${w}|${h}`;
     let s = this.stamps.get(key);
     if (s) return s.canvas ? s : null;
-    s = { canvas: null, dx: 0, dy: 0, w, h };
+    s = { canvas: null };
     this.stamps.set(key, s);
     const dpr = this.dpr;
     const raster = (draw, cw, ch) => {
       const c = document.createElement('canvas');
-      c.width = Math.max(1, Math.ceil(cw * dpr));
-      c.height = Math.max(1, Math.ceil(ch * dpr));
+      c.width = Math.max(1, Math.round(cw * dpr));
+      c.height = Math.max(1, Math.round(ch * dpr));
       const g = c.getContext('2d');
       g.scale(dpr, dpr);
       draw(g);
