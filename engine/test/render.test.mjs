@@ -33,7 +33,8 @@ test('both templates draw every region of their map without script errors', asyn
 
 // The map file's stored fit serves its template's box only: any other box is fitted anew.
 test('a map box of the template\'s size and one of another size are both filled by the map', async () => {
-  for (const [w, hh] of [[960, 508], [600, 450]]) {
+  const own = h.readTemplateDoc(h.WORLD).div.style;
+  for (const [w, hh] of [[parseInt(own.width, 10), parseInt(own.height, 10)], [600, 450]]) {
     const dir = `fit${w}`;
     const doc = h.readTemplateDoc(h.WORLD);
     doc.div.style.width = `${w}px`;
