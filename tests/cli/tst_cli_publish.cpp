@@ -90,7 +90,8 @@ void TestCliPublish::publishFailures_data()
                                      << QByteArray("Project does not exist!\n");
     QTest::newRow("not an archive")
         << QStringList{"publish", path("text.cv5"), path("o")} << 4
-        << QByteArray("This is not a valid project file or corrupted!\n");
+        << QByteArray("This is not a valid project file or corrupted!\nArchive \"") +
+               QFile::encodeName(path("text.cv5")) + "\": Not a zip archive\n";
     QTest::newRow("folder is a file") << QStringList{"publish", mProjectFile, path("afile")} << 5
                                       << QByteArray("Unable to publish map!\n");
     QTest::newRow("no folder") << QStringList{"publish", mProjectFile} << 64 << QByteArray();
