@@ -71,7 +71,7 @@ bool writePageTitle(const QString &page, const QString &title)
     const qsizetype start = open + qsizetype(sizeof("<title>") - 1);
     bytes.replace(start, close - start,
                   TcvProject::HtmlEscape(QString(title).replace(u'\n', u' ')).toUtf8());
-    return writeFileOver(page, bytes);
+    return writeFileOver(page, bytes).isOk();
 }
 
 } // namespace
