@@ -35,10 +35,13 @@ int templateIdOf(const QString &name)
     return ok && id > 0 && QString::number(id) == name ? id : 0;
 }
 
-// The JSON object between prefix and suffix, the whole text parsed: a statement with
+// The JSON object between prefix and suffix (and a final line break), the whole text parsed: a statement with
 // anything else in it (a second statement, a comment, a call) is not one of ours.
-bool isStatement(const QByteArray &bytes, const QByteArray &prefix, const QByteArray &suffix)
+bool isStatement(QByteArray bytes, const QByteArray &prefix, const QByteArray &suffix)
 {
+    // The shipped map files end with a line break, as text files do.
+    while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+        bytes.chop(1);
     if (!bytes.startsWith(prefix) || !bytes.endsWith(suffix) ||
         bytes.size() < prefix.size() + suffix.size())
         return false;
