@@ -34,6 +34,14 @@ qint64 folderBytes(const QString &folder)
     return bytes;
 }
 
+QStringList words(std::initializer_list<const char *> list)
+{
+    QStringList result;
+    for (const char *word : list)
+        result << QString::fromUtf8(word);
+    return result;
+}
+
 bool run(const QString &program, const QStringList &args, QByteArray *out = nullptr)
 {
     QProcess process;
@@ -71,8 +79,8 @@ bool makeShapefile()
     gShapefile = gScratch->filePath(QStringLiteral("counties"));
     QDir().mkpath(gShapefile);
     return run(QStringLiteral("ogr2ogr"),
-               {"-f", "ESRI Shapefile", "-lco", "ENCODING=UTF-8", "-segmentize", "0.0045",
-                gShapefile + QStringLiteral("/counties.shp"), topo});
+               words({"-f", "ESRI Shapefile", "-lco", "ENCODING=UTF-8", "-segmentize", "0.0045"}) +
+                   QStringList{gShapefile + QStringLiteral("/counties.shp"), topo});
 }
 
 void stages(benchmark::State &state)
@@ -120,8 +128,9 @@ void commandLine(benchmark::State &state)
     QString id;
     for (auto _ : state) {
         QByteArray out;
-        run(QStringLiteral(CLI_PATH), {"template", "new", gShapefile, "--name-field", "name",
-                                       "--id-field", "fips", program.path()},
+        run(QStringLiteral(CLI_PATH),
+            words({"template", "new"}) + QStringList{gShapefile} +
+                words({"--name-field", "name", "--id-field", "fips"}) + QStringList{program.path()},
             &out);
         id = QString::fromUtf8(out.trimmed());
     }

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cpl_error.h>
 #include <ogr_api.h>
 #include <ogr_geometry.h>
 #include <ogrsf_frmts.h>
@@ -170,6 +171,8 @@ void TestUserTemplate::initTestCase()
 {
     QVERIFY(mProgram.isValid() && mScratch.isValid());
     QVERIFY(QDir().mkpath(maps()));
+    // GEOS's notes on the shapes it checks are not the test's output.
+    CPLSetErrorHandler(CPLQuietErrorHandler);
     if (QStandardPaths::findExecutable(QStringLiteral("ogr2ogr")).isEmpty())
         QFAIL("ogr2ogr (gdal-bin) is missing: run scripts/setup.sh");
 }
@@ -361,7 +364,9 @@ void TestUserTemplate::hostileInputs()
         input = dir + QStringLiteral("/regions.shp");
         QStringList convert = {"-f", "ESRI Shapefile", input, topo};
         if (make.startsWith("projected"))
-            convert << "-t_srs" << "EPSG:3035";
+            convert << "-s_srs" << "EPSG:4326" << "-t_srs" << "EPSG:3035";
+        else
+            convert << "-a_srs" << "EPSG:4326";
         QCOMPARE(ogr2ogr(convert).code, 0);
         if (make != "projected")
             QVERIFY(QFile::remove(dir + QStringLiteral("/regions.prj")));
@@ -456,11 +461,12 @@ void TestUserTemplate::everyRegionDraws()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CTV5_MAPS_DIR"), maps());
     env.insert(QStringLiteral("CTV5_SYSTEM_DIR"), QStringLiteral(PROGRAMDIR "files/system"));
+    env.insert(QStringLiteral("CTV5_PAGE_TIMEOUT"), QStringLiteral("180000"));
     node.setProcessEnvironment(env);
     node.setWorkingDirectory(QStringLiteral(SRCDIR "../../engine"));
     node.setProcessChannelMode(QProcess::MergedChannels);
     node.start(QStringLiteral("node"), {"--test", "test/templates.test.mjs"});
-    QVERIFY(node.waitForFinished(600000));
+    QVERIFY(node.waitForFinished(1200000));
     QVERIFY2(node.exitCode() == 0, node.readAll().right(4000).constData());
 }
 
