@@ -66,7 +66,7 @@ bool makeShapefile()
     if (!json)
         return false;
     Json topology = (*json)["topology"];
-    for (Json &g : topology["objects"]["regions"]["geometries"]) {
+    for (Json &g : topology["objects"][(*json)["object"].get<std::string>()]["geometries"]) {
         const std::string id = std::to_string(g["id"].get<int>());
         g["properties"] = {{"name", (*json)["regions"][id]["name"]}, {"fips", g["id"]}};
     }
