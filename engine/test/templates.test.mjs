@@ -103,8 +103,6 @@ test('every shipped template draws each of its regions, none empty, none inside 
   const failures = [];
   const worker = async () => {
     const page = await browser.context.newPage();
-    // CTV5_PAGE_TIMEOUT gives big maps on a busy machine longer than playwright's 30 s.
-    if (process.env.CTV5_PAGE_TIMEOUT) page.setDefaultTimeout(Number(process.env.CTV5_PAGE_TIMEOUT));
     const errors = [];
     page.on('console', (msg) => { if (msg.type() === 'error') errors.push(msg.text()); });
     page.on('pageerror', (err) => errors.push(String(err)));
