@@ -56,7 +56,7 @@ const CSS = `
 .ctv5-legend-line{display:inline-flex;align-items:center}
 .ctv5-legend-line>span{display:block;width:100%;height:3px}
 .ctv5-cat-title{font-weight:bold}
-.ctv5-cat-item{cursor:pointer}
+.ctv5-cat-item{cursor:pointer;min-height:24px}
 .ctv5-cat-item input{margin:0}
 .ctv5-pickable{cursor:pointer;outline:1px dashed rgba(26,115,232,.6)}
 .ctv5-tooltip{position:absolute;display:none;pointer-events:none;z-index:3;background:rgba(255,255,255,.95);color:#222;border:1px solid #999;border-radius:3px;padding:3px 7px;font-size:12px;white-space:nowrap;box-shadow:1px 1px 4px rgba(0,0,0,.3)}
