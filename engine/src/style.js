@@ -69,6 +69,18 @@ const CSS = `
 .ctv5-hint{position:absolute;inset:0;z-index:5;display:flex;align-items:center;justify-content:center;padding:20px;text-align:center;font-size:18px;color:#fff;background:rgba(0,0,0,.45);pointer-events:none;opacity:0;transition:opacity .3s}
 .ctv5-hint.ctv5-shown{opacity:1}
 .ctv5-live{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0)}
+.ctv5-sr{position:absolute!important;width:1px!important;height:1px!important;padding:0!important;margin:-1px!important;overflow:hidden!important;clip:rect(0 0 0 0)!important;white-space:nowrap!important;border:0!important}
+.ctv5-data{margin-top:4px;font:13px/1.4 Arial,Helvetica,sans-serif;color:#1F1F1F}
+.ctv5-data[hidden]{display:none}
+.ctv5-data-toggle{padding:2px 0;border:0;background:none;color:#0B57D0;text-decoration:underline;font:inherit;cursor:pointer;min-height:24px}
+.ctv5-data-toggle:focus-visible{outline:2px solid #0B57D0;outline-offset:2px}
+.ctv5-data-tables:not(.ctv5-sr){margin-top:4px}
+.ctv5-table{border-collapse:collapse;margin:0 0 10px 0;background:#FFFFFF}
+.ctv5-table caption{text-align:left;font-weight:bold;padding:2px 0}
+.ctv5-table th,.ctv5-table td{border:1px solid #C4C4C4;padding:2px 8px;text-align:left;font-weight:normal}
+.ctv5-table thead th{background:#F0F0F0;font-weight:bold}
+.ctv5-table td{text-align:right}
+.ctv5-table td:last-child:not(:nth-child(2)){text-align:left}
 .ctv5-error{padding:12px;color:#8A1F11;background:#FDECEA;border:1px solid #F5C2BC;font:13px Arial,sans-serif}
 `;
 

@@ -42,3 +42,80 @@ test('published pages of the World, US counties and a map with everything break 
     await page.close();
   }
 });
+
+// A map whose numbers are known: four heat classes, one region without data, one hidden.
+function classesDoc() {
+  const d = h.readTemplateDoc(h.USA);
+  const m = d.map;
+  m.heatmap.enable = true;
+  m.heatmap.heattype = 'discrete';
+  m.heatmap.discrete = { rangeset: '10,20,30', colorset: '#F7F7F7,#CCCCCC,#969696,#525252', highlightcolor: '#FF0000' };
+  for (const g of Object.values(m.geometry)) g.heatvalue = 15;
+  Object.assign(m.geometry[6], { title: 'California', heatvalue: 83.25 });
+  Object.assign(m.geometry[48], { title: 'Texas', heatvalue: 83.25 });
+  Object.assign(m.geometry[2], { title: 'Alaska', heatvalue: 0.4 });
+  m.geometry[17].disableHeatMap = true;
+  m.geometry[36].hidden = true;
+  m.marker = { 3: { lat: 40.7128, lng: -74.006, name: 'NYC', label: { text: 'New York' }, icon: {} }, 5: { lat: 34.05, lng: -118.24, name: 'LA', icon: {} } };
+  m.maplegend = { 1: { name: 'Sales', items: {} } };
+  d.accessibility = { description: 'Sales by state in 2025.' };
+  return d;
+}
+
+test('the map describes what it shows and holds a data table that its button shows', async () => {
+  h.makePageFolder(root, { mapId: h.USA, name: 'classes', doc: classesDoc() });
+  const { page, errors } = await h.openMap(browser.context, `${server.url}/classes/ctv5.html`, U);
+  const desc = await page.evaluate(() => {
+    const svg = document.querySelector('.ctv5-svg');
+    return document.getElementById(svg.getAttribute('aria-describedby')).textContent;
+  });
+  assert.equal(desc, 'Sales by state in 2025. Map of United States. 55 regions. Heat map in 4 classes, from 0.4 to 83.25. '
+    + 'Highest: California, Texas (83.25). Lowest: Alaska (0.4). 1 region has no data. 2 markers. Legends: Sales. '
+    + 'A data table follows the map.');
+  const toggle = page.getByRole('button', { name: 'Show data table' });
+  assert.equal(await toggle.getAttribute('aria-expanded'), 'false');
+  // Out of sight, yet in the page for screen readers.
+  const regions = page.getByRole('table', { name: 'Regions of the map' });
+  const tables = page.locator('.ctv5-data-tables');
+  assert.ok((await tables.boundingBox()).width <= 1);
+  const rows = await regions.locator('tbody tr').evaluateAll((trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
+  assert.equal(rows.length, 55);
+  const row = (name) => rows.find((r) => r[0] === name);
+  // [region, value, class]
+  for (const want of [['Alaska', '0.4', 'below 10'], ['California', '83.25', '30 or more'], ['Illinois', 'No data', ''], ['Ohio', '15', '10 to 20']]) {
+    assert.deepEqual(row(want[0]), want);
+  }
+  assert.equal(row('New York'), undefined, 'a hidden region is not listed');
+  const markers = await page.getByRole('table', { name: 'Markers of the map' }).locator('tbody tr')
+    .evaluateAll((trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
+  assert.deepEqual(markers, [['New York', '40.7128, -74.006'], ['LA', '34.05, -118.24']]);
+  await toggle.click();
+  const hide = page.getByRole('button', { name: 'Hide data table' });
+  assert.equal(await hide.getAttribute('aria-expanded'), 'true');
+  const shown = await regions.boundingBox();
+  const map = await page.locator('.ctv5-root').boundingBox();
+  assert.ok(shown.width > 100 && shown.y >= map.y + map.height, 'the table opens under the map');
+  await page.screenshot({ path: h.screenshotPath('access-data-table.png'), fullPage: true });
+  assert.deepEqual(await violations(page), [], 'with the table shown');
+  // The editor's statements change the texts once they pause.
+  await page.evaluate((u) => ctv5.setGeometries({ usermap: u, geometry: { 2: { title: 'Alaska', heatvalue: 99, hidden: false } } }), U);
+  await page.waitForFunction(() => /Highest: Alaska \(99\)/.test(document.querySelector('.ctv5-desc').textContent));
+  await hide.click();
+  assert.ok((await tables.boundingBox()).width <= 1);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('without the table option the description stands alone; a capture page shows the map alone', async () => {
+  const d = classesDoc();
+  d.accessibility = { description: '', datatable: false };
+  d.map.heatmap.enable = false;
+  h.makePageFolder(root, { mapId: h.USA, name: 'notable', doc: d, pages: ['ctv5.html', 'ctv5_export.html'] });
+  const { page } = await h.openMap(browser.context, `${server.url}/notable/ctv5.html`, U);
+  assert.equal(await page.locator('.ctv5-desc').textContent(), 'Map of United States. 55 regions. 2 markers. Legends: Sales.');
+  assert.equal(await page.getByRole('button', { name: 'Show data table' }).count(), 0);
+  await page.goto(`${server.url}/notable/ctv5_export.html`);
+  await page.evaluate((id) => window.ctv5.ready(id), U);
+  assert.equal(await page.locator('.ctv5-data').count(), 0);
+  await page.close();
+});

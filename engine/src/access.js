@@ -1,0 +1,228 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a reader who cannot see the map learns from it: a short description of what it shows,
+// tied to the map as its accessible description, and a data table of its regions and markers
+// that stays out of sight until the "Show data table" button under the map opens it.
+import { num, bool, str, obj, html, ids, round } from './util.js';
+import { say, pageLanguage } from './texts.js';
+
+// Regions named after the highest and the lowest value, at most.
+const EXTREMES = 3;
+
+export class Access {
+  constructor(view) {
+    this.v = view;
+    this.timer = null;
+  }
+
+  get settings() {
+    return obj(this.v.doc.accessibility);
+  }
+
+  // The button and the table are optional; the description always goes with the map.
+  tableOn() {
+    return bool(this.settings.datatable, true);
+  }
+
+  draw() {
+    const v = this.v;
+    const uid = v.id;
+    this.desc = html('div', 'ctv5-sr ctv5-desc', v.container);
+    this.desc.id = `ctv5desc_${uid}`;
+    v.svg.setAttribute('aria-describedby', this.desc.id);
+    // The table sits under the map box, outside it: the box clips what leaves its size.
+    const old = document.getElementById(`ctv5data_${uid}`);
+    if (old) old.remove();
+    this.box = null;
+    // A page made for image capture shows the map alone.
+    if (v.container.getAttribute('data-ctv5-capture') !== 'true') {
+      const box = document.createElement('div');
+      box.className = 'ctv5-data';
+      box.id = `ctv5data_${uid}`;
+      const button = html('button', 'ctv5-data-toggle', box);
+      button.type = 'button';
+      button.setAttribute('aria-expanded', 'false');
+      button.setAttribute('aria-controls', `ctv5tables_${uid}`);
+      button.addEventListener('click', () => this.showTable(button.getAttribute('aria-expanded') !== 'true'));
+      const tables = html('div', 'ctv5-data-tables ctv5-sr', box);
+      tables.id = `ctv5tables_${uid}`;
+      v.container.after(box);
+      this.box = box;
+      this.button = button;
+      this.tables = tables;
+    }
+    this.update();
+  }
+
+  // The editor's own page shows the map alone; its windows show the data.
+  hosted() {
+    if (this.box) this.box.hidden = this.v.hosted || !this.tableOn();
+  }
+
+  showTable(show) {
+    if (!this.box) return;
+    this.button.setAttribute('aria-expanded', show ? 'true' : 'false');
+    this.button.textContent = say(show ? 'hideTable' : 'showTable');
+    this.tables.classList.toggle('ctv5-sr', !show);
+  }
+
+  // The editor changes the map a region at a time: the texts follow once the changes pause.
+  refresh() {
+    if (!this.v.drawn || this.timer) return;
+    this.timer = setTimeout(() => {
+      this.timer = null;
+      this.update();
+    }, 150);
+  }
+
+  update() {
+    const v = this.v;
+    if (!v.drawn || !this.desc) return;
+    const facts = this.facts();
+    this.desc.textContent = this.description(facts);
+    if (!this.box) return;
+    this.hosted();
+    if (!this.tableOn()) return;
+    this.button.textContent = say(this.button.getAttribute('aria-expanded') === 'true' ? 'hideTable' : 'showTable');
+    this.tables.textContent = '';
+    this.tables.appendChild(this.regionTable(facts));
+    if (facts.markers.length) this.tables.appendChild(this.markerTable(facts));
+  }
+
+  // ---- what the map shows ----
+
+  facts() {
+    const v = this.v;
+    const regions = v.regions;
+    const heat = v.viz.heat;
+    const list = [];
+    let noData = 0;
+    for (const id of regions.order()) {
+      const item = regions.item(id);
+      const row = { id, name: regions.name(id), value: null, cls: null };
+      if (heat) {
+        const x = num(item.heatvalue, NaN);
+        if (bool(item.disableHeatMap) || !Number.isFinite(x)) noData++;
+        else {
+          row.value = x;
+          row.cls = heat.discrete ? classOf(heat.limits, x) : null;
+        }
+      } else if (bool(obj(v.m.bubblemap).enable)) {
+        row.value = num(item.bubblevalue, 0);
+      }
+      list.push(row);
+    }
+    const markers = ids(v.m.marker)
+      .map((id) => obj(v.m.marker[id]))
+      .map((m) => ({ name: str(obj(m.label).text) || str(m.name), lat: num(m.lat, NaN), lng: num(m.lng, NaN) }));
+    const legends = ids(v.m.maplegend).map((id) => str(obj(v.m.maplegend[id]).name).trim());
+    return { heat, regions: list, noData, markers, legends };
+  }
+
+  description(f) {
+    const v = this.v;
+    const parts = [];
+    const own = str(this.settings.description).trim();
+    if (own) parts.push(own);
+    const template = str(v.map && v.map.title).trim();
+    if (template) parts.push(say('mapOf', { template }));
+    parts.push(f.regions.length === 1 ? say('oneRegionShown') : say('regionsShown', { count: f.regions.length }));
+    if (f.heat) {
+      const valued = f.regions.filter((r) => r.value !== null);
+      if (!valued.length) parts.push(say('heatEmpty'));
+      else {
+        const values = valued.map((r) => r.value);
+        const min = Math.min(...values);
+        const max = Math.max(...values);
+        const range = { min: numberText(min), max: numberText(max) };
+        if (f.heat.discrete) parts.push(say('heatClasses', { count: f.heat.limits.length + 1, ...range }));
+        else parts.push(say('heatContinuous', range));
+        const named = (x) => {
+          const at = valued.filter((r) => r.value === x);
+          const names = at.slice(0, EXTREMES).map((r) => r.name);
+          if (at.length > EXTREMES) names.push('…');
+          return `${names.join(', ')} (${numberText(x)})`;
+        };
+        parts.push(say('highest', { list: named(max) }));
+        if (min !== max) parts.push(say('lowest', { list: named(min) }));
+      }
+      if (f.noData) parts.push(f.noData === 1 ? say('oneNoData') : say('noData', { count: f.noData }));
+    }
+    if (f.markers.length) parts.push(f.markers.length === 1 ? say('oneMarker') : say('markers', { count: f.markers.length }));
+    if (f.legends.length) {
+      const names = f.legends.filter((n) => n);
+      if (names.length === f.legends.length) parts.push(say('legends', { list: names.join(', ') }));
+      else parts.push(f.legends.length === 1 ? say('oneLegend') : say('legendCount', { count: f.legends.length }));
+    }
+    if (this.box && this.tableOn()) parts.push(say('tableHint'));
+    return parts.join(' ');
+  }
+
+  // ---- the tables ----
+
+  regionTable(f) {
+    const withValue = !!f.heat || f.regions.some((r) => r.value !== null);
+    const withClass = !!(f.heat && f.heat.discrete);
+    const heads = [say('colRegion')];
+    if (withValue) heads.push(say('colValue'));
+    if (withClass) heads.push(say('colClass'));
+    const rows = f.regions.map((r) => {
+      const cells = [r.name];
+      if (withValue) cells.push(r.value === null ? say('noDataCell') : numberText(r.value));
+      if (withClass) cells.push(r.cls === null ? '' : classText(f.heat.limits, r.cls));
+      return cells;
+    });
+    return table(say('regionsCaption'), heads, rows);
+  }
+
+  markerTable(f) {
+    const rows = f.markers.map((m) => [m.name, Number.isFinite(m.lat) && Number.isFinite(m.lng) ? `${numberText(m.lat)}, ${numberText(m.lng)}` : '']);
+    return table(say('markersCaption'), [say('colMarker'), say('colPlace')], rows);
+  }
+}
+
+// The band of a value among ascending limits: 0 below the first, n from the last upwards.
+export function classOf(limits, x) {
+  let band = 0;
+  while (band < limits.length && x >= limits[band]) band++;
+  return band;
+}
+
+export function classText(limits, band) {
+  if (!limits.length) return '';
+  if (band === 0) return say('below', { limit: numberText(limits[0]) });
+  if (band >= limits.length) return say('atLeast', { limit: numberText(limits[limits.length - 1]) });
+  return say('between', { low: numberText(limits[band - 1]), high: numberText(limits[band]) });
+}
+
+export function numberText(x) {
+  try {
+    return new Intl.NumberFormat(pageLanguage(), { maximumFractionDigits: 6 }).format(x);
+  } catch {
+    return String(round(x, 6));
+  }
+}
+
+// A table with a caption and column heads; every cell is text.
+function table(caption, heads, rows) {
+  const t = document.createElement('table');
+  t.className = 'ctv5-table';
+  html('caption', '', t).textContent = caption;
+  const tr = html('tr', '', html('thead', '', t));
+  for (const h of heads) {
+    const th = html('th', '', tr);
+    th.scope = 'col';
+    th.textContent = h;
+  }
+  const body = html('tbody', '', t);
+  for (const cells of rows) {
+    const row = html('tr', '', body);
+    cells.forEach((c, i) => {
+      // The first cell names the row.
+      const cell = html(i === 0 ? 'th' : 'td', '', row);
+      if (i === 0) cell.scope = 'row';
+      cell.textContent = c;
+    });
+  }
+  return t;
+}
+
