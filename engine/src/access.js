@@ -2,7 +2,7 @@
 // What a reader who cannot see the map learns from it: a short description of what it shows,
 // tied to the map as its accessible description, and a data table of its regions and markers
 // that stays out of sight until the "Show data table" button under the map opens it.
-import { num, bool, str, obj, html, ids, round } from './util.js';
+import { num, bool, str, obj, html, ids, round, rgb } from './util.js';
 import { say, pageLanguage } from './texts.js';
 
 // Regions named after the highest and the lowest value, at most.
@@ -77,6 +77,7 @@ export class Access {
   update() {
     const v = this.v;
     if (!v.drawn || !this.desc) return;
+    this.viewChanged();
     const facts = this.facts();
     this.desc.textContent = this.description(facts);
     if (!this.box) return;
@@ -86,6 +87,65 @@ export class Access {
     this.tables.textContent = '';
     this.tables.appendChild(this.regionTable(facts));
     if (facts.markers.length) this.tables.appendChild(this.markerTable(facts));
+  }
+
+  // ---- keyboard ----
+
+  // Regions in reading order: rows from north to south, each from west to east. The rows are
+  // bands of the map about as many as the regions would fill in a square grid.
+  readingOrder() {
+    const v = this.v;
+    if (this.order) return this.order;
+    const list = [...v.regions.ids()].filter((id) => v.regions.focusable(id) && v.regions.anchor(id));
+    const rows = Math.max(1, Math.round(Math.sqrt(list.length) * (v.h / v.w)));
+    const band = v.h / rows;
+    const at = new Map(list.map((id) => {
+      const a = v.regions.anchor(id);
+      return [id, [Math.floor(a[1] / band), a[0]]];
+    }));
+    this.order = list.sort((a, b) => at.get(a)[0] - at.get(b)[0] || at.get(a)[1] - at.get(b)[1] || a - b);
+    return this.order;
+  }
+
+  // A region was shown, hidden or added: the order is made again when next asked for.
+  forgetOrder() {
+    this.order = null;
+  }
+
+  // The next or the previous region in reading order after region `from`.
+  step(from, forward) {
+    const order = this.readingOrder();
+    if (!order.length) return null;
+    const i = order.indexOf(from);
+    if (i < 0) return order[0];
+    const j = i + (forward ? 1 : -1);
+    return j >= 0 && j < order.length ? order[j] : null;
+  }
+
+  inView(el) {
+    const box = el.getBoundingClientRect();
+    const view = this.v.svg.getBoundingClientRect();
+    return box.width + box.height > 0 && box.right > view.left && box.left < view.right && box.bottom > view.top && box.top < view.bottom;
+  }
+
+  // Only what the view shows is a tab stop: elements outside it leave the tab order, and the
+  // region layer's stop moves to the first region in view.
+  viewChanged() {
+    const v = this.v;
+    if (!v.drawn || v.mode !== 'normal') return;
+    const active = document.activeElement;
+    for (const el of v.svg.querySelectorAll('.ctv5-el[data-kind][tabindex]')) {
+      if (el === active) continue;
+      el.setAttribute('tabindex', this.inView(el) ? '0' : '-1');
+    }
+    const regions = v.regions;
+    const rover = regions.rover != null ? regions.get(regions.rover) : null;
+    if (rover && rover.path !== active && !this.inView(rover.path)) {
+      const first = this.readingOrder().find((id) => this.inView(regions.get(id).path));
+      if (first !== undefined) regions.setRover(first);
+    }
+    // The map box itself is a tab stop only while no region takes the focus for it.
+    v.svg.setAttribute('tabindex', regions.rover != null ? '-1' : '0');
   }
 
   // ---- what the map shows ----
@@ -178,6 +238,27 @@ export class Access {
     const rows = f.markers.map((m) => [m.name, Number.isFinite(m.lat) && Number.isFinite(m.lng) ? `${numberText(m.lat)}, ${numberText(m.lng)}` : '']);
     return table(say('markersCaption'), [say('colMarker'), say('colPlace')], rows);
   }
+}
+
+// Relative luminance of a #RRGGBB colour.
+export function luminance(hex) {
+  const c = rgb(hex).map((x) => {
+    const s = x / 255;
+    return s <= 0.04045 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+  });
+  return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2];
+}
+
+export function contrast(a, b) {
+  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
+}
+
+// The colour as chosen when it stands out enough from the background, else black or white,
+// whichever stands out more.
+export function readableOn(background, chosen, least = 3) {
+  if (contrast(background, chosen) >= least) return chosen;
+  return contrast(background, '#000000') >= contrast(background, '#FFFFFF') ? '#000000' : '#FFFFFF';
 }
 
 // The band of a value among ascending limits: 0 below the first, n from the last upwards.

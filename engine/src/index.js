@@ -226,6 +226,10 @@ const ctv5 = {
     if (v.drawn) v.boxes.drawTitle();
   }),
 
+  setAccessibility: (arg) => withView(arg, (v, a) => {
+    v.doc.accessibility = obj(a.accessibility);
+  }),
+
   setGroupHighlight: (arg) => withView(arg, (v, a) => {
     v.m.grouphighlight = { enable: bool(obj(a.grouphighlight).enable) };
     if (v.drawn) v.input.leave();

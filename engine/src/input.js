@@ -159,25 +159,59 @@ export class Input {
           return;
         }
       }
+      if (e.key === 'Escape' && this.closeBoxes()) {
+        e.preventDefault();
+        return;
+      }
       if (e.key === 'Enter' || e.key === ' ') {
         e.preventDefault();
+        // Enter opens again an infobox that Escape closed, where hovering would show it.
+        if (this.v.mode === 'normal' && this.v.infobox.style.display !== 'block' && !this.v.boxes.infoboxOnClick()) {
+          this.hover = null;
+          this.enter(t, { target: e.target });
+        }
         this.activate(t, { target: e.target });
         return;
       }
     } else if (e.target !== v.svg) return;
-    if (!modified && v.nav.onKey(e.key)) e.preventDefault();
+    // A focused region keeps its place while + and - zoom, so the focus stays in view.
+    let at = null;
+    if (t && t.kind === 'geometry') {
+      const a = v.regions.anchor(t.id);
+      const s = a && v.toScreen(a);
+      if (s && s[0] >= 0 && s[1] >= 0 && s[0] <= v.w && s[1] <= v.h) at = s;
+    }
+    if (!modified && v.nav.onKey(e.key, at)) e.preventDefault();
+  }
+
+  // Escape closes the infobox and the tooltip that the focus opened; true when one was open.
+  closeBoxes() {
+    const boxes = this.v.boxes;
+    const open = this.v.infobox.style.display === 'block' || this.v.tooltip.style.display === 'block';
+    boxes.closeInfobox();
+    boxes.hideTooltip();
+    return open;
   }
 
   // The region an arrow key, Home or End leads to from region `from`; undefined for other keys,
   // null when there is none in that direction.
   regionFromKey(from, key) {
     const regions = this.v.regions;
+    const access = this.v.access;
     if (key === 'Home' || key === 'End') {
-      const order = regions.order();
+      const order = access.readingOrder();
       return order.length ? order[key === 'Home' ? 0 : order.length - 1] : null;
     }
     const dir = ARROWS[key];
     if (!dir) return undefined;
+    const ahead = this.regionToward(from, dir);
+    // At the map's edge the walk goes on in reading order, so every region can be reached.
+    return ahead !== null ? ahead : access.step(from, dir[0] + dir[1] > 0);
+  }
+
+  // The nearest region that way from region `from`, or null.
+  regionToward(from, dir) {
+    const regions = this.v.regions;
     const a = regions.anchor(from);
     const fromBox = regions.box(from);
     if (!a || !fromBox) return null;

@@ -2,6 +2,7 @@
 // The regions of the map template: their outlines, colours, hover highlight and the roving
 // tab stop of the region layer.
 import { num, int, bool, str, color, obj, setAttrs, finite2, followable } from './util.js';
+import { say } from './texts.js';
 
 const NO_SETTINGS_FILL = '#D8D8D8';
 
@@ -48,7 +49,7 @@ export class Regions {
     this.rover = null;
     for (const id of this.byId.keys()) this.paint(id);
     this.pickRover();
-    setAttrs(v.gRegions, { role: 'group', 'aria-label': 'Regions' });
+    setAttrs(v.gRegions, { role: 'group', 'aria-label': say('regionsLabel') });
   }
 
   // The region's settings, or null for a region the user map has none for.
@@ -93,6 +94,7 @@ export class Regions {
     const title = item ? str(item.title) : '';
     // The region layer is one tab stop: the "rover" region takes it, the arrow keys move it.
     const focusable = !!item && !hidden;
+    if (focusable !== (r.path.getAttribute('tabindex') !== null)) this.v.access.forgetOrder();
     if (focusable && this.rover == null) this.rover = id;
     const lostRover = !focusable && this.rover === id;
     if (lostRover) this.rover = null;
@@ -183,7 +185,7 @@ export class Regions {
   }
 
   pickRover() {
-    const first = this.order()[0];
+    const first = this.v.access.readingOrder()[0];
     this.setRover(first === undefined ? null : first);
   }
 

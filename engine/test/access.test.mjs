@@ -119,3 +119,57 @@ test('without the table option the description stands alone; a capture page show
   assert.equal(await page.locator('.ctv5-data').count(), 0);
   await page.close();
 });
+
+test('keyboard: one tab stop walks the regions; Enter opens the infobox, Escape closes it; only what is in view is a tab stop', async () => {
+  const d = h.fullDoc();
+  d.map.bubblemap.enable = false;
+  d.map.piechart.enable = false;
+  d.map.categorylegend.enable = false;
+  d.map.maplegend = {};
+  d.map.geometry[6].infobox = '<p class="ib">Golden <em>State</em></p>';
+  h.makePageFolder(root, { mapId: h.USA, name: 'keys', doc: d });
+  const { page, errors } = await h.openMap(browser.context, `${server.url}/keys/ctv5.html`, U);
+  const focused = () => page.evaluate(() => document.activeElement.dataset.id || document.activeElement.className);
+  assert.equal(await page.locator('.ctv5-svg').getAttribute('tabindex'), '-1', 'the regions stand for the map');
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), '41', 'Oregon: the west end of the northern row');
+  // Walking east goes along the northern row and on where nothing lies further east, until
+  // the last region in reading order.
+  const seen = new Set([await focused()]);
+  for (let i = 0; i < 60; i++) {
+    await page.keyboard.press('ArrowRight');
+    seen.add(await focused());
+  }
+  assert.ok(seen.size > 10, `ArrowRight walks on: ${[...seen]}`);
+  const last = await focused();
+  await page.keyboard.press('Home');
+  await page.keyboard.press('End');
+  assert.equal(await focused(), last);
+  // California's infobox: focus opens it, Escape closes it, Enter opens it again.
+  await page.locator('.ctv5-region[data-id="6"]').focus();
+  const infobox = page.locator('.ctv5-infobox');
+  await infobox.locator('.ib').waitFor();
+  await page.keyboard.press('Escape');
+  assert.equal(await infobox.isVisible(), false);
+  assert.equal(await focused(), '6', 'the focus stays');
+  await page.keyboard.press('Enter');
+  await infobox.locator('.ib').waitFor();
+  // The focus ring shows on the region.
+  assert.equal(await page.evaluate(() => getComputedStyle(document.activeElement).stroke), 'rgb(11, 87, 208)');
+  // The markers are tab stops while they are in view; zoomed into Texas, New York is not.
+  const nyc = page.locator('.ctv5-marker[data-id="1"]');
+  assert.equal(await nyc.getAttribute('tabindex'), '0');
+  await page.locator('.ctv5-region[data-id="48"]').focus();
+  for (let i = 0; i < 3; i++) await page.keyboard.press('+');
+  await page.waitForFunction(() => document.querySelector('.ctv5-marker[data-id="1"]').getAttribute('tabindex') === '-1');
+  const stops = await page.evaluate(() => {
+    const svg = document.querySelector('.ctv5-svg').getBoundingClientRect();
+    return [...document.querySelectorAll('.ctv5-root [tabindex="0"]')].filter((e) => {
+      const r = e.getBoundingClientRect();
+      return r.right <= svg.left || r.left >= svg.right || r.bottom <= svg.top || r.top >= svg.bottom;
+    }).map((e) => e.dataset.id || e.className);
+  });
+  assert.deepEqual(stops, [], 'nothing outside the view is a tab stop');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
