@@ -173,3 +173,42 @@ test('keyboard: one tab stop walks the regions; Enter opens the infobox, Escape 
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+test('contrast and motion: zoom symbols stand out, forced colours keep focus visible, reduced motion zooms at once', async () => {
+  const d = h.readTemplateDoc(h.USA);
+  // An author's blue symbol on a blue button would vanish.
+  d.map.zoom_setting.style = { backgroundColor: '#0000FF', borderColor: '#0000FF', symbolColor: '#0000FF' };
+  h.makePageFolder(root, { mapId: h.USA, name: 'blue', doc: d });
+  const page = await browser.context.newPage();
+  await page.emulateMedia({ reducedMotion: 'reduce', forcedColors: 'active' });
+  await page.goto(`${server.url}/blue/ctv5.html`);
+  await page.evaluate((id) => window.ctv5.ready(id), U);
+  assert.equal(await page.locator('.ctv5-zoomin').evaluate((b) => b.style.color), 'rgb(255, 255, 255)');
+  // Without motion the view is at its new level as soon as the button is pressed.
+  const before = await page.locator('.ctv5-zoom').getAttribute('transform');
+  await page.locator('.ctv5-zoomin').click();
+  assert.match(await page.locator('.ctv5-zoom').getAttribute('transform'), /scale\(2\)$/, `from ${before}`);
+  assert.equal(await page.locator('.ctv5-regions').evaluate((g) => getComputedStyle(g).transitionDuration), '0s');
+  // In forced colours the focus ring takes the system's highlight colour. Back from the
+  // zoom button past the home button is the map's tab stop.
+  await page.keyboard.press('Shift+Tab');
+  await page.keyboard.press('Shift+Tab');
+  assert.ok(await page.evaluate(() => document.activeElement.classList.contains('ctv5-region')));
+  const [stroke, highlight] = await page.evaluate(() => {
+    const probe = document.createElement('div');
+    probe.style.color = 'Highlight';
+    document.body.appendChild(probe);
+    return [getComputedStyle(document.activeElement).stroke, getComputedStyle(probe).color];
+  });
+  assert.equal(stroke, highlight);
+  assert.deepEqual(await violations(page), []);
+  await page.close();
+});
+
+test('the published World page stays within 150 KB gzipped', async () => {
+  const zlib = await import('node:zlib');
+  const dir = `${root}/world`;
+  const files = ['ctv5.html', 'ctv5core.js', `ctv5map_${h.WORLD}.js`, `ctv5usermap_${U}.js`];
+  const bytes = files.reduce((sum, f) => sum + zlib.gzipSync(fs.readFileSync(`${dir}/${f}`), { level: 9 }).length, 0);
+  assert.ok(bytes <= 150 * 1024, `${bytes} bytes`);
+});
