@@ -12,6 +12,7 @@ export class Access {
   constructor(view) {
     this.v = view;
     this.timer = null;
+    this.drawn = false; // until then the region layer's tab stop is picked without layout
   }
 
   get settings() {
@@ -26,6 +27,8 @@ export class Access {
   draw() {
     const v = this.v;
     const uid = v.id;
+    this.drawn = true;
+    v.regions.pickRover();
     this.desc = html('div', 'ctv5-sr ctv5-desc', v.container);
     this.desc.id = `ctv5desc_${uid}`;
     v.svg.setAttribute('aria-describedby', this.desc.id);
@@ -84,9 +87,13 @@ export class Access {
     this.hosted();
     if (!this.tableOn()) return;
     this.button.textContent = say(this.button.getAttribute('aria-expanded') === 'true' ? 'hideTable' : 'showTable');
-    this.tables.textContent = '';
-    this.tables.appendChild(this.regionTable(facts));
-    if (facts.markers.length) this.tables.appendChild(this.markerTable(facts));
+    // The tables come after the map is on the screen: a county map has thousands of rows.
+    clearTimeout(this.tableTimer);
+    this.tableTimer = setTimeout(() => {
+      this.tables.textContent = '';
+      this.tables.appendChild(this.regionTable(facts));
+      if (facts.markers.length) this.tables.appendChild(this.markerTable(facts));
+    }, 0);
   }
 
   // ---- keyboard ----
@@ -96,12 +103,14 @@ export class Access {
   readingOrder() {
     const v = this.v;
     if (this.order) return this.order;
-    const list = [...v.regions.ids()].filter((id) => v.regions.focusable(id) && v.regions.anchor(id));
+    const list = [...v.regions.ids()].filter((id) => v.regions.focusable(id));
     const rows = Math.max(1, Math.round(Math.sqrt(list.length) * (v.h / v.w)));
     const band = v.h / rows;
+    // The middle of each outline's box, in map units: the browser has it at hand, where the
+    // centre of the largest part would mean projecting every region again.
     const at = new Map(list.map((id) => {
-      const a = v.regions.anchor(id);
-      return [id, [Math.floor(a[1] / band), a[0]]];
+      const b = v.regions.get(id).path.getBBox();
+      return [id, [Math.floor((b.y + b.height / 2) / band), b.x + b.width / 2]];
     }));
     this.order = list.sort((a, b) => at.get(a)[0] - at.get(b)[0] || at.get(a)[1] - at.get(b)[1] || a - b);
     return this.order;
@@ -156,7 +165,10 @@ export class Access {
     const heat = v.viz.heat;
     const list = [];
     let noData = 0;
-    for (const id of regions.order()) {
+    const collator = new Intl.Collator(pageLanguage());
+    const shown = [...regions.ids()].filter((id) => regions.focusable(id)).map((id) => [id, regions.name(id)]);
+    shown.sort((a, b) => collator.compare(a[1], b[1]) || a[0] - b[0]);
+    for (const [id] of shown) {
       const item = regions.item(id);
       const row = { id, name: regions.name(id), value: null, cls: null };
       if (heat) {
@@ -283,27 +295,17 @@ export function numberText(x) {
   }
 }
 
-// A table with a caption and column heads; every cell is text.
+// A table with a caption and column heads; every cell is text. Written as one piece of HTML:
+// a county map's thousands of rows cost a tenth of building them node by node.
 function table(caption, heads, rows) {
   const t = document.createElement('table');
   t.className = 'ctv5-table';
-  html('caption', '', t).textContent = caption;
-  const tr = html('tr', '', html('thead', '', t));
-  for (const h of heads) {
-    const th = html('th', '', tr);
-    th.scope = 'col';
-    th.textContent = h;
-  }
-  const body = html('tbody', '', t);
-  for (const cells of rows) {
-    const row = html('tr', '', body);
-    cells.forEach((c, i) => {
-      // The first cell names the row.
-      const cell = html(i === 0 ? 'th' : 'td', '', row);
-      if (i === 0) cell.scope = 'row';
-      cell.textContent = c;
-    });
-  }
+  const head = heads.map((x) => `<th scope="col">${escapeHtml(x)}</th>`).join('');
+  const body = rows.map((cells) => `<tr><th scope="row">${escapeHtml(cells[0])}</th>${cells.slice(1).map((c) => `<td>${escapeHtml(c)}</td>`).join('')}</tr>`).join('');
+  t.innerHTML = `<caption>${escapeHtml(caption)}</caption><thead><tr>${head}</tr></thead><tbody>${body}</tbody>`;
   return t;
 }
 
+function escapeHtml(s) {
+  return String(s).replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
+}

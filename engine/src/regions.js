@@ -184,7 +184,9 @@ export class Regions {
     if (r) r.path.setAttribute('tabindex', '0');
   }
 
+  // The first region in reading order, once the whole map is drawn: the order needs layout.
   pickRover() {
+    if (!this.v.access.drawn) return;
     const first = this.v.access.readingOrder()[0];
     this.setRover(first === undefined ? null : first);
   }

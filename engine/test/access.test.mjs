@@ -76,6 +76,7 @@ test('the map describes what it shows and holds a data table that its button sho
   assert.equal(await toggle.getAttribute('aria-expanded'), 'false');
   // Out of sight, yet in the page for screen readers.
   const regions = page.getByRole('table', { name: 'Regions of the map' });
+  await regions.waitFor({ state: 'attached' });
   const tables = page.locator('.ctv5-data-tables');
   assert.ok((await tables.boundingBox()).width <= 1);
   const rows = await regions.locator('tbody tr').evaluateAll((trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
