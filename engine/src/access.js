@@ -11,7 +11,8 @@ const EXTREMES = 3;
 export class Access {
   constructor(view) {
     this.v = view;
-    this.timer = null;
+    this.stale = false; // the description and the tables wait for a reader
+    this.viewStale = false; // the tab stops wait for the next Tab
     this.drawn = false; // until then the region layer's tab stop is picked without layout
   }
 
@@ -29,6 +30,7 @@ export class Access {
     const uid = v.id;
     this.drawn = true;
     v.regions.pickRover();
+    this.viewChanged();
     this.desc = html('div', 'ctv5-sr ctv5-desc', v.container);
     this.desc.id = `ctv5desc_${uid}`;
     v.svg.setAttribute('aria-describedby', this.desc.id);
@@ -45,7 +47,10 @@ export class Access {
       button.type = 'button';
       button.setAttribute('aria-expanded', 'false');
       button.setAttribute('aria-controls', `ctv5tables_${uid}`);
-      button.addEventListener('click', () => this.showTable(button.getAttribute('aria-expanded') !== 'true'));
+      button.addEventListener('click', () => {
+        this.fresh();
+        this.showTable(button.getAttribute('aria-expanded') !== 'true');
+      });
       const tables = html('div', 'ctv5-data-tables ctv5-sr', box);
       tables.id = `ctv5tables_${uid}`;
       v.container.after(box);
@@ -68,19 +73,31 @@ export class Access {
     this.tables.classList.toggle('ctv5-sr', !show);
   }
 
-  // The editor changes the map a region at a time: the texts follow once the changes pause.
+  // A statement changed the map. The texts follow when a reader comes to them (the focus
+  // enters the map, the table is opened), so a one-region change stays one region's work.
   refresh() {
-    if (!this.v.drawn || this.timer) return;
-    this.timer = setTimeout(() => {
-      this.timer = null;
-      this.update();
-    }, 150);
+    this.stale = true;
+  }
+
+  // The view moved: tab stops are brought in line with it before the next Tab.
+  moved() {
+    this.viewStale = true;
+  }
+
+  fresh() {
+    if (this.stale && this.v.drawn) this.update();
+  }
+
+  // A Tab key is about to move the focus: only what the view shows may take it.
+  beforeTab() {
+    this.fresh();
+    if (this.viewStale) this.viewChanged();
   }
 
   update() {
     const v = this.v;
     if (!v.drawn || !this.desc) return;
-    this.viewChanged();
+    this.stale = false;
     const facts = this.facts();
     this.desc.textContent = this.description(facts);
     if (!this.box) return;
@@ -142,10 +159,11 @@ export class Access {
   viewChanged() {
     const v = this.v;
     if (!v.drawn || v.mode !== 'normal') return;
+    this.viewStale = false;
     const active = document.activeElement;
     for (const el of v.svg.querySelectorAll('.ctv5-el[data-kind][tabindex]')) {
-      if (el === active) continue;
-      el.setAttribute('tabindex', this.inView(el) ? '0' : '-1');
+      const stop = this.inView(el) ? '0' : '-1';
+      if (el !== active && el.getAttribute('tabindex') !== stop) el.setAttribute('tabindex', stop);
     }
     const regions = v.regions;
     const rover = regions.rover != null ? regions.get(regions.rover) : null;
@@ -154,7 +172,8 @@ export class Access {
       if (first !== undefined) regions.setRover(first);
     }
     // The map box itself is a tab stop only while no region takes the focus for it.
-    v.svg.setAttribute('tabindex', regions.rover != null ? '-1' : '0');
+    const stop = regions.rover != null ? '-1' : '0';
+    if (v.svg.getAttribute('tabindex') !== stop) v.svg.setAttribute('tabindex', stop);
   }
 
   // ---- what the map shows ----

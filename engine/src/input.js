@@ -27,10 +27,14 @@ export class Input {
     v.infobox.addEventListener('pointerleave', () => { if (!this.hover) v.boxes.closeInfoboxSoon(); });
     this.keyHandler = (e) => v.tools.onDocumentKey(e);
     document.addEventListener('keydown', this.keyHandler);
+    // Before the browser moves the focus, wherever it is in the page.
+    this.tabHandler = (e) => { if (e.key === 'Tab') v.access.beforeTab(); };
+    document.addEventListener('keydown', this.tabHandler, true);
   }
 
   unbind() {
     if (this.keyHandler) document.removeEventListener('keydown', this.keyHandler);
+    if (this.tabHandler) document.removeEventListener('keydown', this.tabHandler, true);
   }
 
   targetOf(node) {
@@ -132,6 +136,8 @@ export class Input {
   // ---- keyboard ----
 
   onFocus(e) {
+    // A reader coming to the map hears its description as it stands now.
+    if (!this.v.container.contains(e.relatedTarget)) this.v.access.fresh();
     const t = this.targetOf(e.target);
     if (!t || t.el !== e.target) return;
     if (t.kind === 'geometry' && this.v.regions.focusable(t.id)) this.v.regions.setRover(t.id);

@@ -124,7 +124,7 @@ export class Navigation {
   }
 
   onZoomEnd() {
-    this.v.access.viewChanged();
+    this.v.access.moved();
     if (this.quiet) return;
     const key = this.viewKey();
     if (key === this.reported) return;

@@ -98,9 +98,10 @@ test('the map describes what it shows and holds a data table that its button sho
   assert.ok(shown.width > 100 && shown.y >= map.y + map.height, 'the table opens under the map');
   await page.screenshot({ path: h.screenshotPath('access-data-table.png'), fullPage: true });
   assert.deepEqual(await violations(page), [], 'with the table shown');
-  // The editor's statements change the texts once they pause.
+  // After a statement the texts are made again when a reader comes to the map.
   await page.evaluate((u) => ctv5.setGeometries({ usermap: u, geometry: { 2: { title: 'Alaska', heatvalue: 99, hidden: false } } }), U);
-  await page.waitForFunction(() => /Highest: Alaska \(99\)/.test(document.querySelector('.ctv5-desc').textContent));
+  await page.locator('.ctv5-region[data-id="2"]').focus();
+  assert.match(await page.locator('.ctv5-desc').textContent(), /Highest: Alaska \(99\)\. Lowest: Alabama, /);
   await hide.click();
   assert.ok((await tables.boundingBox()).width <= 1);
   assert.deepEqual(errors, []);
@@ -162,7 +163,10 @@ test('keyboard: one tab stop walks the regions; Enter opens the infobox, Escape 
   assert.equal(await nyc.getAttribute('tabindex'), '0');
   await page.locator('.ctv5-region[data-id="48"]').focus();
   for (let i = 0; i < 3; i++) await page.keyboard.press('+');
-  await page.waitForFunction(() => document.querySelector('.ctv5-marker[data-id="1"]').getAttribute('tabindex') === '-1');
+  await page.waitForFunction(() => /scale\(8\)/.test(document.querySelector('.ctv5-zoom').getAttribute('transform')));
+  // The tab stops follow the view when Tab is next pressed.
+  await page.keyboard.press('Tab');
+  assert.equal(await nyc.getAttribute('tabindex'), '-1');
   const stops = await page.evaluate(() => {
     const svg = document.querySelector('.ctv5-svg').getBoundingClientRect();
     return [...document.querySelectorAll('.ctv5-root [tabindex="0"]')].filter((e) => {
