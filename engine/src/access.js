@@ -13,7 +13,8 @@ export class Access {
     this.v = view;
     this.stale = false; // the description and the tables wait for a reader
     this.viewStale = false; // the tab stops wait for the next Tab
-    this.drawn = false; // until then the region layer's tab stop is picked without layout
+    this.ordered = false; // until then the region layer's tab stop is the first region drawn
+    this.pending = false;
   }
 
   get settings() {
@@ -28,9 +29,6 @@ export class Access {
   draw() {
     const v = this.v;
     const uid = v.id;
-    this.drawn = true;
-    v.regions.pickRover();
-    this.viewChanged();
     this.desc = html('div', 'ctv5-sr ctv5-desc', v.container);
     this.desc.id = `ctv5desc_${uid}`;
     v.svg.setAttribute('aria-describedby', this.desc.id);
@@ -58,7 +56,23 @@ export class Access {
       this.button = button;
       this.tables = tables;
     }
-    this.update();
+    // The reading order needs the layout and the texts read every region: both wait until the
+    // map is on the screen, or until a reader comes to it first.
+    this.stale = true;
+    this.pending = true;
+    const later = window.requestIdleCallback || ((f) => setTimeout(f, 1));
+    later(() => this.fresh(), { timeout: 1000 });
+  }
+
+  // The region layer's tab stop goes to the first region in reading order, unless the focus
+  // is already in the map.
+  settle() {
+    const v = this.v;
+    if (!this.pending || !v.drawn) return;
+    this.pending = false;
+    this.ordered = true;
+    if (!v.container.contains(document.activeElement)) v.regions.pickRover();
+    this.viewChanged();
   }
 
   // The editor's own page shows the map alone; its windows show the data.
@@ -85,6 +99,7 @@ export class Access {
   }
 
   fresh() {
+    this.settle();
     if (this.stale && this.v.drawn) this.update();
   }
 

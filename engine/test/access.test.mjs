@@ -27,8 +27,12 @@ before(async () => {
 
 after(() => suite.close());
 
+// The description and the tables are written once the map is on the screen.
+const settled = (page) => page.waitForFunction(() => [...document.querySelectorAll('.ctv5-desc')].every((d) => d.textContent !== ''));
+
 // The rules broken on the page as it stands, each with the first few elements that break it.
 async function violations(page) {
+  await settled(page);
   await page.addScriptTag({ content: AXE });
   const result = await page.evaluate((tags) => window.axe.run(document, { runOnly: { type: 'tag', values: tags }, resultTypes: ['violations'] }), WCAG);
   return result.violations.map((v) => `${v.id} (${v.impact}): ${v.help} — ${v.nodes.slice(0, 3).map((n) => `${n.target.join(' ')}: ${n.failureSummary.replace(/\s+/g, ' ')}`).join(' | ')}`);
@@ -65,6 +69,7 @@ function classesDoc() {
 test('the map describes what it shows and holds a data table that its button shows', async () => {
   h.makePageFolder(root, { mapId: h.USA, name: 'classes', doc: classesDoc() });
   const { page, errors } = await h.openMap(browser.context, `${server.url}/classes/ctv5.html`, U);
+  await settled(page);
   const desc = await page.evaluate(() => {
     const svg = document.querySelector('.ctv5-svg');
     return document.getElementById(svg.getAttribute('aria-describedby')).textContent;
@@ -114,6 +119,7 @@ test('without the table option the description stands alone; a capture page show
   d.map.heatmap.enable = false;
   h.makePageFolder(root, { mapId: h.USA, name: 'notable', doc: d, pages: ['ctv5.html', 'ctv5_export.html'] });
   const { page } = await h.openMap(browser.context, `${server.url}/notable/ctv5.html`, U);
+  await settled(page);
   assert.equal(await page.locator('.ctv5-desc').textContent(), 'Map of United States. 55 regions. 2 markers. Legends: Sales.');
   assert.equal(await page.getByRole('button', { name: 'Show data table' }).count(), 0);
   await page.goto(`${server.url}/notable/ctv5_export.html`);
