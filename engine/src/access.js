@@ -43,6 +43,7 @@ export class Access {
       box.id = `ctv5data_${uid}`;
       const button = html('button', 'ctv5-data-toggle', box);
       button.type = 'button';
+      button.textContent = say('showTable');
       button.setAttribute('aria-expanded', 'false');
       button.setAttribute('aria-controls', `ctv5tables_${uid}`);
       button.addEventListener('click', () => {
@@ -55,6 +56,7 @@ export class Access {
       this.box = box;
       this.button = button;
       this.tables = tables;
+      this.hosted();
     }
     // The reading order needs the layout and the texts read every region: both wait until the
     // map is on the screen, or until a reader comes to it first.
