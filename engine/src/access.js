@@ -178,7 +178,11 @@ export class Access {
     if (!v.drawn || v.mode !== 'normal') return;
     this.viewStale = false;
     const active = document.activeElement;
+    // Markers on the canvas keep one tab stop of their own, in the view.
+    const canvas = v.overlays.canvas;
+    if (canvas) canvas.pickRover();
     for (const el of v.svg.querySelectorAll('.ctv5-el[data-kind][tabindex]')) {
+      if (canvas && el.classList.contains('ctv5-marker')) continue;
       const stop = this.inView(el) ? '0' : '-1';
       if (el !== active && el.getAttribute('tabindex') !== stop) el.setAttribute('tabindex', stop);
     }

@@ -125,6 +125,8 @@ export class Navigation {
 
   onZoomEnd() {
     this.v.access.moved();
+    // The marker canvas followed the gesture as a picture: now it draws what is in view.
+    if (this.v.overlays.canvas) this.v.overlays.canvas.redraw();
     if (this.quiet) return;
     const key = this.viewKey();
     if (key === this.reported) return;

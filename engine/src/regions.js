@@ -21,6 +21,13 @@ function tinyMark(projection, point, r) {
   return `M${x + r},${y}A${r},${r},0,1,1,${x - r},${y}A${r},${r},0,1,1,${x + r},${y}Z`;
 }
 
+// The order of localeCompare, without setting up the collation on every comparison.
+const byName = new Intl.Collator();
+
+// Regions per group of the region layer. A region that changes repaints its group, not the
+// thousands of regions of a large map; map files list neighbouring regions together.
+const PART = 200;
+
 export class Regions {
   constructor(view) {
     this.v = view;
@@ -47,7 +54,14 @@ export class Regions {
     const names = obj(v.map.regions);
     const tiny = obj(v.map.tiny);
     const radius = tinyRadius(v.w);
+    const split = v.features.length > PART;
+    let part = null;
     for (const f of v.features) {
+      if (split && (!part || part.childNodes.length === PART)) {
+        part = document.createElementNS('http://www.w3.org/2000/svg', 'g');
+        part.setAttribute('class', 'ctv5-region-part');
+        frag.appendChild(part);
+      }
       const id = int(f.id, NaN);
       if (!Number.isFinite(id)) continue;
       let d = v.pathGen(f);
@@ -58,7 +72,7 @@ export class Regions {
       p.setAttribute('class', 'ctv5-region');
       p.setAttribute('data-kind', 'geometry');
       p.setAttribute('data-id', String(id));
-      frag.appendChild(p);
+      (part || frag).appendChild(p);
       const info = obj(names[id]);
       this.byId.set(id, { id, path: p, feature: f, name: str(info.name), abbr: str(info.abbr) });
     }
@@ -190,7 +204,7 @@ export class Regions {
   order() {
     const list = [...this.byId.keys()].filter((id) => this.focusable(id));
     const names = new Map(list.map((id) => [id, this.name(id)]));
-    return list.sort((a, b) => names.get(a).localeCompare(names.get(b)) || a - b);
+    return list.sort((a, b) => byName.compare(names.get(a), names.get(b)) || a - b);
   }
 
   setRover(id) {

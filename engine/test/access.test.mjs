@@ -128,6 +128,15 @@ test('without the table option the description stands alone; a capture page show
   await page.close();
 });
 
+// The tab stops of the map that lie outside its view.
+const stopsOutOfView = (page) => page.evaluate(() => {
+  const svg = document.querySelector('.ctv5-svg').getBoundingClientRect();
+  return [...document.querySelectorAll('.ctv5-root [tabindex="0"]')].filter((e) => {
+    const r = e.getBoundingClientRect();
+    return r.right <= svg.left || r.left >= svg.right || r.bottom <= svg.top || r.top >= svg.bottom;
+  }).map((e) => `${e.dataset.kind}:${e.dataset.id}`);
+});
+
 test('keyboard: one tab stop walks the regions; Enter opens the infobox, Escape closes it; only what is in view is a tab stop', async () => {
   const d = h.fullDoc();
   d.map.bubblemap.enable = false;
@@ -173,14 +182,7 @@ test('keyboard: one tab stop walks the regions; Enter opens the infobox, Escape 
   // The tab stops follow the view when Tab is next pressed.
   await page.keyboard.press('Tab');
   assert.equal(await nyc.getAttribute('tabindex'), '-1');
-  const stops = await page.evaluate(() => {
-    const svg = document.querySelector('.ctv5-svg').getBoundingClientRect();
-    return [...document.querySelectorAll('.ctv5-root [tabindex="0"]')].filter((e) => {
-      const r = e.getBoundingClientRect();
-      return r.right <= svg.left || r.left >= svg.right || r.bottom <= svg.top || r.top >= svg.bottom;
-    }).map((e) => e.dataset.id || e.className);
-  });
-  assert.deepEqual(stops, [], 'nothing outside the view is a tab stop');
+  assert.deepEqual(await stopsOutOfView(page), [], 'nothing outside the view is a tab stop');
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -222,4 +224,37 @@ test('the published World page stays within 150 KB gzipped', async () => {
   const files = ['ctv5.html', 'ctv5core.js', `ctv5map_${h.WORLD}.js`, `ctv5usermap_${U}.js`];
   const bytes = files.reduce((sum, f) => sum + zlib.gzipSync(fs.readFileSync(`${dir}/${f}`), { level: 9 }).length, 0);
   assert.ok(bytes <= 150 * 1024, `${bytes} bytes`);
+});
+
+test('keyboard: markers drawn on a canvas keep one tab stop in the view and Tab walks those in view', async () => {
+  const d = h.readTemplateDoc(h.USA);
+  // A grid of 600 markers over the country: the canvas draws them.
+  d.map.marker = {};
+  for (let i = 0; i < 600; i++) {
+    d.map.marker[i + 1] = { categoryid: 0, lat: 26 + (i % 20) * 1.2, lng: -124 + Math.floor(i / 20) * 1.9, name: `M${i + 1}`, icon: {}, label: { text: '' } };
+  }
+  h.makePageFolder(root, { mapId: h.USA, name: 'canvas', doc: d });
+  const { page, errors } = await h.openMap(browser.context, `${server.url}/canvas/ctv5.html`, U);
+  assert.equal(await page.locator('.ctv5-marker-canvas').count(), 1);
+  await page.locator('.ctv5-region[data-id="48"]').focus();
+  for (let i = 0; i < 3; i++) await page.keyboard.press('+');
+  await page.waitForFunction(() => /scale\(8\)/.test(document.querySelector('.ctv5-zoom').getAttribute('transform')));
+  // Tab leaves the regions for the first marker in view, and walks on through those in view.
+  const seen = [];
+  for (let i = 0; i < 4; i++) {
+    await page.keyboard.press('Tab');
+    seen.push(await page.evaluate(() => `${document.activeElement.dataset.kind}:${document.activeElement.dataset.id}`));
+    assert.deepEqual(await stopsOutOfView(page), [], `after ${seen}`);
+  }
+  assert.ok(seen.every((s) => s.startsWith('marker:')), seen.join(' '));
+  const first = Number(seen[0].split(':')[1]);
+  assert.ok(first > 1, `marker 1 lies far outside Texas: ${seen}`);
+  const inView = await page.evaluate(() => {
+    const svg = document.querySelector('.ctv5-svg').getBoundingClientRect();
+    const r = document.activeElement.getBoundingClientRect();
+    return r.left < svg.right && r.right > svg.left && r.top < svg.bottom && r.bottom > svg.top;
+  });
+  assert.ok(inView);
+  assert.deepEqual(errors, []);
+  await page.close();
 });

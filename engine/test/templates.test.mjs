@@ -14,11 +14,14 @@ let browser;
 let server;
 let base;
 
-// Every template as a page folder would hold it, without copying: /N/ctv5.html, /N/ctv5core.js,
-// /N/ctv5map_N.js and the template's own user map as /N/ctv5usermap_U.js.
+// Every template as a page folder would hold it, without copying: /N/ctv5.html,
+// /N/ctv5map_N.js and the template's own user map as /N/ctv5usermap_U.js. The engine is one
+// file for all, /ctv5core.js, which the browser keeps: hundreds of pages need not load and
+// compile it each.
 function serveTemplates() {
   const core = fs.readFileSync(path.join(h.systemDir, 'ctv5core.js'));
-  const page = '\ufeff' + h.fillPage('ctv5.html', U);
+  const page = '\ufeff' + h.fillPage('ctv5.html', U).replace('src="ctv5core.js"', 'src="/ctv5core.js"');
+  assert.ok(page.includes('src="/ctv5core.js"'));
   const s = http.createServer((req, res) => {
     const [folder, file] = new URL(req.url, 'http://127.0.0.1').pathname.split('/').filter(Boolean);
     // The browser asks for an icon on its own; a 404 would show as a console error.
@@ -27,11 +30,15 @@ function serveTemplates() {
       res.end();
       return;
     }
+    if (folder === 'ctv5core.js' && !file) {
+      res.writeHead(200, { 'content-type': 'text/javascript; charset=utf-8', 'cache-control': 'max-age=3600' });
+      res.end(core);
+      return;
+    }
     const id = /^\d+$/.test(folder || '') ? Number(folder) : null;
     let body = null;
     if (id === null) body = null;
     else if (file === 'ctv5.html') body = page;
-    else if (file === 'ctv5core.js') body = core;
     else if (file === `ctv5map_${id}.js`) body = fs.readFileSync(path.join(h.mapsDir, folder, file));
     else if (file === `ctv5usermap_${U}.js`) body = `ctv5.initUserMap(${JSON.stringify({ ...h.readTemplateDoc(id), id: U })});`;
     const type = file && file.endsWith('.html') ? 'text/html; charset=utf-8' : 'text/javascript; charset=utf-8';
@@ -58,7 +65,8 @@ after(async () => {
 // template to template.
 async function drawTemplate(page, errors, mapId) {
   errors.length = 0;
-  await page.goto(`${base}/${mapId}/ctv5.html`);
+  // The largest maps take a while on a busy machine.
+  await page.goto(`${base}/${mapId}/ctv5.html`, { timeout: 120000 });
   await page.evaluate((u) => window.ctv5.ready(u), U);
   const drawn = await page.evaluate((u) => {
     const box = document.getElementById(`ctv5map_${u}`).getBoundingClientRect();

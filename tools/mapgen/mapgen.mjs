@@ -4,6 +4,7 @@
 // ONLY=4250,3006 (or ranges, 5000-5999) limits a run to some templates, for trying changes or
 // adding templates (the categories are written for every template folder; new region ids are
 // kept all the same).
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -178,3 +179,6 @@ for (const id of [...categoryOf.keys()]) if (!made.has(id)) categoryOf.delete(id
 writeCategories(path.join(catalogueDir, 'category.js'), categoryOf, folders, extraCategories);
 const largest = writer.written.reduce((a, b) => (b.bytes > (a ? a.bytes : 0) ? b : a), null);
 console.log(`${writer.written.length} templates written; largest ${largest && largest.id} (${largest && largest.bytes} bytes)`);
+// The engine skips fitting a map to its template's box when the map file carries that fit; the
+// engine's own script works it out, with the engine's packages (npm ci in engine/ first).
+execFileSync(process.execPath, [path.join(here, '../../engine/fitmaps.mjs'), outRoot], { stdio: 'inherit' });
