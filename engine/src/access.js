@@ -58,12 +58,12 @@ export class Access {
       this.tables = tables;
       this.hosted();
     }
-    // The reading order needs the layout and the texts read every region: both wait until the
-    // map is on the screen, or until a reader comes to it first.
-    this.stale = true;
+    // The texts now, while the regions are read anyway; the reading order needs the layout, so
+    // it waits until a reader comes to the map (Tab, the focus, the table).
+    this.update();
     this.pending = true;
-    const later = window.requestIdleCallback || ((f) => setTimeout(f, 1));
-    later(() => this.fresh(), { timeout: 1000 });
+    // Until then the first region drawn stands for the map.
+    v.svg.setAttribute('tabindex', v.regions.rover != null ? '-1' : '0');
   }
 
   // The region layer's tab stop goes to the first region in reading order, unless the focus
@@ -133,11 +133,12 @@ export class Access {
   // ---- keyboard ----
 
   // Regions in reading order: rows from north to south, each from west to east. The rows are
-  // bands of the map about as many as the regions would fill in a square grid.
+  // bands of the map about as many as the regions would fill in a square grid. The order is of
+  // the outlines alone, so walking it reads the settings of the regions passed, no others.
   readingOrder() {
     const v = this.v;
     if (this.order) return this.order;
-    const list = [...v.regions.ids()].filter((id) => v.regions.focusable(id));
+    const list = [...v.regions.ids()];
     const rows = Math.max(1, Math.round(Math.sqrt(list.length) * (v.h / v.w)));
     const band = v.h / rows;
     // The middle of each outline's box, in map units: the browser has it at hand, where the
@@ -150,19 +151,31 @@ export class Access {
     return this.order;
   }
 
-  // A region was shown, hidden or added: the order is made again when next asked for.
+  // A region was shown or hidden (a hidden one has no box): the order is made again when next
+  // asked for.
   forgetOrder() {
     this.order = null;
+  }
+
+  // The first (or last) region that takes the focus, in reading order; null when none does.
+  first(forward = true) {
+    const order = this.readingOrder();
+    return this.walk(order, forward ? -1 : order.length, forward);
   }
 
   // The next or the previous region in reading order after region `from`.
   step(from, forward) {
     const order = this.readingOrder();
-    if (!order.length) return null;
     const i = order.indexOf(from);
-    if (i < 0) return order[0];
-    const j = i + (forward ? 1 : -1);
-    return j >= 0 && j < order.length ? order[j] : null;
+    return i < 0 ? this.first(forward) : this.walk(order, i, forward);
+  }
+
+  walk(order, i, forward) {
+    const regions = this.v.regions;
+    for (let j = i + (forward ? 1 : -1); j >= 0 && j < order.length; j += forward ? 1 : -1) {
+      if (regions.focusable(order[j])) return order[j];
+    }
+    return null;
   }
 
   inView(el) {
@@ -189,7 +202,7 @@ export class Access {
     const regions = v.regions;
     const rover = regions.rover != null ? regions.get(regions.rover) : null;
     if (rover && rover.path !== active && !this.inView(rover.path)) {
-      const first = this.readingOrder().find((id) => this.inView(regions.get(id).path));
+      const first = this.readingOrder().find((id) => regions.focusable(id) && this.inView(regions.get(id).path));
       if (first !== undefined) regions.setRover(first);
     }
     // The map box itself is a tab stop only while no region takes the focus for it.

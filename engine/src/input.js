@@ -137,7 +137,7 @@ export class Input {
 
   onFocus(e) {
     // A reader coming to the map hears its description as it stands now.
-    if (!this.v.container.contains(e.relatedTarget)) this.v.access.fresh();
+    if (this.v.svg.contains(e.target) && !this.v.svg.contains(e.relatedTarget)) this.v.access.fresh();
     const t = this.targetOf(e.target);
     if (!t || t.el !== e.target) return;
     if (t.kind === 'geometry' && this.v.regions.focusable(t.id)) this.v.regions.setRover(t.id);
@@ -205,8 +205,7 @@ export class Input {
     const regions = this.v.regions;
     const access = this.v.access;
     if (key === 'Home' || key === 'End') {
-      const order = access.readingOrder();
-      return order.length ? order[key === 'Home' ? 0 : order.length - 1] : null;
+      return access.first(key === 'Home');
     }
     const dir = ARROWS[key];
     if (!dir) return undefined;

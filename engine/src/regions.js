@@ -219,8 +219,7 @@ export class Regions {
   // The first region in reading order, once the whole map is drawn: the order needs layout.
   pickRover() {
     if (!this.v.access.ordered) return;
-    const first = this.v.access.readingOrder()[0];
-    this.setRover(first === undefined ? null : first);
+    this.setRover(this.v.access.first());
   }
 
   applyDefault() {
