@@ -42,6 +42,17 @@ const QList<Command> &commands()
         {{QStringLiteral("templates")},
          QStringLiteral("templates [PROGRAM_FOLDER]"),
          Cli::templates},
+        {{QStringLiteral("template"), QStringLiteral("new")},
+         QStringLiteral("template new GEOFILE --name-field F [--id-field F] [--layer L] "
+                        "[--title T] [--subtitle S] [--projection P] [--detail 0..1] "
+                        "[PROGRAM_FOLDER]"),
+         Cli::templateNew},
+        {{QStringLiteral("template"), QStringLiteral("layers")},
+         QStringLiteral("template layers GEOFILE"),
+         Cli::templateLayers},
+        {{QStringLiteral("template"), QStringLiteral("package")},
+         QStringLiteral("template package ID[,ID...] OUT.cvt [PROGRAM_FOLDER]"),
+         Cli::templatePackage},
         {{QStringLiteral("datafile"), QStringLiteral("show")},
          QStringLiteral("datafile show FILE"),
          Cli::datafileShow},
