@@ -93,13 +93,14 @@ void stages(benchmark::State &state)
         clock.start();
         GeoFile file;
         file.open(gShapefile);
-        GeoReadOutcome outcome = file.read({QString(), QStringLiteral("name"), QStringLiteral("fips")});
+        GeoReadOutcome outcome =
+            file.read({QString(), QStringLiteral("name"), QStringLiteral("fips")});
         read += clock.restart();
         UserTemplate map;
         map.setFeatures(std::move(outcome.features), true);
         topology += clock.restart();
-        map.arrange({QStringLiteral("Counties"), QStringLiteral("Counties"), QString(), 0.5,
-                     QString()});
+        map.arrange(
+            {QStringLiteral("Counties"), QStringLiteral("Counties"), QString(), 0.5, QString()});
         arrange += clock.restart();
         const int id = newUserTemplateId(maps.path());
         map.write(maps.path(), id, {});
@@ -142,9 +143,10 @@ void commandLine(benchmark::State &state)
     // The bare page: d3-geo and topojson-client as their minified builds, the topology, and
     // a few lines that draw it.
     const QString modules = QStringLiteral(SOURCEDIR "engine/node_modules/");
-    const qint64 d3 = QFileInfo(modules + QStringLiteral("d3-geo/dist/d3-geo.min.js")).size() +
-                      QFileInfo(modules + QStringLiteral("d3-array/dist/d3-array.min.js")).size() +
-                      QFileInfo(modules + QStringLiteral("topojson-client/dist/topojson-client.min.js")).size();
+    const qint64 d3 =
+        QFileInfo(modules + QStringLiteral("d3-geo/dist/d3-geo.min.js")).size() +
+        QFileInfo(modules + QStringLiteral("d3-array/dist/d3-array.min.js")).size() +
+        QFileInfo(modules + QStringLiteral("topojson-client/dist/topojson-client.min.js")).size();
     QByteArray mapBytes;
     readWholeFile(folder + QStringLiteral("ctv5map_%1.js").arg(id), mapBytes);
     const qint64 topology = mapBytes.size() - mapBytes.indexOf("\"topology\":") - 14;

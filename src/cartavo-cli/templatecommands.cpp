@@ -32,7 +32,8 @@ QColor qColor(TColor color)
 Result drawThumbnail(const UserTemplate &map, const QString &folder, int id)
 {
     TcvProject project;
-    if (const Result read = project.LoadUserMap(UserMapFileName(folder + QLatin1Char('/'), id, false));
+    if (const Result read =
+            project.LoadUserMap(UserMapFileName(folder + QLatin1Char('/'), id, false));
         !read)
         return read;
     const TcvUserMap &doc = *project.UserMap;
@@ -134,8 +135,8 @@ int templateNew(const QStringList &args)
         options.insert(name, args[++i]);
     }
     bool detailOk = true;
-    const double detail = options.value(QStringLiteral("detail"), QStringLiteral("0.5"))
-                              .toDouble(&detailOk);
+    const double detail =
+        options.value(QStringLiteral("detail"), QStringLiteral("0.5")).toDouble(&detailOk);
     const QString projection = options.value(QStringLiteral("projection"));
     if (positional.isEmpty() || positional.size() > 2 ||
         options.value(QStringLiteral("name-field")).isEmpty() || !detailOk || detail < 0 ||

@@ -39,7 +39,8 @@ QByteArray mapJson(const QByteArray &file)
 // id as properties, as a user's own TopoJSON would.
 bool writeTopoJson(int mapId, const QString &path)
 {
-    const auto map = parseJson(mapJson(readAll(kMaps + QStringLiteral("%1/ctv5map_%1.js").arg(mapId))));
+    const auto map =
+        parseJson(mapJson(readAll(kMaps + QStringLiteral("%1/ctv5map_%1.js").arg(mapId))));
     if (!map)
         return false;
     Json topology = (*map)["topology"];
@@ -66,8 +67,10 @@ Run ogr2ogr(const QStringList &args)
 QMap<QString, QString> regionNames(const QString &mapDataFile)
 {
     QMap<QString, QString> names;
-    const QJsonObject geometry =
-        QJsonDocument::fromJson(readAll(mapDataFile)).object().value(QStringLiteral("geometry")).toObject();
+    const QJsonObject geometry = QJsonDocument::fromJson(readAll(mapDataFile))
+                                     .object()
+                                     .value(QStringLiteral("geometry"))
+                                     .toObject();
     for (auto it = geometry.begin(); it != geometry.end(); ++it)
         names.insert(it.key(), it.value().toObject().value(QStringLiteral("name")).toString());
     return names;
@@ -96,7 +99,8 @@ std::unique_ptr<OGRGeometry> unionOf(const QString &mapFile, const QString &scra
         if (!g)
             continue;
         std::unique_ptr<OGRGeometry> valid(g->IsValid() ? g->clone() : g->MakeValid());
-        std::unique_ptr<OGRGeometry> multi(OGRGeometryFactory::forceToMultiPolygon(valid.release()));
+        std::unique_ptr<OGRGeometry> multi(
+            OGRGeometryFactory::forceToMultiPolygon(valid.release()));
         if (wkbFlatten(multi->getGeometryType()) != wkbMultiPolygon)
             continue;
         for (OGRPolygon *p : *multi->toMultiPolygon())
@@ -116,7 +120,8 @@ QSet<QString> regionsWithArea(const QString &topoJson)
         return codes;
     for (auto &feature : *dataset->GetLayer(0)) {
         const OGRGeometry *g = feature->GetGeometryRef();
-        if (g && !g->IsEmpty() && OGR_G_Area(OGRGeometry::ToHandle(const_cast<OGRGeometry *>(g))) > 0)
+        if (g && !g->IsEmpty() &&
+            OGR_G_Area(OGRGeometry::ToHandle(const_cast<OGRGeometry *>(g))) > 0)
             codes.insert(QString::fromUtf8(feature->GetFieldAsString("code")));
     }
     return codes;
@@ -218,15 +223,19 @@ void TestUserTemplate::roundTrip_data()
     QTest::addColumn<QStringList>("options");
     for (const int mapId : {202, 4040}) {
         const QByteArray id = QByteArray::number(mapId);
-        QTest::newRow(id + " GeoJSON") << mapId << "GeoJSON" << "geojson" << QStringList();
-        QTest::newRow(id + " Shapefile")
-            << mapId << "ESRI Shapefile" << "shp" << QStringList{"-lco", "ENCODING=UTF-8"};
-        QTest::newRow(id + " GeoPackage") << mapId << "GPKG" << "gpkg" << QStringList();
+        QTest::newRow(id + " GeoJSON") << mapId << "GeoJSON"
+                                       << "geojson" << QStringList();
+        QTest::newRow(id + " Shapefile") << mapId << "ESRI Shapefile"
+                                         << "shp" << QStringList{"-lco", "ENCODING=UTF-8"};
+        QTest::newRow(id + " GeoPackage") << mapId << "GPKG"
+                                          << "gpkg" << QStringList();
     }
-    QTest::newRow("4040 zipped Shapefile")
-        << 4040 << "ESRI Shapefile" << "zip" << QStringList{"-lco", "ENCODING=UTF-8"};
-    QTest::newRow("4040 KML") << 4040 << "LIBKML" << "kml" << QStringList();
-    QTest::newRow("4040 KMZ") << 4040 << "LIBKML" << "kmz" << QStringList();
+    QTest::newRow("4040 zipped Shapefile") << 4040 << "ESRI Shapefile"
+                                           << "zip" << QStringList{"-lco", "ENCODING=UTF-8"};
+    QTest::newRow("4040 KML") << 4040 << "LIBKML"
+                              << "kml" << QStringList();
+    QTest::newRow("4040 KMZ") << 4040 << "LIBKML"
+                              << "kmz" << QStringList();
 }
 
 // A shipped template exported by GDAL's tools and read back: the same regions with the same
@@ -243,7 +252,8 @@ void TestUserTemplate::roundTrip()
     const QString exported = mScratch.filePath(QStringLiteral("%1-%2").arg(mapId).arg(suffix));
     QDir().mkpath(exported);
     const bool zipped = suffix == QLatin1String("zip");
-    QString file = exported + QStringLiteral("/regions.") + (zipped ? QStringLiteral("shp") : suffix);
+    QString file =
+        exported + QStringLiteral("/regions.") + (zipped ? QStringLiteral("shp") : suffix);
     const Run exportRun = ogr2ogr(QStringList{"-f", driver} + options + QStringList{file, topo});
     QVERIFY2(exportRun.code == 0, exportRun.err.constData());
     if (zipped) {
@@ -251,8 +261,8 @@ void TestUserTemplate::roundTrip()
         file = exported + QStringLiteral(".zip");
         QProcess zip;
         zip.setWorkingDirectory(exported);
-        zip.start(QStringLiteral("zip"), QStringList{"-q", file} +
-                                             QDir(exported).entryList(QDir::Files));
+        zip.start(QStringLiteral("zip"),
+                  QStringList{"-q", file} + QDir(exported).entryList(QDir::Files));
         QVERIFY(zip.waitForFinished() && zip.exitCode() == 0);
     }
 
@@ -265,9 +275,9 @@ void TestUserTemplate::roundTrip()
     QVERIFY(id.toInt() >= kFirstUserTemplateId);
     QCOMPARE(templateFolders().size(), before.size() + 1);
     const QString folder = maps() + QLatin1Char('/') + id + QLatin1Char('/');
-    for (const QString &name : {QStringLiteral("ctv5map_%1.js").arg(id),
-                                QStringLiteral("ctv5mapdata_%1.js").arg(id),
-                                QStringLiteral("ctv5usermap_%1.js").arg(id), QStringLiteral("thumb.jpg")})
+    for (const QString &name :
+         {QStringLiteral("ctv5map_%1.js").arg(id), QStringLiteral("ctv5mapdata_%1.js").arg(id),
+          QStringLiteral("ctv5usermap_%1.js").arg(id), QStringLiteral("thumb.jpg")})
         QVERIFY2(QFileInfo::exists(folder + name), qPrintable(name));
 
     QMap<QString, QString> source =
@@ -288,7 +298,8 @@ void TestUserTemplate::roundTrip()
     // Every hole of the new map's union lies where the template had a hole too.
     const auto shippedUnion =
         unionOf(kMaps + QStringLiteral("%1/ctv5map_%1.js").arg(mapId), mScratch.path());
-    const auto newUnion = unionOf(folder + QStringLiteral("ctv5map_%1.js").arg(id), mScratch.path());
+    const auto newUnion =
+        unionOf(folder + QStringLiteral("ctv5map_%1.js").arg(id), mScratch.path());
     QVERIFY(shippedUnion && newUnion);
     const QList<QPointF> holes = holesOf(newUnion.get());
     QVERIFY(holes.size() <= holesOf(shippedUnion.get()).size());
@@ -310,15 +321,15 @@ void TestUserTemplate::hostileInputs_data()
     const QStringList name = {"--name-field", "name"};
     QTest::newRow("Shapefile without .prj")
         << "noprj" << name << 0 << "no coordinate system.*WGS 84" << 9;
-    QTest::newRow("projected")
-        << "projected" << name << 0 << "" << 9;
+    QTest::newRow("projected") << "projected" << name << 0 << "" << 9;
     QTest::newRow("projected without .prj")
         << "projected-noprj" << name << 3 << "not longitudes and latitudes" << 0;
-    QTest::newRow("self-intersecting")
-        << "bowtie" << name << 0 << "repaired" << 2;
+    QTest::newRow("self-intersecting") << "bowtie" << name << 0 << "repaired" << 2;
     QTest::newRow("one feature") << "one" << name << 0 << "" << 1;
-    QTest::newRow("points") << "points" << name << 2 << "This file holds no areas: it has 2 points" << 0;
-    QTest::newRow("lines") << "lines" << name << 2 << "This file holds no areas: it has 1 line" << 0;
+    QTest::newRow("points") << "points" << name << 2 << "This file holds no areas: it has 2 points"
+                            << 0;
+    QTest::newRow("lines") << "lines" << name << 2 << "This file holds no areas: it has 1 line"
+                           << 0;
     QTest::newRow("empty geometry listed")
         << "empty" << name << 0 << "Skipped \"Nowhere\" \\(empty geometry\\)" << 1;
     QTest::newRow("corrupt") << "corrupt" << name << 3 << "not a geometry file" << 0;
@@ -326,7 +337,8 @@ void TestUserTemplate::hostileInputs_data()
     QTest::newRow("unknown field")
         << "one" << QStringList{"--name-field", "nom"} << 64 << "has no field \"nom\"" << 0;
     QTest::newRow("unknown id field")
-        << "one" << QStringList{"--name-field", "name", "--id-field", "x"} << 64 << "no field \"x\"" << 0;
+        << "one" << QStringList{"--name-field", "name", "--id-field", "x"} << 64 << "no field \"x\""
+        << 0;
     QTest::newRow("unknown layer")
         << "one" << QStringList{"--name-field", "name", "--layer", "roads"} << 64
         << "no layer \"roads\"" << 0;
@@ -364,9 +376,13 @@ void TestUserTemplate::hostileInputs()
         input = dir + QStringLiteral("/regions.shp");
         QStringList convert = {"-f", "ESRI Shapefile", input, topo};
         if (make.startsWith("projected"))
-            convert << "-s_srs" << "EPSG:4326" << "-t_srs" << "EPSG:3035";
+            convert << "-s_srs"
+                    << "EPSG:4326"
+                    << "-t_srs"
+                    << "EPSG:3035";
         else
-            convert << "-a_srs" << "EPSG:4326";
+            convert << "-a_srs"
+                    << "EPSG:4326";
         QCOMPARE(ogr2ogr(convert).code, 0);
         if (make != "projected")
             QVERIFY(QFile::remove(dir + QStringLiteral("/regions.prj")));
@@ -385,7 +401,8 @@ void TestUserTemplate::hostileInputs()
         write(collection({feature("A", "{\"type\":\"Point\",\"coordinates\":[1,2]}"),
                           feature("B", "{\"type\":\"Point\",\"coordinates\":[3,4]}")}));
     } else if (make == "lines") {
-        write(collection({feature("A", "{\"type\":\"LineString\",\"coordinates\":[[1,2],[3,4]]}")}));
+        write(
+            collection({feature("A", "{\"type\":\"LineString\",\"coordinates\":[[1,2],[3,4]]}")}));
     } else if (make == "corrupt") {
         write(QByteArray("{\"type\":\"FeatureCollection\",\"features\":[{\"type\":\"Feat\x01\xff"));
     } else if (make == "missing") {
@@ -396,7 +413,8 @@ void TestUserTemplate::hostileInputs()
     const Run run = cli(QStringList{"template", "new", input} + args + QStringList{program()});
     QVERIFY2(run.code == code, run.err.constData());
     if (!message.isEmpty())
-        QVERIFY2(QString::fromUtf8(run.err).contains(QRegularExpression(message)), run.err.constData());
+        QVERIFY2(QString::fromUtf8(run.err).contains(QRegularExpression(message)),
+                 run.err.constData());
     const QStringList after = templateFolders();
     if (code != 0) {
         QCOMPARE(after, before);
@@ -420,7 +438,8 @@ void TestUserTemplate::idsFromTextCodes()
  {"type":"Feature","properties":{"n":"East","c":"W-10"},"geometry":{"type":"Polygon","coordinates":[[[1,40],[2,40],[2,41],[1,41],[1,40]]]}},
  {"type":"Feature","properties":{"n":"West","c":"W-2"},"geometry":{"type":"Polygon","coordinates":[[[0,42],[1,42],[1,43],[0,43],[0,42]]]}}]})");
     file.close();
-    const Run run = cli({"template", "new", input, "--name-field", "n", "--id-field", "c", program()});
+    const Run run =
+        cli({"template", "new", input, "--name-field", "n", "--id-field", "c", program()});
     QVERIFY2(run.code == 0, run.err.constData());
     const QString id = QString::fromUtf8(run.out.trimmed());
     const QByteArray data = readAll(maps() + QStringLiteral("/%1/ctv5mapdata_%1.js").arg(id));
@@ -442,7 +461,8 @@ void TestUserTemplate::package()
     QVERIFY(QDir().mkpath(other.filePath(QStringLiteral("maps"))));
     const Run installed = cli({"package", "install", cvt, other.path()});
     QVERIFY2(installed.code == 0, installed.err.constData());
-    QVERIFY(QFileInfo::exists(other.filePath(QStringLiteral("maps/%1/thumb.jpg").arg(ids.first()))));
+    QVERIFY(
+        QFileInfo::exists(other.filePath(QStringLiteral("maps/%1/thumb.jpg").arg(ids.first()))));
     QCOMPARE(readAll(other.filePath(QStringLiteral("maps/%1/ctv5map_%1.js").arg(ids.first()))),
              readAll(maps() + QStringLiteral("/%1/ctv5map_%1.js").arg(ids.first())));
     // Listed under "My Maps" there.

@@ -34,8 +34,8 @@ QString lastGdalError()
 GDALDataset *openVector(const QByteArray &path)
 {
     CPLErrorReset();
-    return GDALDataset::Open(path.constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr,
-                             nullptr, nullptr);
+    return GDALDataset::Open(path.constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr,
+                             nullptr);
 }
 
 // The geometry file inside an archive whose top level GDAL cannot read as a dataset: the
@@ -43,9 +43,9 @@ GDALDataset *openVector(const QByteArray &path)
 QByteArray innerDataset(const QByteArray &archive)
 {
     static const QStringList kinds = {
-        QStringLiteral("shp"),     QStringLiteral("gpkg"), QStringLiteral("geojson"),
-        QStringLiteral("json"),    QStringLiteral("kml"),  QStringLiteral("topojson"),
-        QStringLiteral("fgb"),     QStringLiteral("gml"),
+        QStringLiteral("shp"),  QStringLiteral("gpkg"), QStringLiteral("geojson"),
+        QStringLiteral("json"), QStringLiteral("kml"),  QStringLiteral("topojson"),
+        QStringLiteral("fgb"),  QStringLiteral("gml"),
     };
     char **entries = VSIReadDirRecursive(archive.constData());
     QByteArray found;
@@ -56,8 +56,7 @@ QByteArray innerDataset(const QByteArray &archive)
             continue;
         if (suffix == QLatin1String("shp")) {
             const QString folder = QFileInfo(entry).path();
-            found = archive + (folder == QLatin1String(".") ? QByteArray()
-                                                            : "/" + folder.toUtf8());
+            found = archive + (folder == QLatin1String(".") ? QByteArray() : "/" + folder.toUtf8());
         } else {
             found = archive + "/" + entries[i];
         }
@@ -178,8 +177,8 @@ QString describeOthers(const Others &others)
         parts << (others.lines == 1 ? QStringLiteral("1 line")
                                     : QStringLiteral("%1 lines").arg(others.lines));
     return parts.isEmpty() ? QStringLiteral("it has no features with a geometry")
-                           : QStringLiteral("it has %1 and no polygons").arg(parts.join(
-                                 QStringLiteral(" and ")));
+                           : QStringLiteral("it has %1 and no polygons")
+                                 .arg(parts.join(QStringLiteral(" and ")));
 }
 
 } // namespace
@@ -189,7 +188,8 @@ struct GeoFile::Data
     GDALDatasetUniquePtr dataset;
 };
 
-GeoFile::GeoFile() : d(std::make_unique<Data>()) {}
+GeoFile::GeoFile() : d(std::make_unique<Data>())
+{}
 GeoFile::~GeoFile() = default;
 
 bool GeoFile::open(const QString &path)
@@ -304,8 +304,8 @@ GeoReadOutcome GeoFile::read(const GeoReadOptions &options, const Progress &prog
     };
     const int nameIndex = fieldIndex(options.nameField);
     const int idIndex = fieldIndex(options.idField);
-    for (const auto &[name, index] : {std::pair{options.nameField, nameIndex},
-                                      std::pair{options.idField, idIndex}}) {
+    for (const auto &[name, index] :
+         {std::pair{options.nameField, nameIndex}, std::pair{options.idField, idIndex}}) {
         if (!name.isEmpty() && index < 0)
             return fail(GeoError::UnknownField,
                         QStringLiteral("The layer \"%1\" has no field \"%2\"; its fields are: %3")
@@ -360,11 +360,11 @@ GeoReadOutcome GeoFile::read(const GeoReadOptions &options, const Progress &prog
             progress.report(int(std::min<qint64>(100, number * 100 / total)));
         }
         QString name = QString::fromUtf8(feature->GetFieldAsString(nameIndex)).trimmed();
-        const QString key =
-            idIndex >= 0 ? QString::fromUtf8(feature->GetFieldAsString(idIndex)).trimmed()
-                         : QString();
-        const QString label =
-            name.isEmpty() ? QStringLiteral("feature %1").arg(number) : QStringLiteral("\"%1\"").arg(name);
+        const QString key = idIndex >= 0
+                                ? QString::fromUtf8(feature->GetFieldAsString(idIndex)).trimmed()
+                                : QString();
+        const QString label = name.isEmpty() ? QStringLiteral("feature %1").arg(number)
+                                             : QStringLiteral("\"%1\"").arg(name);
 
         OGRMultiPolygon polygons;
         Others featureOthers;

@@ -63,11 +63,11 @@ struct GeoReadOutcome
 {
     GeoError error = GeoError::None;
     QString message;
-    QString layer;                   // the layer read
+    QString layer;                    // the layer read
     std::vector<GeoFeature> features; // in file order, features of one id value merged
-    QStringList skipped;             // features with empty geometry, by name or number
-    QStringList notes;               // repairs, an assumed coordinate system
-    int repaired = 0;                // features whose polygons were made valid
+    QStringList skipped;              // features with empty geometry, by name or number
+    QStringList notes;                // repairs, an assumed coordinate system
+    int repaired = 0;                 // features whose polygons were made valid
 
     bool isOk() const { return error == GeoError::None; }
 };

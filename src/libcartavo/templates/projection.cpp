@@ -76,11 +76,11 @@ GeoBox geoBoxOf(const std::vector<const GeoRing *> &rings)
 
 QStringList userProjectionNames()
 {
-    return {QStringLiteral("geoConicConformal"),    QStringLiteral("geoConicEqualArea"),
-            QStringLiteral("geoConicEquidistant"),  QStringLiteral("geoAlbers"),
+    return {QStringLiteral("geoConicConformal"),     QStringLiteral("geoConicEqualArea"),
+            QStringLiteral("geoConicEquidistant"),   QStringLiteral("geoAlbers"),
             QStringLiteral("geoAzimuthalEqualArea"), QStringLiteral("geoAzimuthalEquidistant"),
-            QStringLiteral("geoOrthographic"),      QStringLiteral("geoEqualEarth"),
-            QStringLiteral("geoNaturalEarth1"),     QStringLiteral("geoEquirectangular"),
+            QStringLiteral("geoOrthographic"),       QStringLiteral("geoEqualEarth"),
+            QStringLiteral("geoNaturalEarth1"),      QStringLiteral("geoEquirectangular"),
             QStringLiteral("geoTransverseMercator"), QStringLiteral("geoMercator")};
 }
 
@@ -130,17 +130,16 @@ Projection::Projection(const ProjectionSettings &settings)
     mValid = true;
     mKind = *found;
     const bool albers = settings.name == QLatin1String("geoAlbers");
-    std::array<double, 2> rotate = settings.rotate.value_or(
-        albers ? std::array<double, 2>{96, 0} : std::array<double, 2>{0, 0});
+    std::array<double, 2> rotate = settings.rotate.value_or(albers ? std::array<double, 2>{96, 0}
+                                                                   : std::array<double, 2>{0, 0});
     mDeltaLambda = std::fmod(rotate[0] * kRadians, kTau);
     mDeltaPhi = rotate[1] * kRadians;
     mDeltaGamma = mKind == TransverseMercator ? kHalfPi : 0;
 
     // d3's default parallels of each conic.
-    std::array<double, 2> parallels =
-        albers ? std::array<double, 2>{29.5, 45.5}
-        : mKind == ConicConformal ? std::array<double, 2>{30, 30}
-                                  : std::array<double, 2>{0, 60};
+    std::array<double, 2> parallels = albers                    ? std::array<double, 2>{29.5, 45.5}
+                                      : mKind == ConicConformal ? std::array<double, 2>{30, 30}
+                                                                : std::array<double, 2>{0, 60};
     if (settings.parallels)
         parallels = *settings.parallels;
     const double y0 = parallels[0] * kRadians;
@@ -188,7 +187,8 @@ void Projection::rotateForward(double &lambda, double &phi) const
         const double x = std::cos(lambda) * cosPhi, y = std::sin(lambda) * cosPhi;
         const double z = std::sin(phi);
         const double k = z * cosDeltaPhi + x * sinDeltaPhi;
-        lambda = std::atan2(y * cosDeltaGamma - k * sinDeltaGamma, x * cosDeltaPhi - z * sinDeltaPhi);
+        lambda =
+            std::atan2(y * cosDeltaGamma - k * sinDeltaGamma, x * cosDeltaPhi - z * sinDeltaPhi);
         phi = std::asin(std::clamp(k * cosDeltaGamma + y * sinDeltaGamma, -1.0, 1.0));
     }
 }
@@ -202,7 +202,8 @@ void Projection::rotateInvert(double &lambda, double &phi) const
         const double x = std::cos(lambda) * cosPhi, y = std::sin(lambda) * cosPhi;
         const double z = std::sin(phi);
         const double k = z * cosDeltaGamma - y * sinDeltaGamma;
-        lambda = std::atan2(y * cosDeltaGamma + z * sinDeltaGamma, x * cosDeltaPhi + k * sinDeltaPhi);
+        lambda =
+            std::atan2(y * cosDeltaGamma + z * sinDeltaGamma, x * cosDeltaPhi + k * sinDeltaPhi);
         phi = std::asin(std::clamp(k * cosDeltaPhi - x * sinDeltaPhi, -1.0, 1.0));
     }
     lambda -= mDeltaLambda;
@@ -219,10 +220,12 @@ bool Projection::raw(double lambda, double phi, double &x, double &y) const
         return true;
     case Mercator:
         x = lambda;
-        y = std::log(std::tan((kHalfPi + std::clamp(phi, -kHalfPi + kEpsilon, kHalfPi - kEpsilon)) / 2));
+        y = std::log(
+            std::tan((kHalfPi + std::clamp(phi, -kHalfPi + kEpsilon, kHalfPi - kEpsilon)) / 2));
         return true;
     case TransverseMercator:
-        x = std::log(std::tan((kHalfPi + std::clamp(phi, -kHalfPi + kEpsilon, kHalfPi - kEpsilon)) / 2));
+        x = std::log(
+            std::tan((kHalfPi + std::clamp(phi, -kHalfPi + kEpsilon, kHalfPi - kEpsilon)) / 2));
         y = -lambda;
         return std::isfinite(x);
     case ConicConformal: {
@@ -281,8 +284,8 @@ bool Projection::raw(double lambda, double phi, double &x, double &y) const
         const double phi2 = phi * phi, phi4 = phi2 * phi2;
         x = lambda * (0.8707 - 0.131979 * phi2 +
                       phi4 * (-0.013791 + phi4 * (0.003971 * phi2 - 0.001529 * phi4)));
-        y = phi * (1.007226 + phi2 * (0.015085 + phi4 * (-0.044475 + 0.028874 * phi2 -
-                                                          0.005916 * phi4)));
+        y = phi *
+            (1.007226 + phi2 * (0.015085 + phi4 * (-0.044475 + 0.028874 * phi2 - 0.005916 * phi4)));
         return true;
     }
     case EqualEarth: {

@@ -108,7 +108,8 @@ private:
 
 } // namespace
 
-template<typename F> void RegionTopology::forRingPoints(const Ring &ring, F &&f) const
+template<typename F>
+void RegionTopology::forRingPoints(const Ring &ring, F &&f) const
 {
     for (uint32_t a = ring.firstArc; a < ring.firstArc + ring.arcCount; ++a) {
         const int32_t ref = mRingArcs[a];
@@ -423,8 +424,8 @@ std::vector<GeoPolygon> RegionTopology::regionPolygons(size_t region) const
     const RegionEntry &entry = mRegions[region];
     for (uint32_t p = entry.firstPolygon; p < entry.firstPolygon + entry.polygonCount; ++p) {
         GeoPolygon polygon;
-        for (uint32_t r = mPolygons[p].firstRing; r < mPolygons[p].firstRing + mPolygons[p].ringCount;
-             ++r)
+        for (uint32_t r = mPolygons[p].firstRing;
+             r < mPolygons[p].firstRing + mPolygons[p].ringCount; ++r)
             polygon.rings.push_back(ringCoordinates(mRings[r]));
         polygons.push_back(std::move(polygon));
     }
@@ -452,7 +453,9 @@ std::string RegionTopology::topoJson(const std::string &objectName, int quantiza
     const auto q = [&](int32_t v, int32_t extent) {
         return extent ? int64_t(std::llround(double(v) * steps / extent)) : int64_t(0);
     };
-    const auto number = [](double v) { return numberTextUtf8(v); };
+    const auto number = [](double v) {
+        return numberTextUtf8(v);
+    };
 
     std::string out;
     out.reserve(mPoints.size() * 6 + mRingArcs.size() * 6 + 4096);

@@ -77,7 +77,8 @@ private:
     void weighArc(size_t arc);
     double lng(int32_t x) const { return mX0 + x * mKx; }
     double lat(int32_t y) const { return mY0 + y * mKy; }
-    template<typename F> void forRingPoints(const Ring &ring, F &&f) const;
+    template<typename F>
+    void forRingPoints(const Ring &ring, F &&f) const;
     GeoRing ringCoordinates(const Ring &ring) const;
 
     double mX0 = 0, mY0 = 0, mKx = 1, mKy = 1;

@@ -173,13 +173,14 @@ bool UserTemplate::arrange(const UserTemplateOptions &options)
         settings = ProjectionSettings();
         settings.name = name;
         const double lng = roundTo(-box.centreLng(), 2);
-        if (name.startsWith(QLatin1String("geoAzimuthal")) || name == QLatin1String("geoOrthographic")) {
+        if (name.startsWith(QLatin1String("geoAzimuthal")) ||
+            name == QLatin1String("geoOrthographic")) {
             settings.rotate = std::array<double, 2>{lng, roundTo(-box.centreLat(), 2)};
         } else if (name.startsWith(QLatin1String("geoConic"))) {
             settings.rotate = std::array<double, 2>{lng, 0};
-            settings.parallels = std::array<double, 2>{
-                roundTo(box.centreLat() - box.height() / 4, 1),
-                roundTo(box.centreLat() + box.height() / 4, 1)};
+            settings.parallels =
+                std::array<double, 2>{roundTo(box.centreLat() - box.height() / 4, 1),
+                                      roundTo(box.centreLat() + box.height() / 4, 1)};
         } else if (name != QLatin1String("geoAlbers")) {
             settings.rotate = std::array<double, 2>{lng, 0};
         }
@@ -243,10 +244,11 @@ QByteArray UserTemplate::mapFileContent(int id) const
         regions += "\"" + std::to_string(region.id) + "\":{\"name\":" + jsonText(region.name) +
                    ",\"abbr\":" + jsonText(region.abbr) + "}";
     }
-    std::string text = "ctv5.registerMap({\"id\":" + std::to_string(id) +
-                       ",\"title\":" + jsonText(mOptions.title) + ",\"projection\":" + projection +
-                       ",\"object\":\"regions\",\"padding\":10,\"credit\":" +
-                       jsonText(mOptions.credit) + ",\"regions\":{" + regions + "},\"topology\":";
+    std::string text =
+        "ctv5.registerMap({\"id\":" + std::to_string(id) +
+        ",\"title\":" + jsonText(mOptions.title) + ",\"projection\":" + projection +
+        ",\"object\":\"regions\",\"padding\":10,\"credit\":" + jsonText(mOptions.credit) +
+        ",\"regions\":{" + regions + "},\"topology\":";
     text += mTopology.topoJson("regions");
     text += "});\n";
     return QByteArray::fromStdString(text);
@@ -254,8 +256,8 @@ QByteArray UserTemplate::mapFileContent(int id) const
 
 QByteArray UserTemplate::mapDataContent(int id) const
 {
-    std::string text = "{\"id\":" + std::to_string(id) + ",\"title\":" +
-                       jsonText(mOptions.title) + ",\"geometry\":{";
+    std::string text = "{\"id\":" + std::to_string(id) + ",\"title\":" + jsonText(mOptions.title) +
+                       ",\"geometry\":{";
     bool first = true;
     for (const UserRegion &region : mRegions) {
         if (!first)
@@ -334,10 +336,9 @@ Result exportTemplatePackage(const QString &mapsFolder, const QList<int> &ids,
     for (int id : ids) {
         const QString source = maps + QString::number(id);
         if (!QFileInfo(UserMapFileName(maps, id, true)).isFile())
-            return Result::fileError(
-                QStringLiteral("Template %1 is not installed in \"%2\"")
-                    .arg(id)
-                    .arg(QDir::toNativeSeparators(mapsFolder)));
+            return Result::fileError(QStringLiteral("Template %1 is not installed in \"%2\"")
+                                         .arg(id)
+                                         .arg(QDir::toNativeSeparators(mapsFolder)));
         const QString target = staging.filePath(QString::number(id));
         if (!QDir().mkpath(target) || !CopyFolder(source, target))
             return Result::fileError(QStringLiteral("Cannot copy template %1").arg(id));

@@ -38,7 +38,7 @@ struct UserTemplateOptions
 {
     QString title;
     QString subtitle;
-    QString projection; // empty: the one that suits the extent
+    QString projection;  // empty: the one that suits the extent
     double detail = 0.5; // 0 coarse … 1 every point of the file
     QString credit;
 };
@@ -89,8 +89,8 @@ public:
 
 private:
     std::vector<GeoFeature> mFeatures;
-    std::vector<int> mIds;          // per feature
-    std::vector<size_t> mRegionOf;  // feature of each topology region
+    std::vector<int> mIds;         // per feature
+    std::vector<size_t> mRegionOf; // feature of each topology region
     std::vector<UserRegion> mRegions;
     std::vector<size_t> mTopologyIndex; // topology region of each entry of mRegions
     RegionTopology mTopology;
