@@ -49,6 +49,14 @@ struct TfrmNewMapFromGeometry::Loaded
     bool cancelled = false;
 };
 
+// What an arrangement on the worker hands back: the preview's files and what they weigh.
+struct TfrmNewMapFromGeometry::Arranged
+{
+    QByteArray mapFile;
+    QByteArray userMap;
+    QString info;
+};
+
 TfrmNewMapFromGeometry::TfrmNewMapFromGeometry(const QString &mapsFolder,
                                                const QString &systemFolder, QWidget *parent)
     : QDialog(parent)
@@ -58,13 +66,16 @@ TfrmNewMapFromGeometry::TfrmNewMapFromGeometry(const QString &mapsFolder,
     setObjectName(QStringLiteral("frmNewMapFromGeometry"));
     setWindowTitle(QStringLiteral("New Map from Your Own Geometry"));
     setAcceptDrops(true);
-    buildLayout();
+    // Choices made in quick succession (the detail slider dragged) make one arrangement.
     mArrangeTimer = new QTimer(this);
     mArrangeTimer->setSingleShot(true);
     mArrangeTimer->setInterval(250);
     connect(mArrangeTimer, &QTimer::timeout, this, &TfrmNewMapFromGeometry::arrange);
+    buildLayout();
     connect(&mWatcher, &QFutureWatcher<std::shared_ptr<Loaded>>::finished, this,
             &TfrmNewMapFromGeometry::readingFinished);
+    connect(&mArrangeWatcher, &QFutureWatcher<std::shared_ptr<Arranged>>::finished, this,
+            &TfrmNewMapFromGeometry::arrangingFinished);
     setBusy(false);
 }
 
@@ -73,6 +84,7 @@ TfrmNewMapFromGeometry::~TfrmNewMapFromGeometry()
     if (mCancel)
         *mCancel = true;
     mWatcher.waitForFinished();
+    mArrangeWatcher.waitForFinished();
 }
 
 void TfrmNewMapFromGeometry::buildLayout()
@@ -122,7 +134,11 @@ void TfrmNewMapFromGeometry::buildLayout()
     form->addRow(QStringLiteral("Title:"), edTitle);
     form->addRow(QStringLiteral("Subtitle:"), edSubtitle);
     form->addRow(QStringLiteral("Projection:"), cboProjection);
-    form->addRow(QStringLiteral("Detail:"), sliderDetail);
+    auto *detailRow = new QHBoxLayout;
+    detailRow->addWidget(new QLabel(QStringLiteral("Coarse"), this));
+    detailRow->addWidget(sliderDetail, 1);
+    detailRow->addWidget(new QLabel(QStringLiteral("Fine"), this));
+    form->addRow(QStringLiteral("Detail:"), detailRow);
 
     lblInfo = new QLabel(this);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
@@ -156,6 +172,8 @@ void TfrmNewMapFromGeometry::buildLayout()
     crmPreview->setContextMenuPolicy(Qt::NoContextMenu);
     crmPreview->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     crmPreview->setMinimumSize(480, 360);
+    // A file dropped on the preview is for the window, not a page for the browser to open.
+    crmPreview->setAcceptDrops(false);
     connect(crmPreview, &QWebEngineView::loadFinished, this, [this](bool ok) {
         if (ok)
             emit previewReady();
@@ -185,22 +203,30 @@ void TfrmNewMapFromGeometry::buildLayout()
                 fillFields();
             startReading();
         });
-    connect(cboProjection, &QComboBox::currentIndexChanged, mArrangeTimer,
-            qOverload<>(&QTimer::start));
-    connect(sliderDetail, &QSlider::valueChanged, mArrangeTimer, qOverload<>(&QTimer::start));
-    connect(edTitle, &QLineEdit::textChanged, mArrangeTimer, qOverload<>(&QTimer::start));
+    // The rest only a new arrangement; Create waits for the preview of the latest choices.
+    const auto rearrange = [this] {
+        if (!mTemplate)
+            return;
+        mArrangeTimer->start();
+        bbCreate->setEnabled(false);
+    };
+    connect(cboProjection, &QComboBox::currentIndexChanged, this, rearrange);
+    connect(sliderDetail, &QSlider::valueChanged, this, rearrange);
+    connect(edTitle, &QLineEdit::textChanged, this, rearrange);
+    connect(edSubtitle, &QLineEdit::textChanged, this, rearrange);
     resize(1000, 620);
 }
 
 bool TfrmNewMapFromGeometry::isBusy() const
 {
-    return mWatcher.isRunning();
+    return mWatcher.isRunning() || mArrangeWatcher.isRunning();
 }
 
 void TfrmNewMapFromGeometry::setBusy(bool busy, const QString &what)
 {
     progress->setVisible(busy);
-    bbStop->setVisible(busy);
+    // Reading can be stopped; an arrangement is short and the next one replaces it.
+    bbStop->setVisible(busy && mWatcher.isRunning());
     if (busy) {
         progress->setValue(0);
         lblInfo->setText(what);
@@ -208,7 +234,15 @@ void TfrmNewMapFromGeometry::setBusy(bool busy, const QString &what)
     for (QWidget *w : {static_cast<QWidget *>(cboLayer), static_cast<QWidget *>(cboNameField),
                        static_cast<QWidget *>(cboIdField)})
         w->setEnabled(!busy && mFile);
-    bbCreate->setEnabled(!busy && mTemplate && !mTemplate->regions().empty());
+    bbCreate->setEnabled(!busy && mTemplate && !mTemplate->regions().empty() &&
+                         !mArrangeTimer->isActive());
+    lblInfo->setStyleSheet(QString());
+}
+
+void TfrmNewMapFromGeometry::showError(const QString &text)
+{
+    lblInfo->setText(text);
+    lblInfo->setStyleSheet(QStringLiteral("color: #b00020"));
 }
 
 void TfrmNewMapFromGeometry::dragEnterEvent(QDragEnterEvent *event)
@@ -240,14 +274,20 @@ void TfrmNewMapFromGeometry::openFile(const QString &path)
     mWatcher.waitForFinished();
     auto file = std::make_unique<GeoFile>();
     if (!file->open(path)) {
+        // The file that was open stays, so nothing chosen so far is lost.
+        showError(file->errorMessage());
         QMessageBox::information(this, windowTitle(), file->errorMessage());
         return;
     }
+    mArrangeWatcher.waitForFinished();
     mFile = std::move(file);
     mTemplate.reset();
+    memNotes->clear();
     edFile->setText(QDir::toNativeSeparators(path));
-    if (edTitle->text().isEmpty())
+    // The file's name as the title, unless the user typed one of their own.
+    if (edTitle->text().isEmpty() || edTitle->text() == mFileTitle)
         edTitle->setText(QFileInfo(path).completeBaseName());
+    mFileTitle = QFileInfo(path).completeBaseName();
     mFilling = true;
     cboLayer->clear();
     for (const GeoLayerInfo &layer : mFile->layers())
@@ -336,14 +376,16 @@ void TfrmNewMapFromGeometry::readingFinished()
     const std::shared_ptr<Loaded> loaded = mWatcher.result();
     setBusy(false);
     if (loaded->cancelled) {
-        lblInfo->setText(QStringLiteral("Stopped."));
+        mTemplate.reset();
+        setBusy(false);
+        lblInfo->setText(QStringLiteral("Stopped. Choose the fields again to read the file."));
         return;
     }
     if (!loaded->outcome.isOk()) {
         mTemplate.reset();
-        lblInfo->setText(loaded->outcome.message);
         memNotes->clear();
         setBusy(false);
+        showError(loaded->outcome.message);
         return;
     }
     QStringList notes = loaded->outcome.notes;
@@ -357,8 +399,13 @@ void TfrmNewMapFromGeometry::readingFinished()
 
 void TfrmNewMapFromGeometry::arrange()
 {
-    if (!mTemplate || isBusy())
+    if (!mTemplate || mWatcher.isRunning())
         return;
+    if (mArrangeWatcher.isRunning()) {
+        mArrangeAgain = true;
+        return;
+    }
+    mArrangeAgain = false;
     UserTemplateOptions options;
     options.title =
         edTitle->text().trimmed().isEmpty() ? QStringLiteral("My Map") : edTitle->text().trimmed();
@@ -367,44 +414,67 @@ void TfrmNewMapFromGeometry::arrange()
     options.detail = sliderDetail->value() / 100.0;
     options.credit =
         QStringLiteral("Your own geometry: %1").arg(QFileInfo(edFile->text()).fileName());
-    mTemplate->arrange(options);
-    writePreview();
+    // Fitting and simplifying thousands of regions takes a moment: the window stays live.
+    UserTemplate *map = mTemplate.get();
+    setBusy(true, QStringLiteral("Drawing the map..."));
+    progress->setRange(0, 0);
+    mArrangeWatcher.setFuture(QtConcurrent::run([map, options] {
+        auto arranged = std::make_shared<Arranged>();
+        map->arrange(options);
+        arranged->mapFile = map->mapFileContent(kPreviewId);
+        arranged->userMap = map->userMapContent(kPreviewId);
+        arranged->info = QStringLiteral("%1 regions, %2 x %3 pixels, %4; map file %5 (%6 of %7 "
+                                        "points kept)")
+                             .arg(map->regions().size())
+                             .arg(map->width())
+                             .arg(map->height())
+                             .arg(map->projectionSettings().name)
+                             .arg(sizeText(arranged->mapFile.size()))
+                             .arg(map->keptPointCount())
+                             .arg(map->pointCount());
+        return arranged;
+    }));
 }
 
-void TfrmNewMapFromGeometry::writePreview()
+void TfrmNewMapFromGeometry::arrangingFinished()
+{
+    const std::shared_ptr<Arranged> arranged = mArrangeWatcher.result();
+    progress->setRange(0, 100);
+    setBusy(false);
+    if (mArrangeAgain) {
+        arrange();
+        return;
+    }
+    writePreview(*arranged);
+}
+
+void TfrmNewMapFromGeometry::writePreview(const Arranged &arranged)
 {
     const QString folder = IncludeTrailingBackslash(mPreview.path());
-    const QByteArray mapFile = mTemplate->mapFileContent(kPreviewId);
-    lblInfo->setText(QStringLiteral("%1 regions, %2 x %3 pixels, %4; map file %5 (%6 of %7 "
-                                    "points kept)")
-                         .arg(mTemplate->regions().size())
-                         .arg(mTemplate->width())
-                         .arg(mTemplate->height())
-                         .arg(mTemplate->projectionSettings().name)
-                         .arg(sizeText(mapFile.size()))
-                         .arg(mTemplate->keptPointCount())
-                         .arg(mTemplate->pointCount()));
+    lblInfo->setText(arranged.info);
     const QString system = IncludeTrailingBackslash(mSystemFolder);
     const bool written =
-        writeFileSafely(MapFileName(folder, kPreviewId, false), mapFile) &&
-        writeFileSafely(UserMapFileName(folder, kPreviewId, false),
-                        mTemplate->userMapContent(kPreviewId)) &&
+        writeFileSafely(MapFileName(folder, kPreviewId, false), arranged.mapFile) &&
+        writeFileSafely(UserMapFileName(folder, kPreviewId, false), arranged.userMap) &&
         copyFileOver(system + QStringLiteral("ctv5core.js"),
                      folder + QStringLiteral("ctv5core.js")) &&
         writePageFromTemplate(system + QStringLiteral("ctv5_responsive.html"),
                               folder + QStringLiteral("preview.html"),
                               {{QStringLiteral("%_PROJECT_ID_%"), QString::number(kPreviewId)},
                                {QStringLiteral("%_BASE_%"), QString()}});
-    if (written)
-        crmPreview->load(QUrl::fromLocalFile(folder + QStringLiteral("preview.html")));
+    if (!written) {
+        showError(QStringLiteral("Cannot write the preview into \"%1\".")
+                      .arg(QDir::toNativeSeparators(folder)));
+        return;
+    }
+    crmPreview->load(QUrl::fromLocalFile(folder + QStringLiteral("preview.html")));
 }
 
 void TfrmNewMapFromGeometry::create()
 {
-    if (!mTemplate || isBusy())
+    // Create is only enabled once the preview shows the current choices.
+    if (!mTemplate || isBusy() || mArrangeTimer->isActive())
         return;
-    mArrangeTimer->stop();
-    arrange();
     const int id = newUserTemplateId(mMapsFolder);
     // The chooser's thumbnail, 240 x 200, from the engine's own drawing in the preview.
     const QImage shot = crmPreview->grab().toImage();
@@ -422,6 +492,7 @@ void TfrmNewMapFromGeometry::create()
                    : Result::fileError(QStringLiteral("Cannot write the thumbnail"));
     });
     if (!written) {
+        showError(written.message());
         QMessageBox::information(this, windowTitle(), written.message());
         return;
     }

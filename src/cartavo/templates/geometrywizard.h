@@ -38,6 +38,7 @@ public:
     int templateId() const { return mTemplateId; }
     // Opens a file as the Browse button and a drop do.
     void openFile(const QString &path);
+    // Reading the file or arranging the map on the worker.
     bool isBusy() const;
     int regionCount() const { return mTemplate ? int(mTemplate->regions().size()) : 0; }
     QString previewFolder() const { return mPreview.path(); }
@@ -52,20 +53,26 @@ protected:
 
 private:
     struct Loaded;
+    struct Arranged;
     void buildLayout();
     void fillFields();
     void startReading();
     void readingFinished();
     void arrange();
-    void writePreview();
+    void arrangingFinished();
+    void writePreview(const Arranged &arranged);
     void setBusy(bool busy, const QString &what = QString());
+    void showError(const QString &text);
     void create();
 
     QString mMapsFolder;
     QString mSystemFolder;
+    QString mFileTitle; // the title the last file's name gave
     std::unique_ptr<GeoFile> mFile;
     std::unique_ptr<UserTemplate> mTemplate;
     QFutureWatcher<std::shared_ptr<Loaded>> mWatcher;
+    QFutureWatcher<std::shared_ptr<Arranged>> mArrangeWatcher;
+    bool mArrangeAgain = false; // a choice changed while the last arrangement ran
     std::shared_ptr<std::atomic<bool>> mCancel;
     QTemporaryDir mPreview;
     int mPreviewId = 0;
