@@ -4,7 +4,7 @@
 // applied values (one undo step). Wall time in milliseconds, with a recording page.
 #include "bridge/recordingpagehost.h"
 #include "document/commands/usermapcommands.h"
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
 #include "editor/mainwindow.h"
 #include "import/regiongrid.h"
 

@@ -7,7 +7,7 @@
 // milliseconds.
 #include "bridge/webpagehost.h"
 #include "document/mapdocument.h"
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
 #include "editor/mainwindow.h"
 #include "import/joinregions.h"
 

@@ -3,7 +3,7 @@
 // runtime starts cold, as for a user): the child makes the main window, starts a World project
 // and reports when the page shows its regions; the parent times it from the process start.
 #include "bridge/webpagehost.h"
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
 #include "editor/mainwindow.h"
 
 #include <QApplication>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's entry: start the browser runtime, make sure only one editor runs, and show the
 // main window.
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
 #include "editor/mainwindow.h"
 #include "editor/singleinstance.h"
 #include "publish/exportcommand.h"
 
 #include "project/folders.h"
-#include "settings/windowtranslator.h"
+#include "context/windowtranslator.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "bridge/recordingpagehost.h"
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
 #include "editor/mainwindow.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // a user drives them from the main window's commands, with a recording page: what each sends
 // on OK and on Cancel, what the document keeps, and undo.
 #include "bridge/recordingpagehost.h"
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
 #include "editor/mainwindow.h"
 #include "visualisation/chartdialogs.h"
 #include "visualisation/grouphighlighthelp.h"

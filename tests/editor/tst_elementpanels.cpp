@@ -4,7 +4,7 @@
 // new elements, deleting, legends, categories and the icon chooser. The page is a recording
 // double; dialogs are answered as a user would, through their controls.
 #include "bridge/recordingpagehost.h"
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
 #include "editor/elementaccordion.h"
 #include "editor/elementblock.h"
 #include "editor/elementcontroller.h"
@@ -13,8 +13,9 @@
 #include "panels/latlngdialog.h"
 #include "panels/maplegendpage.h"
 #include "panels/propertypages.h"
-#include "templates/markericondialog.h"
-#include "visualisation/categorydialogs.h"
+#include "choosers/markericondialog.h"
+#include "choosers/categoryitemdialog.h"
+#include "choosers/categorylegenddialog.h"
 #include "whenopen.h"
 #include "widgets/categorycombo.h"
 #include "widgets/colorbutton.h"

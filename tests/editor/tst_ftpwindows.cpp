@@ -6,7 +6,7 @@
 #include "whenopen.h"
 
 #include "bridge/recordingpagehost.h"
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
 #include "editor/mainwindow.h"
 #include "ftp/ftpcommands.h"
 #include "ftp/ftpmodule.h"

@@ -3,12 +3,12 @@
 // and undo through the window's own actions. The page is a recording double.
 #include "bridge/recordingpagehost.h"
 #include "editor/canvassizedialog.h"
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
 #include "editor/elementaccordion.h"
 #include "editor/mainwindow.h"
 #include "templates/selecttemplate.h"
 #include "templates/wizard.h"
-#include "visualisation/colorthemedialog.h"
+#include "choosers/colorthemedialog.h"
 
 #include "base/files.h"
 

@@ -5,9 +5,9 @@
 #include "../publish/packagefixtures.h"
 
 #include "bridge/recordingpagehost.h"
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
 #include "editor/mainwindow.h"
-#include "publish/installtemplate.h"
+#include "templates/installtemplate.h"
 #include "publish/publishing.h"
 
 #include "base/files.h"

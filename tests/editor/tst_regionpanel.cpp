@@ -12,7 +12,7 @@
 #include "panels/regionsblock.h"
 #include "widgets/colorbutton.h"
 #include "widgets/colorchooser.h"
-#include "widgets/infoboxeditor.h"
+#include "infobox/infoboxeditor.h"
 #include "widgets/linkcombos.h"
 
 #include <QAbstractItemView>

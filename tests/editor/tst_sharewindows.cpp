@@ -7,11 +7,11 @@
 #include "whenopen.h"
 
 #include "bridge/recordingpagehost.h"
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
 #include "editor/mainwindow.h"
 #include "settings/preferencesdialog.h"
 #include "share/sharewindows.h"
-#include "share/sharingcommand.h"
+#include "share/sharecommands.h"
 
 #include "base/files.h"
 #include "model/usermap.h"

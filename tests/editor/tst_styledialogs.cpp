@@ -4,7 +4,7 @@
 #include "dialoghelpers.h"
 
 #include "bridge/recordingpagehost.h"
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
 #include "editor/mainwindow.h"
 #include "styles/boxstyledialog.h"
 #include "styles/styledialogs.h"

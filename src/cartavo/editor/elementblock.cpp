@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "elementblock.h"
 
-#include "icons.h"
+#include "context/icons.h"
 
 #include <QAbstractItemModel>
 #include <QHBoxLayout>

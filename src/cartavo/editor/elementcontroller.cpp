@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "elementcontroller.h"
 
-#include "editorcontext.h"
+#include "context/editorcontext.h"
 #include "elementaccordion.h"
 #include "elementblock.h"
 #include "mainwindow.h"
@@ -9,8 +9,9 @@
 #include "bridge/pagebridge.h"
 #include "document/commands/elementcommands.h"
 #include "settings/trans.h"
-#include "templates/markericondialog.h"
-#include "visualisation/categorydialogs.h"
+#include "choosers/markericondialog.h"
+#include "choosers/categoryitemdialog.h"
+#include "choosers/categorylegenddialog.h"
 
 #include <QAction>
 #include <QMessageBox>

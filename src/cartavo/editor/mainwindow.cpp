@@ -2,10 +2,10 @@
 #include "mainwindow.h"
 
 #include "canvassizedialog.h"
-#include "editorcontext.h"
+#include "context/editorcontext.h"
 #include "elementaccordion.h"
 #include "elementcontroller.h"
-#include "icons.h"
+#include "context/icons.h"
 #include "panels/mapcolorpickers.h"
 #include "panels/propertypages.h"
 
@@ -17,15 +17,15 @@
 #include "document/mapdocument.h"
 #include "ftp/ftpcommands.h"
 #include "project/lifecycle.h"
-#include "publish/installtemplate.h"
+#include "templates/installtemplate.h"
 #include "settings/trans.h"
-#include "settings/windowtranslator.h"
-#include "share/sharingcommand.h"
+#include "context/windowtranslator.h"
+#include "share/sharecommands.h"
 #include "styles/styledialogs.h"
 #include "templates/selecttemplate.h"
 #include "templates/wizard.h"
 #include "visualisation/colortheme.h"
-#include "visualisation/colorthemedialog.h"
+#include "choosers/colorthemedialog.h"
 
 #include <QAction>
 #include <QActionGroup>

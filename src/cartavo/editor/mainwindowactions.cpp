@@ -3,11 +3,11 @@
 // ribbon and tool bar that show them.
 #include "mainwindow.h"
 
-#include "editorcontext.h"
+#include "context/editorcontext.h"
 #include "elementaccordion.h"
 
 #include "document/mapdocument.h"
-#include "icons.h"
+#include "context/icons.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -3,12 +3,12 @@
 // here once and registered with the settings area; the panels themselves live in panels/.
 #include "mainwindow.h"
 
-#include "editorcontext.h"
+#include "context/editorcontext.h"
 #include "elementaccordion.h"
 #include "elementcontroller.h"
 
 #include "document/commands/elementcommands.h"
-#include "import/importactions.h"
+#include "import/importcommands.h"
 #include "import/joinregions.h"
 #include "panels/mapcolorpickers.h"
 #include "panels/maplabelpage.h"
@@ -22,7 +22,7 @@
 #include "panels/shapepages.h"
 #include "styles/styledialogs.h"
 #include "visualisation/grouphighlighthelp.h"
-#include "visualisation/visualisationactions.h"
+#include "visualisation/visualisationcommands.h"
 #include "widgets/colorchooser.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 #include "ftpmodule.h"
 #include "ftpsetting.h"
 
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
 #include "publish/publishing.h"
 
 bool openFtpSettings(QWidget *parent, EditorContext &context)

@@ -4,7 +4,7 @@
 #include "formparts.h"
 #include "publishurl.h"
 
-#include "editor/icons.h"
+#include "context/icons.h"
 
 #include "ftp/ftpupload.h"
 #include "settings/trans.h"

@@ -3,7 +3,7 @@
 
 #include "formparts.h"
 
-#include "editor/icons.h"
+#include "context/icons.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 
 #include "import/datafile.h"
 #include "settings/trans.h"
-#include "settings/windowtranslator.h"
+#include "context/windowtranslator.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "datafilechooser.h"
 
 #include "settings/trans.h"
-#include "settings/windowtranslator.h"
+#include "context/windowtranslator.h"
 
 #include <QApplication>
 #include <QClipboard>

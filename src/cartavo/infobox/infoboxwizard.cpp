@@ -3,7 +3,8 @@
 
 #include "descriptionedits.h"
 #include "formatdialogs.h"
-#include "mediafiles.h"
+#include "base/mediafiles.h"
+#include "widgets/picturefiles.h"
 
 #include "widgets/colorchooser.h"
 

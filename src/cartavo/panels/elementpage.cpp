@@ -5,9 +5,9 @@
 
 #include "editor/elementblock.h"
 
-#include "visualisation/categorydialogs.h"
+#include "choosers/categoryitemdialog.h"
 #include "widgets/categorycombo.h"
-#include "widgets/infoboxeditor.h"
+#include "infobox/infoboxeditor.h"
 #include "widgets/linkcombos.h"
 
 #include <QFormLayout>

@@ -7,7 +7,7 @@
 #include "propertypage.h"
 
 #include "document/commands/elementcommands.h"
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
 
 #include <QLabel>
 #include <QPointF>

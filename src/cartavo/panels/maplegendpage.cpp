@@ -3,7 +3,7 @@
 
 #include "shapepages.h"
 
-#include "templates/markericondialog.h"
+#include "choosers/markericondialog.h"
 #include "widgets/colorbutton.h"
 #include "widgets/colorchooser.h"
 #include "widgets/iconpreview.h"

@@ -5,7 +5,7 @@
 
 #include "document/commands/usermapcommands.h"
 #include "document/mapdocument.h"
-#include "editor/icons.h"
+#include "context/icons.h"
 
 #include <QAction>
 #include <QApplication>

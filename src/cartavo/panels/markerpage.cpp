@@ -3,7 +3,7 @@
 
 #include "model/json.h"
 #include "settings/trans.h"
-#include "templates/markericondialog.h"
+#include "choosers/markericondialog.h"
 #include "widgets/iconpreview.h"
 
 #include <QComboBox>

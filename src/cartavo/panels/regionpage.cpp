@@ -6,7 +6,7 @@
 #include "settings/trans.h"
 #include "widgets/colorbutton.h"
 #include "widgets/colorchooser.h"
-#include "widgets/infoboxeditor.h"
+#include "infobox/infoboxeditor.h"
 #include "widgets/linkcombos.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "regionsblock.h"
 
 #include "document/mapdocument.h"
-#include "editor/icons.h"
+#include "context/icons.h"
 
 #include <QAction>
 #include <QCollator>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's Publish and Export Map To Image commands.
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
 #include "editor/mainwindow.h"
-#include "exportwizard.h"
+#include "choosers/exportwizard.h"
 #include "ftp/ftpcommands.h"
 #include "publishing.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "publishing.h"
 
-#include "editor/icons.h"
+#include "context/icons.h"
 
 #include "base/files.h"
 #include "publish/publish.h"

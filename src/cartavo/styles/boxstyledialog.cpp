@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "boxstyledialog.h"
 
-#include "infobox/mediafiles.h"
+#include "widgets/picturefiles.h"
 #include "widgets/colorbutton.h"
 #include "widgets/colorchooser.h"
 

@@ -5,8 +5,8 @@
 #include "textstyledialog.h"
 
 #include "document/commands/usermapcommands.h"
-#include "editor/editorcontext.h"
-#include "infobox/mediafiles.h"
+#include "context/editorcontext.h"
+#include "base/mediafiles.h"
 
 #include "model/legend.h"
 #include "model/marker.h"

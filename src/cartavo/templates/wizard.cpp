@@ -3,9 +3,9 @@
 
 #include "selecttemplate.h"
 
-#include "editor/editorcontext.h"
-#include "editor/icons.h"
-#include "publish/installtemplate.h"
+#include "context/editorcontext.h"
+#include "context/icons.h"
+#include "installtemplate.h"
 
 #include <QCommandLinkButton>
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chartdialogs.h"
 
-#include "dialogparts.h"
+#include "widgets/formkit.h"
 
 #include "visualisation/samplepictures.h"
 #include "widgets/colorbutton.h"

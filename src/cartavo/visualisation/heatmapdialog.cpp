@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "heatmapdialog.h"
 
-#include "dialogparts.h"
+#include "widgets/formkit.h"
 #include "heatmapdiscretedialog.h"
 
 #include "visualisation/discreteranges.h"

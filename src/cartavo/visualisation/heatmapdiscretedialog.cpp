@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "heatmapdiscretedialog.h"
 
-#include "dialogparts.h"
+#include "widgets/formkit.h"
 
 #include "visualisation/brewerpalettes.h"
 #include "visualisation/classification.h"

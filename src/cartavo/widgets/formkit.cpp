@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialogparts.h"
+#include "formkit.h"
 
-#include "widgets/colorbutton.h"
+#include "colorbutton.h"
 
 #include <QButtonGroup>
 #include <QDialog>

@@ -3,9 +3,9 @@
 
 #include "bridge/webpagehost.h"
 #include "document/mapdocument.h"
-#include "editor/editorcontext.h"
-#include "infobox/infoboxblock.h"
-#include "infobox/infoboxwizard.h"
+#include "context/editorcontext.h"
+#include "infoboxblock.h"
+#include "infoboxwizard.h"
 #include "styles/styledialogs.h"
 
 #include "base/color.h"

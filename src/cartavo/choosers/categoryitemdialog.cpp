@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "categorydialogs.h"
+#include "categoryitemdialog.h"
 
-#include "document/commands/usermapcommands.h"
-#include "editor/icons.h"
+#include "context/icons.h"
 #include "model/elements.h"
 #include "settings/trans.h"
 
@@ -15,31 +14,6 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-QUndoCommand *categoryLegendCommand(MapDocument *document, const QString &text,
-                                    const TcvCategoryLegend &legend, QUndoCommand *parent)
-{
-    return new ChangeUserMapValue<TcvCategoryLegend>(
-        document, text, SettingChange::CategoryLegend,
-        [](TcvUserMap &map) -> TcvCategoryLegend & { return map.map.categorylegend; }, legend,
-        parent);
-}
-
-bool categoryInUse(const TcvMap &map, int categoryId)
-{
-    for (ElementKind kind : allElementKinds()) {
-        const bool used = visitElementList(map, kind, [categoryId](const auto &list) {
-            for (const auto &item : list) {
-                if (item->categoryid == categoryId)
-                    return true;
-            }
-            return false;
-        });
-        if (used)
-            return true;
-    }
-    return false;
-}
 
 namespace {
 
@@ -107,16 +81,6 @@ TfrmCategoryItem::TfrmCategoryItem(const TcvCategoryLegend &legend, const TcvMap
     if (mList->count() > 0)
         mList->setCurrentRow(0);
     showSelected();
-}
-
-int askOrTell(QWidget *parent, const CategoryPrompt &prompt, const QString &text, bool question)
-{
-    if (prompt)
-        return prompt(text, question);
-    if (question)
-        return QMessageBox::question(parent, parent->windowTitle(), text);
-    QMessageBox::information(parent, parent->windowTitle(), text);
-    return QMessageBox::Ok;
 }
 
 void TfrmCategoryItem::showSelected()

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "categorydialogs.h"
+#include "categorylegenddialog.h"
 
 #include "settings/trans.h"
 

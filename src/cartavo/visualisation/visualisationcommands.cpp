@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "visualisationactions.h"
+#include "visualisationcommands.h"
 
 #include "chartdialogs.h"
 #include "heatmapdialog.h"
@@ -7,7 +7,7 @@
 #include "bridge/pagebridge.h"
 #include "document/commands/elementcommands.h"
 #include "document/commands/usermapcommands.h"
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
 #include "editor/mainwindow.h"
 #include "visualisation/classification.h"
 #include "visualisation/discreteranges.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exportwizard.h"
 
-#include "maprender.h"
+#include "bridge/maprender.h"
 
 #include "bridge/webpagehost.h"
-#include "editor/icons.h"
+#include "context/icons.h"
 
 #include "base/files.h"
 #include "publish/publish.h"

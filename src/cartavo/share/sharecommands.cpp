@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sharingcommand.h"
+#include "sharecommands.h"
 
 #include "sharewindows.h"
 
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
 #include "editor/mainwindow.h"
 
 #include "base/files.h"

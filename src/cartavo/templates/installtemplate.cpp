@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "installtemplate.h"
 
-#include "editor/editorcontext.h"
-#include "editor/icons.h"
+#include "context/editorcontext.h"
+#include "context/icons.h"
 
 #include "settings/trans.h"
 #include "templates/catalogue.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "importactions.h"
+#include "importcommands.h"
 
 #include "addcities.h"
 #include "importwizard.h"
@@ -10,7 +10,7 @@
 
 #include "document/commands/elementcommands.h"
 #include "document/commands/usermapcommands.h"
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
 #include "editor/elementaccordion.h"
 #include "editor/mainwindow.h"
 #include "model/json.h"
