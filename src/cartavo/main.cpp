@@ -4,6 +4,7 @@
 #include "context/editorcontext.h"
 #include "editor/mainwindow.h"
 #include "editor/singleinstance.h"
+#include "context/icons.h"
 #include "publish/exportcommand.h"
 
 #include "project/folders.h"
@@ -31,6 +32,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Cartavo HTML5"));
     QApplication app(argc, argv);
     app.setApplicationDisplayName(QString());
+    // Every window of the program shows this icon unless it sets its own.
+    QApplication::setWindowIcon(Icons::application());
     // One modern look on every desktop (and under a bare X server).
     QApplication::setStyle(QStringLiteral("Fusion"));
     // Number texts in documents always use "." whatever the user's locale.

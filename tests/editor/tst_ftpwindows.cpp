@@ -8,6 +8,7 @@
 #include "bridge/recordingpagehost.h"
 #include "context/editorcontext.h"
 #include "editor/mainwindow.h"
+#include "editor/publishftp.h"
 #include "ftp/ftpcommands.h"
 #include "ftp/ftpmodule.h"
 #include "ftp/ftpsetting.h"

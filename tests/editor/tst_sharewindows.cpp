@@ -295,7 +295,7 @@ void TestShareWindows::shareFromTheMainWindow()
     context.settings.Sharing.ShareServer = server.base();
     MapDocument *document = window->document();
     document->setEditingView(2, 10, 20);
-    auto *command = window->findChild<SharingCommand *>();
+    auto *command = window->findChild<ShareCommands *>();
     QVERIFY(command);
     command->setMessageSink([this](const QString &text) { mMessages.append(text); });
     command->setSettingsHook([](TfrmSharingSetting *settings) {
@@ -369,7 +369,7 @@ void TestShareWindows::shareWithoutServerOrId()
     context.settings.Sharing.ShareServer = serverSet ? server.base() : QString();
     MapDocument *document = window->document();
     document->setEditingView(2, 10, 20);
-    auto *command = window->findChild<SharingCommand *>();
+    auto *command = window->findChild<ShareCommands *>();
     command->setMessageSink([this](const QString &text) { mMessages.append(text); });
     if (serverSet) {
         whenOpen<TfrmUploadShare>([](TfrmUploadShare *intro) {
@@ -382,7 +382,7 @@ void TestShareWindows::shareWithoutServerOrId()
     window->action("acFileSharing")->trigger();
     QCOMPARE(mMessages.size(), 1);
     if (!serverSet) {
-        QCOMPARE(mMessages.first(), SharingCommand::noServerText());
+        QCOMPARE(mMessages.first(), ShareCommands::noServerText());
         QVERIFY(mMessages.first().contains("Preferences"));
     } else {
         QVERIFY(mMessages.first().startsWith(

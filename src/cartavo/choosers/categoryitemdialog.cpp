@@ -4,6 +4,7 @@
 #include "context/icons.h"
 #include "model/elements.h"
 #include "settings/trans.h"
+#include "widgets/formkit.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -19,16 +20,6 @@ namespace {
 
 constexpr int kIdRole = Qt::UserRole;
 
-QToolButton *toolButton(QWidget *parent, const QString &name, const QString &hint,
-                        const QString &text)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setText(text);
-    button->setMinimumWidth(28);
-    return button;
-}
 
 } // namespace
 
@@ -44,9 +35,9 @@ TfrmCategoryItem::TfrmCategoryItem(const TcvCategoryLegend &legend, const TcvMap
     setWindowTitle(QStringLiteral("Categeory"));
     mList->setObjectName(QStringLiteral("listCategory"));
     mName->setObjectName(QStringLiteral("edCategoryName"));
-    auto *add = toolButton(this, QStringLiteral("sbItemAdd"), QStringLiteral("Add Category Item"),
+    auto *add = FormKit::toolButton(this, QStringLiteral("sbItemAdd"), QStringLiteral("Add Category Item"),
                            QStringLiteral("+"));
-    mDelete = toolButton(this, QStringLiteral("sbItemDelete"),
+    mDelete = FormKit::toolButton(this, QStringLiteral("sbItemDelete"),
                          QStringLiteral("Delete Cateogry Item"), QStringLiteral("\u2212"));
     mDelete->setEnabled(false);
     mName->setEnabled(false);

@@ -4,7 +4,6 @@
 #include "bridge/maprender.h"
 
 #include "bridge/webpagehost.h"
-#include "context/icons.h"
 
 #include "base/files.h"
 #include "publish/publish.h"
@@ -39,7 +38,6 @@ MapPictureWizard::MapPictureWizard(const QString &pageFolder, int width, int hei
     : QDialog(parent)
     , mPageFolder(IncludeTrailingBackslash(pageFolder))
 {
-    setWindowIcon(Icons::application());
     const int b = std::max(0, border);
     mScroll = new QScrollArea(this);
     mScroll->setObjectName(QStringLiteral("sbPreview"));

@@ -71,14 +71,14 @@ ElementController::ElementController(TfrmMain *window, EditorContext &context,
                 [this, kind] { deleteSelected(kind); });
         connect(block, &ElementBlock::deleteAllRequested, this, [this, kind] { deleteAll(kind); });
     }
-    connect(window->action(QStringLiteral("sbMarker")), &QAction::triggered, this,
+    connect(window->action(ActionId::ToolMarker), &QAction::triggered, this,
             &ElementController::chooseNewMarkerIcon);
-    connect(window->action(QStringLiteral("acEditAddCategory")), &QAction::triggered, this,
+    connect(window->action(ActionId::EditAddCategory), &QAction::triggered, this,
             &ElementController::addCategory);
-    connect(window->action(QStringLiteral("acEditCategoryLegend")), &QAction::triggered, this,
+    connect(window->action(ActionId::EditCategoryLegend), &QAction::triggered, this,
             &ElementController::editCategoryLegend);
     connect(window->bridge(), &PageBridge::categoryLegendRequested,
-            window->action(QStringLiteral("acEditCategoryLegend")), &QAction::trigger);
+            window->action(ActionId::EditCategoryLegend), &QAction::trigger);
 }
 
 int ElementController::prompt(const QString &text, bool question) const
@@ -170,7 +170,7 @@ void ElementController::editCategoryLegend()
     TfrmCategoryLegend dialog(doc->userMap().map.categorylegend, mWindow);
     dialog.setPrompt([this](const QString &text, bool question) { return prompt(text, question); });
     connect(&dialog, &TfrmCategoryLegend::backgroundStyleRequested,
-            mWindow->action(QStringLiteral("acEditCategoryLegendBackgroundStyle")),
+            mWindow->action(ActionId::EditCategoryLegendBackgroundStyle),
             &QAction::trigger);
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ftpsetting.h"
 
-#include "formparts.h"
+#include "widgets/formkit.h"
 
-#include "context/icons.h"
 
 #include "ftp/ftpclient.h"
 #include "settings/appsetting.h"
@@ -19,7 +18,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-using namespace FtpForms;
+using namespace FormKit;
 
 namespace {
 
@@ -40,7 +39,6 @@ TfrmFtpSetting::TfrmFtpSetting(TcvFtpSection &settings, FtpPasswordKeeper &passw
 {
     setObjectName(QStringLiteral("frmFtpSetting"));
     setWindowTitle(QStringLiteral("Ftp Setting"));
-    setWindowIcon(Icons::application());
 
     mHost = edit(QStringLiteral("edtFtpHost"), settings.FtpHost, this);
     mLogin = edit(QStringLiteral("edtLogin"), settings.FtpUser, this);

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "publishurl.h"
 
-#include "formparts.h"
+#include "widgets/formkit.h"
 
-#include "context/icons.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -11,13 +10,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-using namespace FtpForms;
+using namespace FormKit;
 
 TfrmPublishUrl::TfrmPublishUrl(const QString &address, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmPublishUrl"));
     setWindowTitle(QStringLiteral("Enter Your Website Address"));
-    setWindowIcon(Icons::application());
     auto *text = label(QStringLiteral("lblUrlText"),
                        QStringLiteral("After all files are uploaded, go to this URL to view the "
                                       "page online:"),

@@ -5,6 +5,7 @@
 #include "settings/trans.h"
 #include "choosers/markericondialog.h"
 #include "widgets/iconpreview.h"
+#include "widgets/formkit.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -61,7 +62,7 @@ MarkerPage::MarkerPage(EditorContext &context, QWidget *parent)
     setObjectName(QStringLiteral("sboxMarker"));
 
     QFormLayout *first = addIdentityColumn(tr("Marker Name"), true);
-    mLatLng = plainLabel(QString(), this);
+    mLatLng = FormKit::plainLabel(QString(), this);
     mLatLng->setObjectName(QStringLiteral("lbMarkerLatLng"));
     auto *latLngButton =
         dotsButton(this, QStringLiteral("sbMarkerLatLng"), tr("Latitude/Longitude"));

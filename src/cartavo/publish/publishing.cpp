@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "publishing.h"
 
-#include "context/icons.h"
 
 #include "base/files.h"
 #include "publish/publish.h"
@@ -49,7 +48,6 @@ TfrmPublishing::TfrmPublishing(const QString &folder, int userMapId, int mapId,
 {
     setObjectName(QStringLiteral("frmPublishing"));
     setWindowTitle(QStringLiteral("Publishing"));
-    setWindowIcon(Icons::application());
 
     auto *header = label(QStringLiteral("lbHeader"),
                          QStringLiteral("Interactive map has been published"), this);

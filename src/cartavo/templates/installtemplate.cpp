@@ -2,7 +2,6 @@
 #include "installtemplate.h"
 
 #include "context/editorcontext.h"
-#include "context/icons.h"
 
 #include "settings/trans.h"
 #include "templates/catalogue.h"
@@ -32,7 +31,6 @@ TfrmInstallTemplate::TfrmInstallTemplate(const ProjectFolders &folders, TcvInsta
 {
     setObjectName(QStringLiteral("frmInstallTemplate"));
     setWindowTitle(QStringLiteral("Install Map Template"));
-    setWindowIcon(Icons::application());
 
     auto *heading = new QLabel(
         QStringLiteral("1. Select the following method to install map template(s)"), this);

@@ -23,7 +23,6 @@ TfrmWizard::TfrmWizard(EditorContext &context, QWidget *parent) : QDialog(parent
 {
     setObjectName(QStringLiteral("frmWizard"));
     setWindowTitle(QStringLiteral("Wizard"));
-    setWindowIcon(Icons::application());
 
     auto *heading = new QLabel(QStringLiteral("<h2>Cartavo HTML5</h2>"
                                               "<p>Interactive HTML5 Map Designer</p>"),
