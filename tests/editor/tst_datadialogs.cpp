@@ -3,13 +3,14 @@
 // a user drives them from the main window's commands, with a recording page: what each sends
 // on OK and on Cancel, what the document keeps, and undo.
 #include "bridge/recordingpagehost.h"
+#include "child.h"
 #include "context/editorcontext.h"
 #include "editor/mainwindow.h"
 #include "visualisation/chartdialogs.h"
 #include "visualisation/grouphighlighthelp.h"
 #include "visualisation/heatmapdialog.h"
 #include "visualisation/heatmapdiscretedialog.h"
-#include "whenopen.h"
+#include "modal.h"
 
 #include "bridge/statements.h"
 #include "document/commands/usermapcommands.h"
@@ -41,12 +42,6 @@ void chooseColor(ColorButton *button, const QColor &color)
 {
     button->setColor(color);
     emit button->colorChosen(color);
-}
-
-template<class T>
-T *child(QObject *parent, const char *name)
-{
-    return parent->findChild<T *>(QLatin1String(name));
 }
 
 QStringList texts(QListWidget *list)

@@ -16,7 +16,7 @@
 #include "choosers/markericondialog.h"
 #include "choosers/categoryitemdialog.h"
 #include "choosers/categorylegenddialog.h"
-#include "whenopen.h"
+#include "modal.h"
 #include "widgets/categorycombo.h"
 #include "widgets/colorbutton.h"
 #include "widgets/iconpreview.h"

@@ -2,8 +2,9 @@
 // The FTP settings dialog, the upload window and the address dialog against a real local FTP
 // server, and the password's way between the settings file and the keyring.
 #include "dialoghelpers.h"
+#include "child.h"
 #include "ftpserver.h"
-#include "whenopen.h"
+#include "modal.h"
 
 #include "bridge/recordingpagehost.h"
 #include "context/editorcontext.h"
@@ -32,15 +33,6 @@
 #include <QTest>
 
 namespace {
-
-template<class T>
-T *child(QWidget *window, const char *name)
-{
-    T *found = window->findChild<T *>(QLatin1String(name));
-    if (!found)
-        qWarning("no %s", name);
-    return found;
-}
 
 QString text(QWidget *window, const char *name)
 {

@@ -14,7 +14,7 @@
 #include "choosers/markericondialog.h"
 #include "visualisation/heatmapdialog.h"
 #include "visualisation/heatmapdiscretedialog.h"
-#include "whenopen.h"
+#include "modal.h"
 #include "widgets/colorbutton.h"
 #include "widgets/strokecombos.h"
 

@@ -3,7 +3,7 @@
 // list), the region page's controls with what each stores and sends, undo steps per typing
 // run, the feature prompts, and the colour pickers above the map.
 #include "editorwindow.h"
-#include "whenopen.h"
+#include "modal.h"
 
 #include "bridge/statements.h"
 #include "editor/elementaccordion.h"

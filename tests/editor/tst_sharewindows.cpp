@@ -4,7 +4,7 @@
 #include "../project/fixtures.h"
 #include "../share/sharefixtures.h"
 #include "dialoghelpers.h"
-#include "whenopen.h"
+#include "modal.h"
 
 #include "bridge/recordingpagehost.h"
 #include "context/editorcontext.h"
