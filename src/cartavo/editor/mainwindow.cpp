@@ -121,7 +121,7 @@ TfrmMain::TfrmMain(EditorContext &context, PageHost *pageHost, QWidget *parent)
     mConsoleLog->hide();
 
     connect(mBridge, &PageBridge::consoleLogged, mConsoleLog, &QPlainTextEdit::appendPlainText);
-    connect(mBridge, &PageBridge::blockRequested, mAccordion, &ElementAccordion::openBlock);
+    connect(mBridge, &PageBridge::selectionShown, mAccordion, &ElementAccordion::showBlockOf);
     connect(mBridge, &PageBridge::refusal, this, &TfrmMain::showMessage);
     connect(mBridge, &PageBridge::linkOpenRequested, this,
             [](const QUrl &url) { QDesktopServices::openUrl(url); });
@@ -401,7 +401,7 @@ void TfrmMain::reloadWorkingPage()
 
 void TfrmMain::showElementList(ElementKind kind)
 {
-    mAccordion->openBlock(blockOfKind(kind));
+    mAccordion->openBlock(ElementAccordion::blockOf(kind));
 }
 
 void TfrmMain::setFolderProvider(std::function<QString()> provider)
@@ -793,7 +793,7 @@ void TfrmMain::chooseTool(const QString &toolName)
         return;
     const auto kind = elementKindFromWord(toolName);
     if (kind)
-        mAccordion->openBlock(blockOfKind(*kind));
+        mAccordion->openBlock(ElementAccordion::blockOf(*kind));
     // The editor makes legends itself, before the reload that shows them.
     if (kind == ElementKind::MapLegend)
         mElements->addMapLegend();
