@@ -2,13 +2,13 @@
 // The editor's entry: start the browser runtime, make sure only one editor runs, and show the
 // main window.
 #include "context/editorcontext.h"
+#include "context/icons.h"
 #include "editor/mainwindow.h"
 #include "editor/singleinstance.h"
-#include "context/icons.h"
 #include "publish/exportcommand.h"
 
-#include "project/folders.h"
 #include "context/windowtranslator.h"
+#include "project/folders.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -6,11 +6,11 @@
 #include "child.h"
 #include "context/editorcontext.h"
 #include "editor/mainwindow.h"
+#include "modal.h"
 #include "visualisation/chartdialogs.h"
 #include "visualisation/grouphighlighthelp.h"
 #include "visualisation/heatmapdialog.h"
 #include "visualisation/heatmapdiscretedialog.h"
-#include "modal.h"
 
 #include "bridge/statements.h"
 #include "document/commands/usermapcommands.h"

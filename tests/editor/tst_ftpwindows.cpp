@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The FTP settings dialog, the upload window and the address dialog against a real local FTP
 // server, and the password's way between the settings file and the keyring.
-#include "dialoghelpers.h"
 #include "child.h"
+#include "dialoghelpers.h"
 #include "ftpserver.h"
 #include "modal.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editorwindow.h"
 #include "child.h"
+#include "editorwindow.h"
 #include "modal.h"
 
 #include "base/color.h"

@@ -3,10 +3,10 @@
 // window and to every window shown later, and the Preferences window.
 #include "bridge/recordingpagehost.h"
 #include "context/editorcontext.h"
+#include "context/windowtranslator.h"
 #include "editor/mainwindow.h"
 #include "settings/preferencesdialog.h"
 #include "settings/trans.h"
-#include "context/windowtranslator.h"
 
 #include <QAction>
 #include <QComboBox>

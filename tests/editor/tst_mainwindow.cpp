@@ -2,13 +2,13 @@
 // The main window without a browser: command states, the project lifecycle with its questions,
 // and undo through the window's own actions. The page is a recording double.
 #include "bridge/recordingpagehost.h"
-#include "editor/canvassizedialog.h"
+#include "choosers/colorthemedialog.h"
 #include "context/editorcontext.h"
+#include "editor/canvassizedialog.h"
 #include "editor/elementaccordion.h"
 #include "editor/mainwindow.h"
 #include "templates/selecttemplate.h"
 #include "templates/wizard.h"
-#include "choosers/colorthemedialog.h"
 
 #include "base/files.h"
 

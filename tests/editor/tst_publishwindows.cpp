@@ -7,8 +7,8 @@
 #include "bridge/recordingpagehost.h"
 #include "context/editorcontext.h"
 #include "editor/mainwindow.h"
-#include "templates/installtemplate.h"
 #include "publish/publishing.h"
+#include "templates/installtemplate.h"
 
 #include "base/files.h"
 #include "templates/catalogue.h"

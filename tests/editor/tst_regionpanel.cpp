@@ -7,12 +7,12 @@
 
 #include "bridge/statements.h"
 #include "editor/elementaccordion.h"
+#include "infobox/infoboxeditor.h"
 #include "panels/propertypages.h"
 #include "panels/regionpage.h"
 #include "panels/regionsblock.h"
 #include "widgets/colorbutton.h"
 #include "widgets/colorchooser.h"
-#include "infobox/infoboxeditor.h"
 #include "widgets/linkcombos.h"
 
 #include <QAbstractItemView>

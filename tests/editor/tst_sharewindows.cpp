@@ -10,8 +10,8 @@
 #include "context/editorcontext.h"
 #include "editor/mainwindow.h"
 #include "settings/preferencesdialog.h"
-#include "share/sharewindows.h"
 #include "share/sharecommands.h"
+#include "share/sharewindows.h"
 
 #include "base/files.h"
 #include "model/usermap.h"

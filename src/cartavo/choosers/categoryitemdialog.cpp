@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kIdRole = Qt::UserRole;
 
-
 } // namespace
 
 TfrmCategoryItem::TfrmCategoryItem(const TcvCategoryLegend &legend, const TcvMap &map,
@@ -35,10 +34,10 @@ TfrmCategoryItem::TfrmCategoryItem(const TcvCategoryLegend &legend, const TcvMap
     setWindowTitle(QStringLiteral("Categeory"));
     mList->setObjectName(QStringLiteral("listCategory"));
     mName->setObjectName(QStringLiteral("edCategoryName"));
-    auto *add = FormKit::toolButton(this, QStringLiteral("sbItemAdd"), QStringLiteral("Add Category Item"),
-                           QStringLiteral("+"));
+    auto *add = FormKit::toolButton(this, QStringLiteral("sbItemAdd"),
+                                    QStringLiteral("Add Category Item"), QStringLiteral("+"));
     mDelete = FormKit::toolButton(this, QStringLiteral("sbItemDelete"),
-                         QStringLiteral("Delete Cateogry Item"), QStringLiteral("\u2212"));
+                                  QStringLiteral("Delete Cateogry Item"), QStringLiteral("\u2212"));
     mDelete->setEnabled(false);
     mName->setEnabled(false);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -27,7 +27,6 @@ constexpr int kTypeRole = Qt::UserRole;
 constexpr int kCategoryRole = Qt::UserRole + 1;
 constexpr int kCheckedRole = Qt::UserRole + 2;
 
-
 } // namespace
 
 TfrmCategoryLegend::TfrmCategoryLegend(const TcvCategoryLegend &legend, QWidget *parent)
@@ -37,8 +36,10 @@ TfrmCategoryLegend::TfrmCategoryLegend(const TcvCategoryLegend &legend, QWidget 
     setObjectName(QStringLiteral("frmCategoryLegend"));
     setWindowTitle(QStringLiteral("Category Legend"));
 
-    mOn = FormKit::toolButton(this, QStringLiteral("sbOn"), QString(), QStringLiteral("Turn On"), true);
-    mOff = FormKit::toolButton(this, QStringLiteral("sbOff"), QString(), QStringLiteral("Turn Off"), true);
+    mOn = FormKit::toolButton(this, QStringLiteral("sbOn"), QString(), QStringLiteral("Turn On"),
+                              true);
+    mOff = FormKit::toolButton(this, QStringLiteral("sbOff"), QString(), QStringLiteral("Turn Off"),
+                               true);
     auto *onOff = new QButtonGroup(this);
     onOff->addButton(mOn);
     onOff->addButton(mOff);
@@ -62,13 +63,13 @@ TfrmCategoryLegend::TfrmCategoryLegend(const TcvCategoryLegend &legend, QWidget 
     mList = new QListWidget(this);
     mList->setObjectName(QStringLiteral("listCategoryLegend"));
     mAdd = FormKit::toolButton(this, QStringLiteral("sbItemAdd"), QStringLiteral("Add Legend Item"),
-                      QStringLiteral("+"));
-    mDelete = FormKit::toolButton(this, QStringLiteral("sbItemDelete"), QStringLiteral("Delete Legend Item"),
-                         QStringLiteral("\u2212"));
+                               QStringLiteral("+"));
+    mDelete = FormKit::toolButton(this, QStringLiteral("sbItemDelete"),
+                                  QStringLiteral("Delete Legend Item"), QStringLiteral("\u2212"));
     mUp = FormKit::toolButton(this, QStringLiteral("sbItemMoveUp"), QStringLiteral("Move Item Up"),
-                     QStringLiteral("\u25B2"));
-    mDown = FormKit::toolButton(this, QStringLiteral("sbItemMoveDown"), QStringLiteral("Move Item Down"),
-                       QStringLiteral("\u25BC"));
+                              QStringLiteral("\u25B2"));
+    mDown = FormKit::toolButton(this, QStringLiteral("sbItemMoveDown"),
+                                QStringLiteral("Move Item Down"), QStringLiteral("\u25BC"));
 
     // The entry panel, or "No Item Selected" in its place.
     auto *entryBox = new QGroupBox(QStringLiteral("Category Legend Item Settings"), this);

@@ -7,11 +7,11 @@
 #include "mainwindow.h"
 
 #include "bridge/pagebridge.h"
-#include "document/commands/elementcommands.h"
-#include "settings/trans.h"
-#include "choosers/markericondialog.h"
 #include "choosers/categoryitemdialog.h"
 #include "choosers/categorylegenddialog.h"
+#include "choosers/markericondialog.h"
+#include "document/commands/elementcommands.h"
+#include "settings/trans.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -170,8 +170,7 @@ void ElementController::editCategoryLegend()
     TfrmCategoryLegend dialog(doc->userMap().map.categorylegend, mWindow);
     dialog.setPrompt([this](const QString &text, bool question) { return prompt(text, question); });
     connect(&dialog, &TfrmCategoryLegend::backgroundStyleRequested,
-            mWindow->action(ActionId::EditCategoryLegendBackgroundStyle),
-            &QAction::trigger);
+            mWindow->action(ActionId::EditCategoryLegendBackgroundStyle), &QAction::trigger);
     if (dialog.exec() != QDialog::Accepted)
         return;
     // The box style may have been changed meanwhile in its own dialog: keep it.

@@ -3,9 +3,9 @@
 
 #include "canvassizedialog.h"
 #include "context/editorcontext.h"
+#include "context/icons.h"
 #include "elementaccordion.h"
 #include "elementcontroller.h"
-#include "context/icons.h"
 #include "panels/mapcolorpickers.h"
 #include "panels/propertypages.h"
 
@@ -13,17 +13,17 @@
 #include "bridge/pagebridge.h"
 #include "bridge/statements.h"
 #include "bridge/webpagehost.h"
+#include "choosers/colorthemedialog.h"
+#include "context/windowtranslator.h"
 #include "document/commands/usermapcommands.h"
 #include "document/mapdocument.h"
 #include "project/lifecycle.h"
-#include "templates/installtemplate.h"
 #include "settings/trans.h"
-#include "context/windowtranslator.h"
 #include "styles/styledialogs.h"
+#include "templates/installtemplate.h"
 #include "templates/selecttemplate.h"
 #include "templates/wizard.h"
 #include "visualisation/colortheme.h"
-#include "choosers/colorthemedialog.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -148,10 +148,10 @@ TfrmMain::TfrmMain(EditorContext &context, PageHost *pageHost, QWidget *parent)
     connectAction(ActionId::EditPublishSize, &TfrmMain::acEditPublishSizeExecute);
     connectAction(ActionId::HelpAbout, &TfrmMain::acHelpAboutExecute);
     connectAction(ActionId::OptionsPreferences, &TfrmMain::acOptionsPreferencesExecute);
-    const std::pair<ActionId, void (*)(QWidget *, EditorContext &, MapDocument &)>
-        styleDialogs[] = {{ActionId::EditMapBackgroundStyle, &changeMapBackgroundStyle},
-                          {ActionId::EditMapInfoboxStyle, &changeMapInfoboxStyle},
-                          {ActionId::EditCategoryLegendBackgroundStyle, &changeCategoryLegendStyle}};
+    const std::pair<ActionId, void (*)(QWidget *, EditorContext &, MapDocument &)> styleDialogs[] =
+        {{ActionId::EditMapBackgroundStyle, &changeMapBackgroundStyle},
+         {ActionId::EditMapInfoboxStyle, &changeMapInfoboxStyle},
+         {ActionId::EditCategoryLegendBackgroundStyle, &changeCategoryLegendStyle}};
     for (const auto &[id, change] : styleDialogs) {
         connect(action(id), &QAction::triggered, this, [this, change] {
             if (mDocument)
@@ -497,10 +497,8 @@ void TfrmMain::setDocument(std::unique_ptr<TcvProject> project)
         QUndoStack *stack = mDocument->undoStack();
         connect(stack, &QUndoStack::canUndoChanged, this, &TfrmMain::UpdateCommandStates);
         connect(stack, &QUndoStack::canRedoChanged, this, &TfrmMain::UpdateCommandStates);
-        connect(action(ActionId::EditUndo), &QAction::triggered, stack,
-                &QUndoStack::undo);
-        connect(action(ActionId::EditRedo), &QAction::triggered, stack,
-                &QUndoStack::redo);
+        connect(action(ActionId::EditUndo), &QAction::triggered, stack, &QUndoStack::undo);
+        connect(action(ActionId::EditRedo), &QAction::triggered, stack, &QUndoStack::redo);
         connect(mDocument, &MapDocument::modifiedChanged, this, &TfrmMain::updateCaption);
         connect(mDocument, &MapDocument::fileNameChanged, this, &TfrmMain::updateCaption);
         connect(mDocument, &MapDocument::userMapReplaced, this, &TfrmMain::updateMapCaption);

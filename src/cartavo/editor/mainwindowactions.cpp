@@ -6,8 +6,8 @@
 #include "context/editorcontext.h"
 #include "elementaccordion.h"
 
-#include "document/mapdocument.h"
 #include "context/icons.h"
+#include "document/mapdocument.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -44,54 +44,63 @@ const ActionRow kActions[] = {
     {ActionId::FileOpen, "Open...", "open", QKeySequence::Open, nullptr, Needs::Nothing},
     {ActionId::FileOpenRecent, "Open Recent...", nullptr, NoKey, nullptr, Needs::Nothing},
     {ActionId::FileSave, "Save", "save", QKeySequence::Save, nullptr, Needs::Project},
-    {ActionId::FileSaveAs, "Save As...", "save", QKeySequence::SaveAs, "Ctrl+Shift+S", Needs::Project},
+    {ActionId::FileSaveAs, "Save As...", "save", QKeySequence::SaveAs, "Ctrl+Shift+S",
+     Needs::Project},
     {ActionId::FileClose, "Close", "close", QKeySequence::Close, "Ctrl+W", Needs::Project},
     {ActionId::FilePublish, "Publish...", "publish", NoKey, nullptr, Needs::Project},
-    {ActionId::FileExportMapToImage, "Export Map To Image...", "export", NoKey, nullptr, Needs::Project},
+    {ActionId::FileExportMapToImage, "Export Map To Image...", "export", NoKey, nullptr,
+     Needs::Project},
     {ActionId::FileSharing, "Share Interactive Map Instantly...", "share", NoKey, nullptr,
      Needs::Project},
     {ActionId::FileShowWizard, "Show Wizard...", "wizard", NoKey, nullptr, Needs::Nothing},
     {ActionId::FileUpdateMap, "Update Map in Project", nullptr, NoKey, nullptr, Needs::Project},
-    {ActionId::FileInstallMapPackage, "Install Map Package...", nullptr, NoKey, nullptr, Needs::Nothing},
+    {ActionId::FileInstallMapPackage, "Install Map Package...", nullptr, NoKey, nullptr,
+     Needs::Nothing},
     {ActionId::FileExit, "Exit", nullptr, QKeySequence::Quit, "Ctrl+Q", Needs::Nothing},
     {ActionId::EditUndo, "Undo", "undo", QKeySequence::Undo, nullptr, Needs::Project},
     {ActionId::EditRedo, "Redo", "redo", QKeySequence::Redo, "Ctrl+Y", Needs::Project},
     {ActionId::ViewRefresh, "Refresh", "refresh", QKeySequence::Refresh, "F5", Needs::Project},
-    {ActionId::ViewPreviewInBrowser, "Preview in browser", "preview", NoKey, nullptr, Needs::Project},
+    {ActionId::ViewPreviewInBrowser, "Preview in browser", "preview", NoKey, nullptr,
+     Needs::Project},
     {ActionId::EditMapProperties, "Map Properties", "settings", NoKey, nullptr, Needs::Project},
     {ActionId::EditPublishSize, "Publish Size...", "mapsize", NoKey, nullptr, Needs::Project},
     {ActionId::EditMapBackgroundStyle, "Background Color and Style...", nullptr, NoKey, nullptr,
      Needs::Project},
     {ActionId::EditMapInfoboxStyle, "Infobox Style...", nullptr, NoKey, nullptr, Needs::Project},
-    {ActionId::EditPanAndZoom, "Pan and Zoom Settings...", "panzoom", NoKey, nullptr, Needs::Project},
+    {ActionId::EditPanAndZoom, "Pan and Zoom Settings...", "panzoom", NoKey, nullptr,
+     Needs::Project},
     {ActionId::EditZoomSetDefault, "Set Current View As Default", nullptr, NoKey, nullptr,
      Needs::Project},
     {ActionId::EditZoomRestoreDefault, "Restore To Map Default View", nullptr, NoKey, nullptr,
      Needs::Project},
-    {ActionId::EditZoomSetMax, "Set Current View As Max Zoom", nullptr, NoKey, nullptr, Needs::Project},
+    {ActionId::EditZoomSetMax, "Set Current View As Max Zoom", nullptr, NoKey, nullptr,
+     Needs::Project},
     {ActionId::EditZoomRestoreMax, "Restore To Default Max Zoom", nullptr, NoKey, nullptr,
      Needs::Project},
-    {ActionId::EditZoomSetMin, "Set Current View As Min Zoom", nullptr, NoKey, nullptr, Needs::Project},
+    {ActionId::EditZoomSetMin, "Set Current View As Min Zoom", nullptr, NoKey, nullptr,
+     Needs::Project},
     {ActionId::EditZoomRestoreMin, "Restore To Default Min Zoom", nullptr, NoKey, nullptr,
      Needs::Project},
     {ActionId::EditHeatMap, "Edit Heat Map Setting...", "heatmap", NoKey, nullptr, Needs::Project},
-    {ActionId::EditBubbleMap, "Edit Bubble Chart Setting...", "bubble", NoKey, nullptr, Needs::Project},
+    {ActionId::EditBubbleMap, "Edit Bubble Chart Setting...", "bubble", NoKey, nullptr,
+     Needs::Project},
     {ActionId::EditPieChart, "Edit Pie Chart Setting...", "pie", NoKey, nullptr, Needs::Project},
     {ActionId::EditCategoryLegend, "Edit Category Legend Setting...", "category", NoKey, nullptr,
      Needs::Project},
     {ActionId::EditAddCategory, "Add Category...", nullptr, NoKey, nullptr, Needs::Project},
-    {ActionId::EditCategoryLegendBackgroundStyle, "Edit Background Color and Style...", nullptr, NoKey,
-     nullptr, Needs::Project},
+    {ActionId::EditCategoryLegendBackgroundStyle, "Edit Background Color and Style...", nullptr,
+     NoKey, nullptr, Needs::Project},
     {ActionId::EditColorTheme, "Map Color Theme", "theme", NoKey, nullptr, Needs::Project},
     {ActionId::ImportWizard, "Import", "import", NoKey, nullptr, Needs::Project},
     {ActionId::ImportRegion, "Import Region Settings...", nullptr, NoKey, nullptr, Needs::Project},
-    {ActionId::EditRegionPropertiesInDataGrid, "Edit Region Properties in Data Grid", nullptr, NoKey,
-     nullptr, Needs::Project},
+    {ActionId::EditRegionPropertiesInDataGrid, "Edit Region Properties in Data Grid", nullptr,
+     NoKey, nullptr, Needs::Project},
     {ActionId::ImportMarker, "Import Markers...", nullptr, NoKey, nullptr, Needs::Project},
     {ActionId::ImportPieChart, "Import Pie Chart Data...", nullptr, NoKey, nullptr, Needs::Project},
-    {ActionId::ImportRegionsByKey, "Import by Name or Code...", nullptr, NoKey, nullptr, Needs::Project},
-    {ActionId::EditPieChartDataInDataGrid, "Edit Pie Chart Data in Data Grid", nullptr, NoKey, nullptr,
+    {ActionId::ImportRegionsByKey, "Import by Name or Code...", nullptr, NoKey, nullptr,
      Needs::Project},
+    {ActionId::EditPieChartDataInDataGrid, "Edit Pie Chart Data in Data Grid", nullptr, NoKey,
+     nullptr, Needs::Project},
     {ActionId::OptionsPreferences, "Preferences...", "settings", NoKey, nullptr, Needs::Nothing},
     {ActionId::OptionsFtpSettings, "Ftp Settings...", nullptr, NoKey, nullptr, Needs::Nothing},
     {ActionId::HelpAbout, "About...", "about", NoKey, nullptr, Needs::Nothing},
@@ -177,8 +186,7 @@ void TfrmMain::createActions()
     mToolGroup = new QActionGroup(this);
     mToolGroup->setExclusive(true);
     for (const ToolRow &row : kTools) {
-        QAction *tool =
-            addAction(row.id, QLatin1String(row.caption), QLatin1String(row.icon));
+        QAction *tool = addAction(row.id, QLatin1String(row.caption), QLatin1String(row.icon));
         tool->setCheckable(true);
         tool->setToolTip(QLatin1String(row.caption));
         tool->setData(QLatin1String(row.toolName));
@@ -222,10 +230,12 @@ void TfrmMain::createMenus()
     for (ActionId name : {ActionId::FileSave, ActionId::FileSaveAs, ActionId::FileClose})
         add(file, name);
     file->addSeparator();
-    for (ActionId name : {ActionId::FilePublish, ActionId::FileExportMapToImage, ActionId::FileSharing})
+    for (ActionId name :
+         {ActionId::FilePublish, ActionId::FileExportMapToImage, ActionId::FileSharing})
         add(file, name);
     file->addSeparator();
-    for (ActionId name : {ActionId::FileShowWizard, ActionId::FileUpdateMap, ActionId::FileInstallMapPackage})
+    for (ActionId name :
+         {ActionId::FileShowWizard, ActionId::FileUpdateMap, ActionId::FileInstallMapPackage})
         add(file, name);
     file->addSeparator();
     add(file, ActionId::FileExit);
@@ -235,8 +245,8 @@ void TfrmMain::createMenus()
     add(edit, ActionId::EditUndo);
     add(edit, ActionId::EditRedo);
     edit->addSeparator();
-    for (ActionId name : {ActionId::EditMapProperties, ActionId::EditPublishSize, ActionId::EditMapBackgroundStyle,
-                             ActionId::EditMapInfoboxStyle})
+    for (ActionId name : {ActionId::EditMapProperties, ActionId::EditPublishSize,
+                          ActionId::EditMapBackgroundStyle, ActionId::EditMapInfoboxStyle})
         add(edit, name);
     QMenu *overlay = edit->addMenu(QStringLiteral("Add Overlay"));
     overlay->setObjectName(QStringLiteral("miEditAddOverlay"));
@@ -252,16 +262,17 @@ void TfrmMain::createMenus()
     panZoom->setObjectName(QStringLiteral("miEditPanAndZoom"));
     add(panZoom, ActionId::EditPanAndZoom);
     panZoom->addSeparator();
-    for (ActionId name : {ActionId::EditZoomSetDefault, ActionId::EditZoomRestoreDefault, ActionId::EditZoomSetMax,
-                             ActionId::EditZoomRestoreMax, ActionId::EditZoomSetMin, ActionId::EditZoomRestoreMin})
+    for (ActionId name :
+         {ActionId::EditZoomSetDefault, ActionId::EditZoomRestoreDefault, ActionId::EditZoomSetMax,
+          ActionId::EditZoomRestoreMax, ActionId::EditZoomSetMin, ActionId::EditZoomRestoreMin})
         add(panZoom, name);
     edit->addSeparator();
     for (ActionId name : {ActionId::EditHeatMap, ActionId::EditBubbleMap, ActionId::EditPieChart})
         add(edit, name);
     QMenu *category = edit->addMenu(QStringLiteral("Edit Category Legend"));
     category->setObjectName(QStringLiteral("miEditCategoryLegend"));
-    for (ActionId name :
-         {ActionId::EditCategoryLegend, ActionId::EditAddCategory, ActionId::EditCategoryLegendBackgroundStyle})
+    for (ActionId name : {ActionId::EditCategoryLegend, ActionId::EditAddCategory,
+                          ActionId::EditCategoryLegendBackgroundStyle})
         add(category, name);
     add(edit, ActionId::EditColorTheme);
     for (QMenu *menu : {overlay, panZoom, category})
@@ -274,8 +285,8 @@ void TfrmMain::createMenus()
 
     QMenu *import = bar->addMenu(QStringLiteral("&Import"));
     import->setObjectName(QStringLiteral("miImport"));
-    for (ActionId name :
-         {ActionId::ImportRegion, ActionId::ImportRegionsByKey, ActionId::ImportMarker, ActionId::ImportPieChart})
+    for (ActionId name : {ActionId::ImportRegion, ActionId::ImportRegionsByKey,
+                          ActionId::ImportMarker, ActionId::ImportPieChart})
         add(import, name);
 
     QMenu *options = bar->addMenu(QStringLiteral("&Options"));
@@ -287,7 +298,8 @@ void TfrmMain::createMenus()
 
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("miHelp"));
-    for (ActionId name : {ActionId::HelpUserguide, ActionId::HelpContactSupport, ActionId::HelpMoreMaps})
+    for (ActionId name :
+         {ActionId::HelpUserguide, ActionId::HelpContactSupport, ActionId::HelpMoreMaps})
         add(help, name);
     help->addSeparator();
     add(help, ActionId::HelpAbout);
@@ -325,8 +337,9 @@ QWidget *TfrmMain::createRibbon()
     auto *appMenu = new QMenu(appButton);
     appMenu->setObjectName(QStringLiteral("pnlAppMenu"));
     for (ActionId name :
-         {ActionId::FileNew, ActionId::FileOpen, ActionId::FileSave, ActionId::FileSaveAs, ActionId::FileClose, ActionId::FilePublish,
-          ActionId::FileUpdateMap, ActionId::FileInstallMapPackage, ActionId::HelpAbout, ActionId::FileExit})
+         {ActionId::FileNew, ActionId::FileOpen, ActionId::FileSave, ActionId::FileSaveAs,
+          ActionId::FileClose, ActionId::FilePublish, ActionId::FileUpdateMap,
+          ActionId::FileInstallMapPackage, ActionId::HelpAbout, ActionId::FileExit})
         appMenu->addAction(action(name));
     appMenu->addSection(QStringLiteral("Recent Projects"));
     for (int i = 1; i <= 5; ++i)
@@ -365,8 +378,7 @@ QWidget *TfrmMain::createRibbon()
         row->setContentsMargins(4, 2, 4, 2);
         row->setSpacing(2);
         for (const auto &[buttonName, actionId] : pages[i].second)
-            row->addWidget(
-                ribbonButton(page, QLatin1String(buttonName), action(actionId)));
+            row->addWidget(ribbonButton(page, QLatin1String(buttonName), action(actionId)));
         if (i == 2) { // Options: the language box beside the buttons
             auto *label = new QLabel(QStringLiteral("Language"), page);
             label->setObjectName(QStringLiteral("lbLanguage"));
@@ -429,8 +441,9 @@ void TfrmMain::createToolBar()
     add(ActionId::ViewPreviewInBrowser);
     add(ActionId::FilePublish);
     bar->addSeparator();
-    for (ActionId name : {ActionId::EditColorTheme, ActionId::EditPanAndZoom, ActionId::EditHeatMap,
-                             ActionId::EditBubbleMap, ActionId::EditPieChart, ActionId::EditCategoryLegend})
+    for (ActionId name :
+         {ActionId::EditColorTheme, ActionId::EditPanAndZoom, ActionId::EditHeatMap,
+          ActionId::EditBubbleMap, ActionId::EditPieChart, ActionId::EditCategoryLegend})
         add(name);
     bar->addSeparator();
     add(ActionId::ImportWizard);

@@ -5,10 +5,10 @@
 
 #include "context/editorcontext.h"
 
+#include "context/windowtranslator.h"
 #include "settings/localization.h"
 #include "settings/preferencesdialog.h"
 #include "settings/trans.h"
-#include "context/windowtranslator.h"
 
 #include <QActionGroup>
 #include <QApplication>

@@ -22,10 +22,10 @@
 #include "panels/regionpage.h"
 #include "panels/regionsblock.h"
 #include "panels/shapepages.h"
-#include "styles/styledialogs.h"
-#include "visualisation/grouphighlighthelp.h"
 #include "publish/publishcommands.h"
 #include "share/sharecommands.h"
+#include "styles/styledialogs.h"
+#include "visualisation/grouphighlighthelp.h"
 #include "visualisation/visualisationcommands.h"
 #include "widgets/colorchooser.h"
 
@@ -76,9 +76,9 @@ void TfrmMain::createPanels()
     auto *viewRow = qobject_cast<QBoxLayout *>(
         mRibbonPages->findChild<QWidget *>(QStringLiteral("pnlRView"))->layout());
     viewRow->insertWidget(viewRow->count() - 1, mPanZoom); // before the stretch
-    auto *panZoomButton = qobject_cast<QToolButton *>(
-        findChild<QToolBar *>(QStringLiteral("tbrMain"))
-            ->widgetForAction(action(ActionId::EditPanAndZoom)));
+    auto *panZoomButton =
+        qobject_cast<QToolButton *>(findChild<QToolBar *>(QStringLiteral("tbrMain"))
+                                        ->widgetForAction(action(ActionId::EditPanAndZoom)));
     panZoomButton->setObjectName(QStringLiteral("tbZoomSetting"));
     panZoomButton->setMenu(PanZoomPanel::makeMenu(actionOf, panZoomButton));
     panZoomButton->setPopupMode(QToolButton::MenuButtonPopup);

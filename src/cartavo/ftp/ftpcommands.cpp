@@ -28,8 +28,7 @@ void uploadByFtp(QWidget *parent, EditorContext &context, const QString &folder)
     window.exec();
 }
 
-FtpCommands::FtpCommands(EditorShell &shell, EditorContext &context)
-    : QObject(shell.shellWindow())
+FtpCommands::FtpCommands(EditorShell &shell, EditorContext &context) : QObject(shell.shellWindow())
 {
     connect(shell.action(ActionId::OptionsFtpSettings), &QAction::triggered, this,
             [&shell, &context] { openFtpSettings(shell.shellWindow(), context); });

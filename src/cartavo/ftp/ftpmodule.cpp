@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ftpmodule.h"
 
-#include "widgets/formkit.h"
 #include "publishurl.h"
-
+#include "widgets/formkit.h"
 
 #include "ftp/ftpupload.h"
 #include "settings/trans.h"

@@ -3,7 +3,6 @@
 
 #include "widgets/formkit.h"
 
-
 #include "ftp/ftpclient.h"
 #include "settings/appsetting.h"
 #include "settings/passwordstore.h"

@@ -3,7 +3,6 @@
 
 #include "widgets/formkit.h"
 
-
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -3,8 +3,8 @@
 
 #include "datafilechooser.h"
 
-#include "settings/trans.h"
 #include "context/windowtranslator.h"
+#include "settings/trans.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -127,7 +127,8 @@ void ImportCommands::importMarkers()
     if (!document)
         return;
     const TcvMap &map = document->userMap().map;
-    TfrmImportMarker grid(mContext, map.marker, map.categorylegend.categoryitems, mShell.shellWindow());
+    TfrmImportMarker grid(mContext, map.marker, map.categorylegend.categoryitems,
+                          mShell.shellWindow());
     const bool added = grid.exec() == QDialog::Accepted;
     if (added) {
         if (!grid.lastIconPath().isEmpty())

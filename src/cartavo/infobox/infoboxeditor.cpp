@@ -2,8 +2,8 @@
 #include "infoboxeditor.h"
 
 #include "bridge/webpagehost.h"
-#include "document/mapdocument.h"
 #include "context/editorcontext.h"
+#include "document/mapdocument.h"
 #include "infoboxblock.h"
 #include "infoboxwizard.h"
 #include "styles/styledialogs.h"

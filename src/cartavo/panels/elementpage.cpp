@@ -3,19 +3,17 @@
 
 #include "latlngdialog.h"
 
-
 #include "choosers/categoryitemdialog.h"
-#include "widgets/categorycombo.h"
 #include "infobox/infoboxeditor.h"
-#include "widgets/linkcombos.h"
+#include "widgets/categorycombo.h"
 #include "widgets/formkit.h"
+#include "widgets/linkcombos.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QUndoStack>
 #include <QVBoxLayout>
-
 
 ElementPage::ElementPage(EditorContext &context, ElementKind kind, const QString &title,
                          QWidget *parent)

@@ -6,8 +6,8 @@
 
 #include "propertypage.h"
 
-#include "document/commands/elementcommands.h"
 #include "context/editorcontext.h"
+#include "document/commands/elementcommands.h"
 
 #include <QLabel>
 #include <QPointF>

@@ -6,8 +6,8 @@
 #include "choosers/markericondialog.h"
 #include "widgets/colorbutton.h"
 #include "widgets/colorchooser.h"
-#include "widgets/iconpreview.h"
 #include "widgets/formkit.h"
+#include "widgets/iconpreview.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
@@ -22,7 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
 
 // Entries are numbered 1 to n in list order.
 void renumber(TcvMapLegendKeyList &entries)
@@ -69,13 +68,13 @@ MapLegendPage::MapLegendPage(EditorContext &context, QWidget *parent)
     mEntries->setObjectName(QStringLiteral("listMapLegendItem"));
     mEntries->setMinimumHeight(90);
     mAdd = FormKit::toolButton(this, QStringLiteral("sbMapLegendItemAdd"), tr("Add Legend Item"),
-                      QStringLiteral("+"), false, 26);
-    mDelete = FormKit::toolButton(this, QStringLiteral("sbMapLegendItemDelete"), tr("Delete Legend Item"),
-                         QStringLiteral("\u2212"), false, 26);
+                               QStringLiteral("+"), false, 26);
+    mDelete = FormKit::toolButton(this, QStringLiteral("sbMapLegendItemDelete"),
+                                  tr("Delete Legend Item"), QStringLiteral("\u2212"), false, 26);
     mUp = FormKit::toolButton(this, QStringLiteral("sbMapLegendItemMoveUp"), tr("Move Item Up"),
-                     QStringLiteral("\u25B2"), false, 26);
-    mDown = FormKit::toolButton(this, QStringLiteral("sbMapLegendItemMoveDown"), tr("Move Item Down"),
-                       QStringLiteral("\u25BC"), false, 26);
+                              QStringLiteral("\u25B2"), false, 26);
+    mDown = FormKit::toolButton(this, QStringLiteral("sbMapLegendItemMoveDown"),
+                                tr("Move Item Down"), QStringLiteral("\u25BC"), false, 26);
     auto *listHead = new QHBoxLayout;
     listHead->addWidget(FormKit::plainLabel(tr("List of Legend Items"), this));
     listHead->addStretch();

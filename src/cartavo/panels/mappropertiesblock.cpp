@@ -3,12 +3,11 @@
 
 #include "commandbutton.h"
 
+#include "context/icons.h"
 #include "document/commands/usermapcommands.h"
 #include "document/mapdocument.h"
-#include "context/icons.h"
 
 #include <QAction>
-#include <optional>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -19,6 +18,7 @@
 #include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -93,8 +93,7 @@ QGroupBox *group(QWidget *parent, const QString &title)
 
 } // namespace
 
-MapPropertiesBlock::MapPropertiesBlock(const ActionLookup &action,
-                                       QWidget *parent)
+MapPropertiesBlock::MapPropertiesBlock(const ActionLookup &action, QWidget *parent)
     : MapSettingsWidget(parent)
 {
     setObjectName(QStringLiteral("pnlMapProperties"));
@@ -128,8 +127,7 @@ QWidget *MapPropertiesBlock::makeTitleGroup()
     return box;
 }
 
-QWidget *
-MapPropertiesBlock::makeSwitchGroup(const ActionLookup &action)
+QWidget *MapPropertiesBlock::makeSwitchGroup(const ActionLookup &action)
 {
     QGroupBox *box = group(this, tr("Regions"));
     auto *grid = new QGridLayout(box);

@@ -24,8 +24,7 @@ class MapPropertiesBlock : public MapSettingsWidget
 public:
     // action gives the window's command of a name; the buttons that open other dialogs
     // trigger those commands.
-    explicit MapPropertiesBlock(const ActionLookup &action,
-                                QWidget *parent = nullptr);
+    explicit MapPropertiesBlock(const ActionLookup &action, QWidget *parent = nullptr);
 
 signals:
     void mapTitleStyleRequested();

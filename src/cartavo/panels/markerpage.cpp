@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "markerpage.h"
 
+#include "choosers/markericondialog.h"
 #include "model/json.h"
 #include "settings/trans.h"
-#include "choosers/markericondialog.h"
-#include "widgets/iconpreview.h"
 #include "widgets/formkit.h"
+#include "widgets/iconpreview.h"
 
 #include <QComboBox>
 #include <QFormLayout>

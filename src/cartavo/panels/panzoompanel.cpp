@@ -47,8 +47,7 @@ bool sameStyle(const TcvZoomSettingStyle &a, const TcvZoomSettingStyle &b)
 
 } // namespace
 
-PanZoomPanel::PanZoomPanel(const ActionLookup &action, QWidget *parent)
-    : MapSettingsWidget(parent)
+PanZoomPanel::PanZoomPanel(const ActionLookup &action, QWidget *parent) : MapSettingsWidget(parent)
 {
     setObjectName(QStringLiteral("pnlRPanAndZoom"));
     auto *row = new QHBoxLayout(this);
@@ -77,8 +76,8 @@ QWidget *PanZoomPanel::makeDefaultViewGroup(const ActionLookup &action)
                                      action(ActionId::EditZoomSetDefault), tr("Set"),
                                      tr("Set Default View")));
     buttons->addWidget(commandButton(group, QStringLiteral("bbRRestoreMapView"),
-                                     action(ActionId::EditZoomRestoreDefault),
-                                     tr("Reset"), tr("Reset Default View")));
+                                     action(ActionId::EditZoomRestoreDefault), tr("Reset"),
+                                     tr("Reset Default View")));
     return group;
 }
 
@@ -105,13 +104,11 @@ QWidget *PanZoomPanel::makeRestrictionGroup(const ActionLookup &action)
     int line = 0;
     for (const auto &entry : rows) {
         grid->addWidget(new QLabel(entry.caption, group), line, 0);
-        grid->addWidget(commandButton(group, QLatin1String(entry.setName),
-                                      action(entry.setAction), tr("Set"),
-                                      entry.setHint),
+        grid->addWidget(commandButton(group, QLatin1String(entry.setName), action(entry.setAction),
+                                      tr("Set"), entry.setHint),
                         line, 1);
         grid->addWidget(commandButton(group, QLatin1String(entry.resetName),
-                                      action(entry.resetAction), tr("Reset"),
-                                      entry.resetHint),
+                                      action(entry.resetAction), tr("Reset"), entry.resetHint),
                         line, 2);
         ++line;
     }
@@ -161,15 +158,15 @@ QWidget *PanZoomPanel::makeSettingGroup(const ActionLookup &action)
     return group;
 }
 
-QMenu *PanZoomPanel::makeMenu(const ActionLookup &action,
-                              QWidget *parent)
+QMenu *PanZoomPanel::makeMenu(const ActionLookup &action, QWidget *parent)
 {
     auto *menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("pmPanAndZoom"));
     menu->addAction(action(ActionId::EditPanAndZoom));
     menu->addSeparator();
-    for (ActionId name : {ActionId::EditZoomSetDefault, ActionId::EditZoomRestoreDefault, ActionId::EditZoomSetMax,
-                             ActionId::EditZoomRestoreMax, ActionId::EditZoomSetMin, ActionId::EditZoomRestoreMin})
+    for (ActionId name :
+         {ActionId::EditZoomSetDefault, ActionId::EditZoomRestoreDefault, ActionId::EditZoomSetMax,
+          ActionId::EditZoomRestoreMax, ActionId::EditZoomSetMin, ActionId::EditZoomRestoreMin})
         menu->addAction(action(name));
     return menu;
 }

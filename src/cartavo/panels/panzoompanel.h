@@ -25,12 +25,10 @@ class PanZoomPanel : public MapSettingsWidget
 public:
     // action gives the window's command of a name; the panel runs the restore commands and
     // the dialog's command.
-    explicit PanZoomPanel(const ActionLookup &action,
-                          QWidget *parent = nullptr);
+    explicit PanZoomPanel(const ActionLookup &action, QWidget *parent = nullptr);
 
     // The pop-up menu of the tool bar's pan and zoom button.
-    static QMenu *makeMenu(const ActionLookup &action,
-                           QWidget *parent);
+    static QMenu *makeMenu(const ActionLookup &action, QWidget *parent);
 
     // The dialog's result as one undo step: only what it changed. Switches are sent to the
     // page; new control colours reload it.

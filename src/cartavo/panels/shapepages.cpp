@@ -5,8 +5,8 @@
 
 #include "widgets/colorbutton.h"
 #include "widgets/colorchooser.h"
-#include "widgets/strokecombos.h"
 #include "widgets/formkit.h"
+#include "widgets/strokecombos.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

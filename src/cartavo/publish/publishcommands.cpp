@@ -32,12 +32,12 @@ void PublishCommands::publish()
     if (!document)
         return;
     const QString proposed = mContext.settings.Preference.PublishPath;
-    const QString folder = mFolderProvider
-                               ? mFolderProvider()
-                               : QFileDialog::getExistingDirectory(
-                                     mShell.shellWindow(),
-                                     QStringLiteral("Please choose a folder to publish"),
-                                     QFileInfo(proposed).isDir() ? proposed : QString());
+    const QString folder =
+        mFolderProvider
+            ? mFolderProvider()
+            : QFileDialog::getExistingDirectory(mShell.shellWindow(),
+                                                QStringLiteral("Please choose a folder to publish"),
+                                                QFileInfo(proposed).isDir() ? proposed : QString());
     if (folder.isEmpty())
         return;
     mContext.settings.Preference.PublishPath = folder;
@@ -79,7 +79,7 @@ void PublishCommands::exportMapToImage()
         return;
     }
     const TcvDivStyle &style = project.UserMap->div.style;
-    TfrmExportMapWizard wizard(document->pageFolder(), style.width, style.height,
-                               style.borderWidth, mShell.shellWindow());
+    TfrmExportMapWizard wizard(document->pageFolder(), style.width, style.height, style.borderWidth,
+                               mShell.shellWindow());
     wizard.exec();
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "publishing.h"
 
-
 #include "base/files.h"
 #include "publish/publish.h"
 

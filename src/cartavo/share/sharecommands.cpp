@@ -91,7 +91,8 @@ void ShareCommands::run()
 
     ShareOutcome outcome;
     {
-        QProgressDialog progress(QStringLiteral("Working In Progress"), QString(), 0, 100, mShell.shellWindow());
+        QProgressDialog progress(QStringLiteral("Working In Progress"), QString(), 0, 100,
+                                 mShell.shellWindow());
         progress.setObjectName(QStringLiteral("frmProgressBar"));
         progress.setWindowTitle(QStringLiteral("Working In Progress"));
         progress.setWindowModality(Qt::WindowModal);
@@ -114,6 +115,7 @@ void ShareCommands::run()
     }
     TfrmSharing result(outcome.viewAddress, project.UserMapId,
                        mContext.folders.systemFolder() + QStringLiteral("code.txt"),
-                       failedUploadsText(outcome.upload.failed, outcome.upload.total), mShell.shellWindow());
+                       failedUploadsText(outcome.upload.failed, outcome.upload.total),
+                       mShell.shellWindow());
     result.exec();
 }

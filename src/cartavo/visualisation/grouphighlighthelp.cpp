@@ -120,9 +120,10 @@ TfrmGroupHighlightHint::TfrmGroupHighlightHint(QWidget *parent) : QDialog(parent
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(header);
-    layout->addWidget(FormKit::plainLabel(QStringLiteral("- Regions with same Group ID will be highlighted "
-                                                "at the same time when mouseover"),
-                                 this));
+    layout->addWidget(
+        FormKit::plainLabel(QStringLiteral("- Regions with same Group ID will be highlighted "
+                                           "at the same time when mouseover"),
+                            this));
     layout->addWidget(
         FormKit::plainLabel(QStringLiteral("- Assign an Integer value for each region"), this));
     layout->addSpacing(8);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "heatmapdialog.h"
 
-#include "widgets/formkit.h"
 #include "heatmapdiscretedialog.h"
+#include "widgets/formkit.h"
 
 #include "visualisation/discreteranges.h"
 #include "widgets/colorbutton.h"
@@ -144,7 +144,8 @@ TfrmHeatMap::TfrmHeatMap(const TcvHeatMap &heatMap, const QList<double> &heatVal
     mDiscreteSample->setObjectName(QStringLiteral("imgDiscrete"));
     mRangeSetting = new QPushButton(QStringLiteral("Range and Color Setting..."), discreteBox);
     mRangeSetting->setObjectName(QStringLiteral("bbDiscreteTypeSetting"));
-    mDiscreteHighlight = FormKit::paletteColorButton(QStringLiteral("cpbDiscreteHighlight"), discreteBox);
+    mDiscreteHighlight =
+        FormKit::paletteColorButton(QStringLiteral("cpbDiscreteHighlight"), discreteBox);
     auto *discreteColors = new QGridLayout;
     addColorRow(discreteColors, 0, QStringLiteral("Highlight Color"), mDiscreteHighlight);
     discreteColors->setColumnStretch(1, 1);

@@ -5,10 +5,10 @@
 #include "heatmapdialog.h"
 
 #include "bridge/pagebridge.h"
-#include "document/commands/elementcommands.h"
-#include "document/commands/usermapcommands.h"
 #include "context/editorcontext.h"
 #include "context/editorshell.h"
+#include "document/commands/elementcommands.h"
+#include "document/commands/usermapcommands.h"
 #include "document/mapdocument.h"
 #include "visualisation/classification.h"
 #include "visualisation/discreteranges.h"
@@ -137,7 +137,8 @@ void VisualisationCommands::editPieChart()
     MapDocument *document = mShell.document();
     if (!document)
         return;
-    TfrmPieChart dialog(document->userMap().map.piechart, mContext.folders.systemFolder(), mShell.shellWindow());
+    TfrmPieChart dialog(document->userMap().map.piechart, mContext.folders.systemFolder(),
+                        mShell.shellWindow());
     if (dialog.exec() == QDialog::Accepted)
         push(document, changeCommand(document, QStringLiteral("Pie Chart Setting"),
                                      SettingChange::PieChart, &pieChartOf, dialog.pieChart()));
