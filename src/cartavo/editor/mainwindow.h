@@ -194,7 +194,6 @@ private:
 
     std::function<QString()> mSaveFileNameProvider;
     std::function<int(const QString &)> mQuestionAnswerProvider;
-    std::function<QString()> mFolderProvider;
     bool mStartWizardShown = false;
     bool mLanguagesLoaded = false;
     QComboBox *mLanguageBox = nullptr;

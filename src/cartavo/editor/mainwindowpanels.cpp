@@ -3,13 +3,12 @@
 // here once and registered with the settings area; the panels themselves live in panels/.
 #include "mainwindow.h"
 
-#include "context/editorcontext.h"
 #include "elementaccordion.h"
 #include "elementcontroller.h"
-
-#include "document/commands/elementcommands.h"
 #include "publishftp.h"
 
+#include "context/editorcontext.h"
+#include "document/commands/elementcommands.h"
 #include "ftp/ftpcommands.h"
 #include "import/importcommands.h"
 #include "panels/mapcolorpickers.h"

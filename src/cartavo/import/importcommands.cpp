@@ -3,17 +3,16 @@
 
 #include "addcities.h"
 #include "importwizard.h"
+#include "joinregions.h"
 #include "legendimport.h"
 #include "markergrid.h"
 #include "piechartgrid.h"
 #include "regiongrid.h"
 
-#include "document/commands/elementcommands.h"
-#include "document/commands/usermapcommands.h"
-#include "joinregions.h"
-
 #include "context/editorcontext.h"
 #include "context/editorshell.h"
+#include "document/commands/elementcommands.h"
+#include "document/commands/usermapcommands.h"
 #include "document/mapdocument.h"
 #include "model/json.h"
 #include "panels/maplegendpage.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picturefiles.h"
 
+#include "base/files.h"
 #include "settings/trans.h"
 
 #include <QFileDialog>
