@@ -193,7 +193,9 @@ void TfrmInstallTemplate::installFile(const QString &file)
         progressWindow.setValue(percent);
     };
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const PackageOutcome outcome = installPackage(file, mFolders, mInstalled, progress);
+    // Replaces installed templates as before; the window asks first once it has its question.
+    const PackageOutcome outcome = installPackage(file, mFolders, mInstalled, progress,
+                                                  [](const QList<int> &) { return true; });
     QApplication::restoreOverrideCursor();
     progressWindow.close();
     showMessage(outcome ? Trans::Message(90) : outcome.text());
