@@ -376,10 +376,12 @@ void TestMainWindow::templateChooser()
     QCOMPARE(preselected.findChild<QLabel *>(QStringLiteral("lbMapId"))->text(),
              QStringLiteral("Map ID: 101"));
     QVERIFY(preselected.findChild<QPushButton *>(QStringLiteral("bbNext"))->isEnabled());
-    // The search box narrows the list to matching titles.
+    // The search box narrows the list to matching titles: the three World maps of the category.
     preselected.findChild<QLineEdit *>(QStringLiteral("edSearch"))
         ->setText(QStringLiteral("world"));
-    QCOMPARE(preselected.shownTemplates(), QList<int>{101});
+    QList<int> found = preselected.shownTemplates();
+    std::sort(found.begin(), found.end());
+    QCOMPARE(found, (QList<int>{101, 110, 111}));
     preselected.findChild<QLineEdit *>(QStringLiteral("edSearch"))->clear();
     preselected.resize(860, 560);
     keepPicture(&preselected, QStringLiteral("selecttemplate.png"));
