@@ -5,6 +5,7 @@
 // whole road from the File menu through the template chooser into a new project.
 #include "templates/geometrywizard.h"
 
+#include "child.h"
 #include "editorwindow.h"
 #include "modal.h"
 #include "templates/selecttemplate.h"
@@ -59,12 +60,6 @@ int drawnRegions(QWebEngineView *view)
                                 });
     QTest::qWaitFor([&] { return done; }, 10000);
     return count;
-}
-
-template<class T>
-T *child(QWidget *parent, const char *name)
-{
-    return parent->findChild<T *>(QString::fromLatin1(name));
 }
 
 QStringList folders(const QString &path)

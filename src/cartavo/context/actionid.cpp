@@ -10,6 +10,7 @@ namespace {
 // In the order of ActionId.
 const char *const kNames[] = {
     "acFileNew",
+    "acFileNewFromGeometry",
     "acFileOpen",
     "acFileOpenRecent",
     "acFileSave",

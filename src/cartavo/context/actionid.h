@@ -11,6 +11,7 @@ class QAction;
 
 enum class ActionId {
     FileNew,
+    FileNewFromGeometry,
     FileOpen,
     FileOpenRecent,
     FileSave,

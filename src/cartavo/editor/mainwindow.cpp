@@ -21,6 +21,7 @@
 #include "publish/publishcommands.h"
 #include "settings/trans.h"
 #include "styles/styledialogs.h"
+#include "templates/geometrywizard.h"
 #include "templates/installtemplate.h"
 #include "templates/selecttemplate.h"
 #include "templates/wizard.h"
@@ -134,6 +135,7 @@ TfrmMain::TfrmMain(EditorContext &context, PageHost *pageHost, QWidget *parent)
         connect(action(id), &QAction::triggered, this, handler);
     };
     connectAction(ActionId::FileNew, &TfrmMain::acFileNewExecute);
+    connectAction(ActionId::FileNewFromGeometry, &TfrmMain::acFileNewFromGeometryExecute);
     connectAction(ActionId::FileOpen, &TfrmMain::acFileOpenExecute);
     connectAction(ActionId::FileSave, &TfrmMain::acFileSaveExecute);
     connectAction(ActionId::FileSaveAs, &TfrmMain::acFileSaveAsExecute);
@@ -622,6 +624,22 @@ void TfrmMain::acFileNewExecute()
     if (!maybeSave())
         return;
     TfrmSelectTemplate chooser(mContext, 0, this);
+    if (chooser.exec() != QDialog::Accepted)
+        return;
+    NewProjectFromTemplate(chooser.templateId(), chooser.themeIndex());
+}
+
+// A template of the user's own, then on as New goes, with it chosen in the template chooser.
+void TfrmMain::acFileNewFromGeometryExecute()
+{
+    if (!maybeSave())
+        return;
+    TfrmNewMapFromGeometry wizard(mContext.folders.templateFolder(),
+                                  mContext.folders.systemFolder(), this);
+    if (wizard.exec() != QDialog::Accepted || wizard.templateId() == 0)
+        return;
+    mContext.loadCatalogue();
+    TfrmSelectTemplate chooser(mContext, wizard.templateId(), this);
     if (chooser.exec() != QDialog::Accepted)
         return;
     NewProjectFromTemplate(chooser.templateId(), chooser.themeIndex());

@@ -135,6 +135,7 @@ private:
 
     // Handlers
     void acFileNewExecute();
+    void acFileNewFromGeometryExecute();
     void acFileOpenExecute();
     void acFileSaveExecute();
     void acFileSaveAsExecute();

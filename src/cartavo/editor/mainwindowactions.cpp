@@ -41,6 +41,8 @@ constexpr auto NoKey = QKeySequence::UnknownKey;
 // Every command of the window; menus, ribbon and tool bar refer to them by name.
 const ActionRow kActions[] = {
     {ActionId::FileNew, "New...", "new", QKeySequence::New, nullptr, Needs::Nothing},
+    {ActionId::FileNewFromGeometry, "New Map from Your Own Geometry...", nullptr, NoKey, nullptr,
+     Needs::Nothing},
     {ActionId::FileOpen, "Open...", "open", QKeySequence::Open, nullptr, Needs::Nothing},
     {ActionId::FileOpenRecent, "Open Recent...", nullptr, NoKey, nullptr, Needs::Nothing},
     {ActionId::FileSave, "Save", "save", QKeySequence::Save, nullptr, Needs::Project},
@@ -221,6 +223,7 @@ void TfrmMain::createMenus()
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("miFile"));
     add(file, ActionId::FileNew);
+    add(file, ActionId::FileNewFromGeometry);
     add(file, ActionId::FileOpen);
     QMenu *recent = file->addMenu(QStringLiteral("Open Recent..."));
     recent->setObjectName(QStringLiteral("miFileOpenRecent"));
@@ -337,7 +340,7 @@ QWidget *TfrmMain::createRibbon()
     auto *appMenu = new QMenu(appButton);
     appMenu->setObjectName(QStringLiteral("pnlAppMenu"));
     for (ActionId name :
-         {ActionId::FileNew, ActionId::FileOpen, ActionId::FileSave, ActionId::FileSaveAs,
+         {ActionId::FileNew, ActionId::FileNewFromGeometry, ActionId::FileOpen, ActionId::FileSave, ActionId::FileSaveAs,
           ActionId::FileClose, ActionId::FilePublish, ActionId::FileUpdateMap,
           ActionId::FileInstallMapPackage, ActionId::HelpAbout, ActionId::FileExit})
         appMenu->addAction(action(name));

@@ -175,8 +175,12 @@ void TfrmNewMapFromGeometry::buildLayout()
     // A file dropped on the preview is for the window, not a page for the browser to open.
     crmPreview->setAcceptDrops(false);
     connect(crmPreview, &QWebEngineView::loadFinished, this, [this](bool ok) {
-        if (ok)
-            emit previewReady();
+        mPreviewShown = ok;
+        if (!ok)
+            return;
+        if (!isBusy())
+            setBusy(false);
+        emit previewReady();
     });
 
     auto *buttons = new QDialogButtonBox(this);
@@ -235,7 +239,7 @@ void TfrmNewMapFromGeometry::setBusy(bool busy, const QString &what)
                        static_cast<QWidget *>(cboIdField)})
         w->setEnabled(!busy && mFile);
     bbCreate->setEnabled(!busy && mTemplate && !mTemplate->regions().empty() &&
-                         !mArrangeTimer->isActive());
+                         !mArrangeTimer->isActive() && mPreviewShown);
     lblInfo->setStyleSheet(QString());
 }
 
@@ -329,11 +333,19 @@ void TfrmNewMapFromGeometry::fillFields()
 
 void TfrmNewMapFromGeometry::startReading()
 {
-    if (!mFile || cboNameField->currentIndex() < 0)
+    if (!mFile)
         return;
+    if (cboNameField->currentIndex() < 0) {
+        showError(QStringLiteral("The layer \"%1\" has no fields to name the regions by.")
+                      .arg(cboLayer->currentText()));
+        return;
+    }
     if (mCancel)
         *mCancel = true;
     mWatcher.waitForFinished();
+    // The template being arranged is about to be replaced.
+    mArrangeTimer->stop();
+    mArrangeWatcher.waitForFinished();
     mCancel = std::make_shared<std::atomic<bool>>(false);
     GeoReadOptions options{cboLayer->currentText(), cboNameField->currentData().toString(),
                            cboIdField->currentData().toString()};
@@ -352,7 +364,6 @@ void TfrmNewMapFromGeometry::startReading()
     report.isCancelled = [cancel] {
         return cancel->load();
     };
-    setBusy(true, QStringLiteral("Reading the file..."));
     GeoFile *file = mFile.get();
     mWatcher.setFuture(QtConcurrent::run([file, options, report]() {
         auto loaded = std::make_shared<Loaded>();
@@ -369,6 +380,7 @@ void TfrmNewMapFromGeometry::startReading()
         }
         return loaded;
     }));
+    setBusy(true, QStringLiteral("Reading the file..."));
 }
 
 void TfrmNewMapFromGeometry::readingFinished()
@@ -440,6 +452,7 @@ void TfrmNewMapFromGeometry::arrangingFinished()
 {
     const std::shared_ptr<Arranged> arranged = mArrangeWatcher.result();
     progress->setRange(0, 100);
+    mPreviewShown = false;
     setBusy(false);
     if (mArrangeAgain) {
         arrange();
@@ -467,6 +480,7 @@ void TfrmNewMapFromGeometry::writePreview(const Arranged &arranged)
                       .arg(QDir::toNativeSeparators(folder)));
         return;
     }
+    mPreviewShown = false;
     crmPreview->load(QUrl::fromLocalFile(folder + QStringLiteral("preview.html")));
 }
 

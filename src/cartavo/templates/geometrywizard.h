@@ -78,6 +78,7 @@ private:
     int mPreviewId = 0;
     int mTemplateId = 0;
     bool mFilling = false;
+    bool mPreviewShown = false; // the preview page shows the latest arrangement
 
     QLineEdit *edFile = nullptr;
     QComboBox *cboLayer = nullptr;
