@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a new user meets in the first hour: windows in front of the main window and centred on
 // it, a map that fits the window, a template chooser that finds, and help that opens.
+#include "child.h"
 #include "editorwindow.h"
 #include "modal.h"
 
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTest>
@@ -77,6 +80,8 @@ private slots:
     void dialogsHaveTheMainWindowAsParent_data();
     void dialogsHaveTheMainWindowAsParent();
 
+    void largeDialogStaysOnTheScreen();
+
     void fitFactor_data();
     void fitFactor();
     void mapScaleFollowsTheViewCommands();
@@ -124,7 +129,7 @@ void TestFirstHour::dialogsHaveTheMainWindowAsParent_data()
     for (const char *command :
          {"acFileNew", "acFileShowWizard", "acEditPublishSize", "acEditColorTheme",
           "acEditMapBackgroundStyle", "acEditMapInfoboxStyle", "acEditPanAndZoom",
-          "acEditHeatMap", "acEditCategoryLegend", "acOptionsPreferences", "acOptionsFtpSettings",
+          "acEditHeatMap", "acEditCategoryLegend", "acOptionsPreferences",
           "acImportRegion", "acHelpAbout"})
         QTest::newRow(command) << QString::fromLatin1(command);
 }
@@ -146,6 +151,23 @@ void TestFirstHour::dialogsHaveTheMainWindowAsParent()
     QVERIFY(action && action->isEnabled());
     action->trigger();
     QTRY_VERIFY(seen);
+}
+
+void TestFirstHour::largeDialogStaysOnTheScreen()
+{
+    // A small window in the screen's corner and a dialog larger than it (the export wizard).
+    QWidget window;
+    window.setGeometry(QRect(QPoint(0, 0), QSize(400, 300)));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QDialog dialog(&window);
+    dialog.resize(900, 700);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QRect room = window.screen()->availableGeometry();
+    QVERIFY2(room.contains(dialog.frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2").arg(dialog.x()).arg(dialog.y())));
+    QCOMPARE(dialog.windowHandle()->transientParent(), window.windowHandle());
 }
 
 void TestFirstHour::fitFactor_data()

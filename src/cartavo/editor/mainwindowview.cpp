@@ -18,6 +18,8 @@
 #include <QSplitter>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 constexpr int kSmallestPropertyArea = 120;
 constexpr int kSmallestMapRow = 240;
