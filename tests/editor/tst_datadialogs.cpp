@@ -6,6 +6,7 @@
 #include "child.h"
 #include "context/editorcontext.h"
 #include "editor/mainwindow.h"
+#include "editorwindow.h"
 #include "modal.h"
 #include "visualisation/chartdialogs.h"
 #include "visualisation/grouphighlighthelp.h"
@@ -95,6 +96,8 @@ private:
     QStringList heatMapStatements() const;
     void setHeatValues(const QList<std::pair<int, double>> &values);
 
+    // The shared main-window fixture; the pointers below are its parts.
+    std::unique_ptr<EditorWindow> mEditor;
     QTemporaryDir *mDir = nullptr;
     EditorContext *mContext = nullptr;
     RecordingPageHost *mHost = nullptr;
@@ -103,14 +106,11 @@ private:
 
 void TestDataDialogs::init()
 {
-    mDir = new QTemporaryDir;
-    mContext =
-        new EditorContext(QStringLiteral(PROGRAMDIR), mDir->filePath(QStringLiteral("work")));
-    mContext->setSettingsFile(mDir->filePath(QStringLiteral("CartavoHTML5.ini")));
-    mContext->loadCatalogue();
-    mHost = new RecordingPageHost;
-    mWindow = new TfrmMain(*mContext, mHost);
-    mWindow->setStartWizardShown(true);
+    mEditor = std::make_unique<EditorWindow>();
+    mDir = &mEditor->dir;
+    mContext = &mEditor->context;
+    mHost = mEditor->host;
+    mWindow = mEditor->window.get();
     mWindow->setQuestionAnswerProvider([](const QString &) { return int(QMessageBox::No); });
 }
 
@@ -118,10 +118,7 @@ void TestDataDialogs::cleanup()
 {
     if (mWindow->document())
         mWindow->document()->markSaved();
-    delete mWindow;
-    delete mHost;
-    delete mContext;
-    delete mDir;
+    mEditor.reset();
 }
 
 bool TestDataDialogs::newWorld()

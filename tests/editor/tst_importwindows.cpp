@@ -4,6 +4,7 @@
 // Apply's checks, one undo step), markers by cities and legend entries made from the map.
 #include "editorwindow.h"
 #include "modal.h"
+#include "pictures.h"
 
 #include "import/addcities.h"
 #include "import/datafilechooser.h"

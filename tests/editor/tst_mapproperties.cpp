@@ -4,6 +4,7 @@
 // the View page's zoom switches and view commands, and the pan and zoom dialog.
 #include "editorwindow.h"
 #include "modal.h"
+#include "pictures.h"
 
 #include "bridge/statements.h"
 #include "document/commands/usermapcommands.h"

@@ -4,6 +4,7 @@
 // run, the feature prompts, and the colour pickers above the map.
 #include "editorwindow.h"
 #include "modal.h"
+#include "pictures.h"
 
 #include "bridge/statements.h"
 #include "editor/elementaccordion.h"
