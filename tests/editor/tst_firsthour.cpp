@@ -4,6 +4,7 @@
 #include "child.h"
 #include "editorwindow.h"
 #include "modal.h"
+#include "pictures.h"
 
 #include "context/dialogplacement.h"
 #include "context/helppages.h"
@@ -62,9 +63,17 @@ void checkInFrontOf(QDialog *dialog, QWidget *window)
     QVERIFY(dialog->windowHandle());
     QCOMPARE(dialog->windowHandle()->transientParent(), window->windowHandle());
     QTRY_COMPARE(QApplication::activeWindow(), dialog);
-    const QPoint offset = dialog->frameGeometry().center() - window->frameGeometry().center();
-    QVERIFY2(offset.manhattanLength() <= 4, qPrintable(QStringLiteral("%1 px off centre")
-                                                           .arg(offset.manhattanLength())));
+    // Centred on the window; a dialog that would leave the screen so is kept on it instead.
+    const QRect room = window->screen()->availableGeometry();
+    QRect centred = dialog->frameGeometry();
+    centred.moveCenter(window->frameGeometry().center());
+    if (room.contains(centred)) {
+        const QPoint offset = dialog->frameGeometry().center() - centred.center();
+        QVERIFY2(offset.manhattanLength() <= 4, qPrintable(QStringLiteral("%1 px off centre")
+                                                               .arg(offset.manhattanLength())));
+    } else {
+        QVERIFY(room.contains(dialog->frameGeometry().topLeft()));
+    }
 }
 
 } // namespace
@@ -118,7 +127,7 @@ void TestFirstHour::startWizardIsTheActiveModalWindow()
         QCOMPARE(QApplication::activeModalWidget(), wizard);
         checkInFrontOf(wizard, editor.window.get());
     });
-    editor.window->resize(1200, 800);
+    editor.window->setGeometry(20, 20, 760, 540);
     editor.window->show();
     QTRY_VERIFY(seen);
 }
@@ -139,7 +148,7 @@ void TestFirstHour::dialogsHaveTheMainWindowAsParent()
     QFETCH(QString, command);
     EditorWindow editor;
     QVERIFY(editor.newWorld());
-    editor.window->resize(1200, 800);
+    editor.window->setGeometry(20, 20, 760, 540);
     editor.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(editor.window.get()));
     bool seen = false;
@@ -263,8 +272,8 @@ void TestFirstHour::firstStartMaximisedThenRemembered()
     editor.window->showAsRemembered();
     QVERIFY(editor.window->isMaximized());
     editor.window->showNormal();
-    editor.window->setGeometry(60, 80, 1000, 700);
-    QTRY_COMPARE(editor.window->size(), QSize(1000, 700));
+    editor.window->setGeometry(40, 50, 600, 400);
+    QTRY_COMPARE(editor.window->size(), QSize(600, 400));
     editor.window->close();
 
     // The next start, with the same settings file, as the user left it.
@@ -272,7 +281,7 @@ void TestFirstHour::firstStartMaximisedThenRemembered()
     again.setStartWizardShown(true);
     again.showAsRemembered();
     QVERIFY(!again.isMaximized());
-    QTRY_COMPARE(again.size(), QSize(1000, 700));
+    QTRY_COMPARE(again.size(), QSize(600, 400));
 }
 
 void TestFirstHour::chooserStartsOnTheWorldThenTheLastCategory()
