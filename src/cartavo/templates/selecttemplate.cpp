@@ -290,6 +290,10 @@ void TfrmSelectTemplate::setThumbView(bool thumbs)
     mTemplates->setIconSize(thumbs ? kThumbSize : QSize(0, 0));
     mTemplates->setGridSize(thumbs ? QSize(170, 150) : QSize());
     mTemplates->setSpacing(thumbs ? 6 : 1);
+    // Thumbnails wrap their captions inside the grid cell. A list row is as tall as its lines:
+    // wrapping there would draw more lines than the row was measured for, over the next row.
+    mTemplates->setWordWrap(thumbs);
+    mTemplates->setTextElideMode(thumbs ? Qt::ElideRight : Qt::ElideMiddle);
 }
 
 void TfrmSelectTemplate::searchChanged(const QString &text)
