@@ -1065,7 +1065,7 @@ void TestImportWindows::legendWindowAddsOneStep()
     const TcvMapLegendItem *legend = document->userMap().map.maplegend.Find(legendId);
     QCOMPARE(legend->items.Count(), 2);
     QCOMPARE(legend->items.Items(1)->image, "mapicons/icon009.svg");
-    QCOMPARE(legend->items.Items(1)->text, "item 2");
+    QCOMPARE(legend->items.Items(1)->text, "icon009");
     QCOMPARE(mEditor->questions, QStringList{"1 items added to map legend."});
     QCOMPARE(page->entryRow(), 1);
     QCOMPARE(mEditor->undoStack()->count(), 2);
