@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Time from starting the editor to a drawn map. Each run is a fresh process (so the browser
 // runtime starts cold, as for a user): the child makes the main window, starts a World project
-// and reports when the page shows its regions; the parent times it from the process start.
+// and reports when the page has painted the drawn map; the parent times it from the process
+// start.
 #include "bridge/webpagehost.h"
 #include "context/editorcontext.h"
 #include "editor/mainwindow.h"
@@ -36,7 +37,12 @@ int runChild(int argc, char *argv[], int templateId)
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
         view->page()->runJavaScript(
-            QStringLiteral("!!document.querySelector('.ctv5-root .ctv5-region')"),
+            // Drawn means painted: once the view has its transform (the last step of drawing),
+            // two animation frames later the map is on the screen.
+            QStringLiteral("window.ctv5Painted || (!!document.querySelector('.ctv5-root "
+                           ".ctv5-zoom[transform]') && !window.ctv5Painting && "
+                           "(window.ctv5Painting = requestAnimationFrame(() => "
+                           "requestAnimationFrame(() => { window.ctv5Painted = true; })), false))"),
             [&](const QVariant &drawn) {
                 if (!drawn.toBool())
                     return;

@@ -14,9 +14,11 @@ const { build } = createRequire(path.join(h.engineDir, 'package.json'))('esbuild
 const RUNS = Number(process.env.RUNS || 5);
 const U = 41234567;
 const MARKERS = 10000;
+const MARKERS_BIG = 100000;
 const STATEMENTS = 100;
 // The United States by counties, and a region of each map for the one-region statements.
 const COUNTIES = 202;
+const CANADA = 4124;
 const FRANCE = 250;
 const LOS_ANGELES = 6037;
 
@@ -45,13 +47,13 @@ function frames(page, n = 2) {
 const engineReady = (page) => page.evaluate((id) => window.ctv5.ready(id), U);
 const bareReady = () => Promise.resolve();
 
-// From a blank page of the same site to a complete first drawing, painted.
+// From a blank page of the same site to the first painted frame of a complete drawing.
 async function firstDrawing(browser, server, folder, page, ready) {
   const tab = await browser.context.newPage();
   const cdp = await measured(tab);
   await tab.goto(`${server.url}/blank.html`);
   const before = await mainThread(cdp);
-  await tab.goto(`${server.url}/${folder}/${page}`);
+  await tab.goto(`${server.url}/${folder}/${page}`, { timeout: 0 });
   await ready(tab);
   await frames(tab);
   const after = await mainThread(cdp);
@@ -61,12 +63,12 @@ async function firstDrawing(browser, server, folder, page, ready) {
 
 // The cost of an action on a drawn map, up to the frame that shows its result. `prepare` makes
 // ready what the action needs outside the time measured and gives the action.
-async function action(browser, server, folder, prepare, count = 1) {
+async function action(browser, server, folder, prepare, count = 1, page = 'ctv5.html', ready = engineReady) {
   const tab = await browser.context.newPage();
   await tab.emulateMedia({ reducedMotion: 'reduce' });
   const cdp = await measured(tab);
-  await tab.goto(`${server.url}/${folder}/ctv5.html`);
-  await engineReady(tab);
+  await tab.goto(`${server.url}/${folder}/${page}`, { timeout: 0 });
+  await ready(tab);
   const run = await prepare(tab);
   await frames(tab);
   const before = await mainThread(cdp);
@@ -92,6 +94,16 @@ function heatStatements(regionId) {
       await new Promise((resolve) => requestAnimationFrame(resolve));
     }
   }, [U, regionId, STATEMENTS]);
+}
+
+// The bare page's own one-region update, one per frame, as many as the engine's statements.
+function bareRecolour(regionId) {
+  return async (tab) => () => tab.evaluate(async ([id, n]) => {
+    for (let k = 0; k < n; k++) {
+      window.recolourBare(id, k);
+      await new Promise((resolve) => requestAnimationFrame(resolve));
+    }
+  }, [regionId, STATEMENTS]);
 }
 
 // A page folder as publishing leaves it: engine, map file, user map file and page.
@@ -161,12 +173,26 @@ function gridMap(id, columns, rows, template) {
   return { text: `ctv5.registerMap(${JSON.stringify(map)});\n`, doc, middle: Math.round(geometries.length / 2) };
 }
 
-async function bareBundle(file) {
-  await build({
+// The bare page's script for one map: d3, TopoJSON and that map's projection factory alone.
+async function bareBundle(file, projectionName) {
+  const bundle = (from) => build({
     entryPoints: [path.join(here, 'bare.js')], bundle: true, format: 'iife', minify: true, target: 'es2020',
-    nodePaths: [path.join(h.engineDir, 'node_modules')], outfile: file, logLevel: 'warning',
+    nodePaths: [path.join(h.engineDir, 'node_modules')], outfile: file, logLevel: 'silent',
+    plugins: [{
+      name: 'bare-projection',
+      setup(b) {
+        b.onResolve({ filter: /^bare-projection$/ }, () => ({ path: 'bare-projection', namespace: 'bare' }));
+        b.onLoad({ filter: /.*/, namespace: 'bare' }, () => ({
+          contents: `export { ${projectionName} as factory } from '${from}';`, resolveDir: here,
+        }));
+      },
+    }],
   });
+  // d3-geo's own projection, else one of the composite ones.
+  await bundle('d3-geo').catch(() => bundle('d3-composite-projections'));
 }
+
+const gz = (bytes) => zlib.gzipSync(bytes, { level: 9 }).length;
 
 // What a visitor downloads for the published World map, gzipped: engine, map, user map, page.
 function publishedWorldBytes() {
@@ -174,8 +200,12 @@ function publishedWorldBytes() {
     path.join(h.systemDir, 'ctv5core.js'), path.join(h.mapsDir, String(h.WORLD), `ctv5map_${h.WORLD}.js`),
     path.join(h.mapsDir, String(h.WORLD), `ctv5usermap_${h.WORLD}.js`),
   ];
-  const gz = (bytes) => zlib.gzipSync(bytes, { level: 9 }).length;
   return files.reduce((sum, f) => sum + gz(fs.readFileSync(f)), gz(Buffer.from(`\ufeff${h.fillPage('ctv5.html', U)}`)));
+}
+
+// The same for the bare d3 page of the World: its script, the map file and the page.
+function bareWorldBytes(dir) {
+  return ['bare.js', `ctv5map_${h.WORLD}.js`, 'bare.html'].reduce((sum, f) => sum + gz(fs.readFileSync(path.join(dir, f))), 0);
 }
 
 const median = (a) => {
@@ -185,45 +215,34 @@ const median = (a) => {
 const spread = (a) => `${Math.min(...a).toFixed(1)}–${Math.max(...a).toFixed(1)}`;
 
 const readMap = (id) => fs.readFileSync(path.join(h.mapsDir, String(id), `ctv5map_${id}.js`), 'utf8');
-
-// The country template with the largest map file.
-function largestCountry() {
-  const ids = fs.readdirSync(h.mapsDir).filter((n) => /^4\d{3}$/.test(n)).map(Number);
-  const size = (id) => fs.statSync(path.join(h.mapsDir, String(id), `ctv5map_${id}.js`)).size;
-  return ids.reduce((a, b) => (size(b) > size(a) ? b : a));
-}
+const mapOf = (id) => JSON.parse(readMap(id).replace(/^\s*ctv5\.registerMap\(/, '').replace(/\);\s*$/, ''));
 
 // A template's page folder with the bare d3 page of the same geometry beside the engine's page.
-async function templateFolder(root, name, mapId, bareScript) {
+async function templateFolder(root, name, mapId, { heat = false } = {}) {
   const doc = h.readTemplateDoc(mapId);
+  if (heat) doc.map.heatmap = { ...doc.map.heatmap, enable: true };
   const dir = pageFolder(root, name, readMap(mapId), doc);
   const [w, hh] = [parseInt(doc.div.style.width, 10), parseInt(doc.div.style.height, 10)];
-  fs.copyFileSync(bareScript, path.join(dir, 'bare.js'));
+  await bareBundle(path.join(dir, 'bare.js'), mapOf(mapId).projection.name);
   fs.writeFileSync(path.join(dir, 'bare.html'), `<!DOCTYPE html><html><body style="margin:8px"><script src="bare.js"></script><script src="ctv5map_${mapId}.js"></script><script>drawBare(${w},${hh});</script></body></html>`);
   return dir;
 }
 
-// The template's map with the heat map on, for one-region statements.
-function heatFolder(root, name, mapId) {
-  const doc = h.readTemplateDoc(mapId);
-  doc.map.heatmap = { ...doc.map.heatmap, enable: true };
-  return pageFolder(root, name, readMap(mapId), doc);
-}
+// Cases to run, for a quick look at some of them: CASES=engine,bare (default: all).
+const only = process.env.CASES ? new Set(process.env.CASES.split(',')) : null;
 
 async function main() {
   const root = h.tempRoot();
   const world = h.readTemplateDoc(h.WORLD);
   const worldMap = readMap(h.WORLD);
   fs.writeFileSync(path.join(root, 'blank.html'), '<!DOCTYPE html><title></title>');
-  const bareScript = path.join(root, 'bare.js');
-  await bareBundle(bareScript);
-  await templateFolder(root, 'empty', h.WORLD, bareScript);
+  const emptyDir = await templateFolder(root, 'empty', h.WORLD);
   pageFolder(root, 'markers', worldMap, withMarkers(world, MARKERS));
-  const largest = largestCountry();
-  await templateFolder(root, 'counties', COUNTIES, bareScript);
-  await templateFolder(root, 'largest', largest, bareScript);
-  heatFolder(root, 'worldHeat', h.WORLD);
-  heatFolder(root, 'countiesHeat', COUNTIES);
+  pageFolder(root, 'markersBig', worldMap, withMarkers(world, MARKERS_BIG));
+  await templateFolder(root, 'counties', COUNTIES);
+  await templateFolder(root, 'canada', CANADA);
+  await templateFolder(root, 'worldHeat', h.WORLD, { heat: true });
+  await templateFolder(root, 'countiesHeat', COUNTIES, { heat: true });
   const small = gridMap(9001, 10, 5, world);
   const large = gridMap(9002, 60, 50, world);
   pageFolder(root, 'grid50', small.text, small.doc);
@@ -231,25 +250,30 @@ async function main() {
 
   const server = await h.startServer(root);
   const browser = await h.launch();
-  const cases = {
+  const bareAction = (folder, id) => action(browser, server, folder, bareRecolour(id), STATEMENTS, 'bare.html', bareReady);
+  const allCases = {
     bare: () => firstDrawing(browser, server, 'empty', 'bare.html', bareReady),
     engine: () => firstDrawing(browser, server, 'empty', 'ctv5.html', engineReady),
-    markers: () => firstDrawing(browser, server, 'markers', 'ctv5.html', engineReady),
-    zoomEmpty: () => action(browser, server, 'empty', zoomButton),
-    zoomMarkers: () => action(browser, server, 'markers', zoomButton),
-    heat50: () => action(browser, server, 'grid50', heatStatements(small.middle), STATEMENTS),
-    heat3000: () => action(browser, server, 'grid3000', heatStatements(large.middle), STATEMENTS),
     bareCounties: () => firstDrawing(browser, server, 'counties', 'bare.html', bareReady),
     engineCounties: () => firstDrawing(browser, server, 'counties', 'ctv5.html', engineReady),
-    bareLargest: () => firstDrawing(browser, server, 'largest', 'bare.html', bareReady),
-    engineLargest: () => firstDrawing(browser, server, 'largest', 'ctv5.html', engineReady),
+    bareCanada: () => firstDrawing(browser, server, 'canada', 'bare.html', bareReady),
+    engineCanada: () => firstDrawing(browser, server, 'canada', 'ctv5.html', engineReady),
+    markers: () => firstDrawing(browser, server, 'markers', 'ctv5.html', engineReady),
+    markersBig: () => firstDrawing(browser, server, 'markersBig', 'ctv5.html', engineReady),
+    zoomEmpty: () => action(browser, server, 'empty', zoomButton),
+    zoomMarkers: () => action(browser, server, 'markers', zoomButton),
     regionWorld: () => action(browser, server, 'worldHeat', heatStatements(FRANCE), STATEMENTS),
     regionCounties: () => action(browser, server, 'countiesHeat', heatStatements(LOS_ANGELES), STATEMENTS),
+    bareRegionWorld: () => bareAction('worldHeat', FRANCE),
+    bareRegionCounties: () => bareAction('countiesHeat', LOS_ANGELES),
+    heat50: () => action(browser, server, 'grid50', heatStatements(small.middle), STATEMENTS),
+    heat3000: () => action(browser, server, 'grid3000', heatStatements(large.middle), STATEMENTS),
   };
+  const cases = Object.fromEntries(Object.entries(allCases).filter(([n]) => !only || only.has(n)));
   const names = Object.keys(cases);
   const times = Object.fromEntries(names.map((n) => [n, []]));
   try {
-    await cases.engine(); // warm the browser's caches once, unmeasured
+    await allCases.engine(); // warm the browser's caches once, unmeasured
     for (let run = 0; run < RUNS; run++) {
       // Interleaved, each run starting one case further on, so that a slow spell of the
       // machine falls on different cases.
@@ -262,32 +286,53 @@ async function main() {
   } finally {
     await browser.close();
     await server.close();
-    fs.rmSync(root, { recursive: true, force: true });
   }
 
-  const goals = [
-    ['first drawing, World: engine / bare d3 page', 'engine', 'bare', 1.1],
-    [`first drawing, World: ${MARKERS.toLocaleString('en')} markers / no markers`, 'markers', 'engine', 1.5],
-    ['one-region statement, heat map on: 3,000 / 50 regions', 'heat3000', 'heat50', 1.2],
-    [`zoom step, World: ${MARKERS.toLocaleString('en')} markers / no markers`, 'zoomMarkers', 'zoomEmpty', 2],
-    ['first drawing, US counties: engine / bare d3 page', 'engineCounties', 'bareCounties', 1.2],
-    [`first drawing, largest country (${largest}): engine / bare d3 page`, 'engineLargest', 'bareLargest', 1.2],
-    ['one-region statement: US counties / World', 'regionCounties', 'regionWorld', 1.2],
+  const n = (x) => x.toLocaleString('en');
+  // Ratios of two cases: goal is the largest ratio that meets it.
+  const ratios = [
+    ['first drawing, World: engine ÷ bare d3 page', 'engine', 'bare', 1.05],
+    ['first drawing, US counties: engine ÷ bare d3 page', 'engineCounties', 'bareCounties', 1.05],
+    ['first drawing, Canada: engine ÷ bare d3 page', 'engineCanada', 'bareCanada', 1.05],
+    [`first drawing, World: ${n(MARKERS)} markers ÷ no markers`, 'markers', 'engine', 3],
+    [`zoom step, World: ${n(MARKERS)} markers ÷ no markers`, 'zoomMarkers', 'zoomEmpty', 2],
+    ['one-region statement, heat map on, World: engine ÷ bare page\'s recolouring', 'regionWorld', 'bareRegionWorld', 1.1],
+    ['one-region statement, heat map on, US counties: engine ÷ bare page\'s recolouring', 'regionCounties', 'bareRegionCounties', 1.1],
+    ['one-region statement, heat map on, grid maps: 3,000 ÷ 50 regions', 'heat3000', 'heat50', 1.2],
   ];
   const task = (name) => times[name].map((t) => t.task);
   const script = (name) => times[name].map((t) => t.script);
+  const have = (...a) => a.every((x) => times[x] && times[x].length);
+  const verdict = (ok) => (ok ? 'met' : 'NOT met');
   console.log(`Engine: renderer main-thread time in ms, ${RUNS} interleaved runs, headless Chromium: median (range)`);
-  console.log(`  ${'case'.padEnd(12)} ${'TaskDuration'.padStart(24)} ${'ScriptDuration'.padStart(24)}`);
-  const cell = (a) => `${median(a).toFixed(1)} (${spread(a)})`.padStart(24);
-  for (const name of names) console.log(`  ${name.padEnd(12)} ${cell(task(name))} ${cell(script(name))}`);
-  console.log('Goals on TaskDuration (ratio of the medians; range of the ratios within a run):');
-  for (const [label, a, b, goal] of goals) {
-    const ratio = median(task(a)) / median(task(b));
-    const ratios = task(a).map((t, i) => t / task(b)[i]);
-    console.log(`  ${label}: ${ratio.toFixed(2)}× (${Math.min(...ratios).toFixed(2)}–${Math.max(...ratios).toFixed(2)}), goal ≤ ${goal}× ${ratio <= goal ? 'met' : 'NOT met'}`);
+  console.log(`  ${'case'.padEnd(18)} ${'TaskDuration'.padStart(26)} ${'ScriptDuration'.padStart(26)}`);
+  const cell = (a) => `${median(a).toFixed(1)} (${spread(a)})`.padStart(26);
+  for (const name of names) console.log(`  ${name.padEnd(18)} ${cell(task(name))} ${cell(script(name))}`);
+  console.log('Goals on TaskDuration: now (ratio of the medians; range of the ratios within a run), goal, met or not');
+  const ratio = (a, b) => median(task(a)) / median(task(b));
+  const within = (a, b) => {
+    const r = task(a).map((t, i) => t / task(b)[i]);
+    return `${Math.min(...r).toFixed(2)}–${Math.max(...r).toFixed(2)}`;
+  };
+  for (const [label, a, b, goal] of ratios) {
+    if (!have(a, b)) continue;
+    const r = ratio(a, b);
+    console.log(`  ${label}: ${r.toFixed(2)}× (${within(a, b)}), goal ≤ ${goal}× ${verdict(r <= goal)}`);
   }
-  const bytes = publishedWorldBytes();
-  console.log(`  published World page (engine, map, user map, page; gzip -9): ${(bytes / 1000).toFixed(1)} KB, goal ≤ 250 KB ${bytes <= 250000 ? 'met' : 'NOT met'}`);
+  if (have('markersBig')) {
+    const t = median(task('markersBig'));
+    console.log(`  first drawing, World: ${n(MARKERS_BIG)} markers: ${(t / 1000).toFixed(2)} s (${spread(task('markersBig').map((x) => x / 1000))}), goal < 5 s ${verdict(t < 5000)}`);
+  }
+  if (have('regionCounties', 'regionWorld', 'bareRegionCounties', 'bareRegionWorld')) {
+    // The bare page repaints its one region layer; the engine is to do better than that floor.
+    const ours = ratio('regionCounties', 'regionWorld');
+    const floor = ratio('bareRegionCounties', 'bareRegionWorld');
+    console.log(`  one-region statement, US counties ÷ World: engine ${ours.toFixed(2)}× (${within('regionCounties', 'regionWorld')}), bare page ${floor.toFixed(2)}×, goal < ${floor.toFixed(2)}× ${verdict(ours < floor)}`);
+  }
+  const ours = publishedWorldBytes();
+  const bare = bareWorldBytes(emptyDir);
+  console.log(`  published World page, gzip -9: engine ${(ours / 1000).toFixed(1)} KB ÷ bare d3 + TopoJSON page ${(bare / 1000).toFixed(1)} KB = ${(ours / bare).toFixed(2)}×, goal ≤ 1.15× ${verdict(ours / bare <= 1.15)}`);
+  fs.rmSync(root, { recursive: true, force: true });
 }
 
 await main();

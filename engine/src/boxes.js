@@ -235,6 +235,7 @@ export class Boxes {
 
   applyCategories() {
     for (const kind of OVERLAY_KINDS) for (const id of this.v.overlays.elements[kind].keys()) this.applyCategoryTo(kind, id);
+    if (this.v.overlays.canvas) this.v.overlays.canvas.schedule();
     for (const id of this.legends.keys()) this.applyCategoryTo('maplegend', id);
   }
 

@@ -122,6 +122,8 @@ export class Navigation {
   }
 
   onZoomEnd() {
+    // The marker canvas followed the gesture as a picture: now it draws what is in view.
+    if (this.v.overlays.canvas) this.v.overlays.canvas.redraw();
     if (this.quiet) return;
     const key = this.viewKey();
     if (key === this.reported) return;

@@ -4,6 +4,7 @@
 // layer that spans the map, shapes are drawn in map units with strokes that do not scale.
 import { KINDS, OVERLAY_KINDS } from './kinds.js';
 import { num, int, str, color, obj, svg, setAttrs, parsePoints, clamp01, round, followable } from './util.js';
+import { MarkerCanvas, CANVAS_FROM } from './markercanvas.js';
 
 // The pin drawn when a marker has no icon or its icon cannot be loaded, in a 16 by 20 box:
 // absolute points only, so it is scaled into place without a transform of its own, which
@@ -18,7 +19,7 @@ const PIN = [
 // Markers mostly share one icon size: each size's outline is worked out once.
 const pinPaths = new Map();
 
-function pinPath(x, y, w, h) {
+export function pinPath(x, y, w, h) {
   const key = `${x} ${y} ${w} ${h}`;
   let d = pinPaths.get(key);
   if (!d) {
@@ -26,6 +27,33 @@ function pinPath(x, y, w, h) {
     if (pinPaths.size < 100) pinPaths.set(key, d);
   }
   return d;
+}
+
+// Where a marker's icon and label go, relative to its point, in pixels: the SVG drawing and the
+// canvas layer of large marker sets share it.
+export function markerLayout(item, resolve) {
+  const icon = obj(item.icon);
+  const w = Math.max(0, num(icon.width, 16));
+  const h = Math.max(0, num(icon.height, 16));
+  const ax = num(icon.anchorx, -w / 2);
+  const ay = num(icon.anchory, -h / 2);
+  const path = str(icon.path).trim();
+  const l = obj(item.label);
+  const text = str(l.text);
+  let label = null;
+  if (text) {
+    const pos = str(l.position, 'right').toLowerCase();
+    let x = ax + w + 4;
+    let y = ay + h / 2;
+    let anchor = 'start';
+    let baseline = 'central';
+    if (pos === 'left') { x = ax - 4; anchor = 'end'; }
+    else if (pos === 'top') { x = ax + w / 2; y = ay - 4; anchor = 'middle'; baseline = 'text-after-edge'; }
+    else if (pos === 'bottom') { x = ax + w / 2; y = ay + h + 4; anchor = 'middle'; baseline = 'text-before-edge'; }
+    else if (pos === 'center') { x = ax + w / 2; anchor = 'middle'; }
+    label = { text, x: x + num(l.offsetX), y: y + num(l.offsetY), anchor, baseline, style: l.style };
+  }
+  return { w, h, ax, ay, url: path ? resolve(path) : '', label };
 }
 
 export function textStyleAttrs(style) {
@@ -60,8 +88,13 @@ export class Overlays {
   }
 
   drawAll() {
+    const v = this.v;
+    // Large marker sets go on a canvas; a page made for capturing the map keeps every marker
+    // an SVG element, since the SVG export copies them.
+    const capture = v.container.getAttribute('data-ctv5-capture') === 'true';
+    if (!capture && Object.keys(v.m.marker).length >= CANVAS_FROM && canDrawCanvas()) this.canvas = new MarkerCanvas(v, this);
     for (const kind of OVERLAY_KINDS) {
-      for (const id of Object.keys(this.v.m[kind])) this.draw(kind, int(id));
+      for (const id of Object.keys(v.m[kind])) this.draw(kind, int(id));
     }
   }
 
@@ -75,6 +108,11 @@ export class Overlays {
   }
 
   remove(kind, id) {
+    if (kind === 'marker' && this.canvas) this.canvas.delete(id);
+    this.removeDom(kind, id);
+  }
+
+  removeDom(kind, id) {
     const e = this.elements[kind].get(id);
     if (e) {
       e.g.remove();
@@ -85,8 +123,22 @@ export class Overlays {
     this.v.tools.forget(kind, id);
   }
 
-  // (Re)builds one element's nodes from the document.
+  // (Re)draws one element from the document.
   draw(kind, id) {
+    if (kind === 'marker' && this.canvas) this.canvas.set(id);
+    else this.drawDom(kind, id);
+  }
+
+  // An element of the marker canvas that nobody works with any more: only its SVG goes.
+  dropDom(kind, id) {
+    const e = this.elements[kind].get(id);
+    if (!e) return;
+    e.g.remove();
+    this.elements[kind].delete(id);
+  }
+
+  // (Re)builds one element's nodes from the document.
+  drawDom(kind, id) {
     const v = this.v;
     if (!v.drawn) return;
     const old = this.elements[kind].get(id);
@@ -103,11 +155,11 @@ export class Overlays {
     // old place, a new one goes last unless an element with a larger id exists.
     if (old) {
       old.g.replaceWith(g);
-      this.remove(kind, id);
+      this.removeDom(kind, id);
     } else v.layers[row.layer].insertBefore(g, id > this.above[kind] ? null : this.successor(kind, id));
     this.above[kind] = Math.max(this.above[kind], id);
     this.elements[kind].set(id, e);
-    this.place(kind, id);
+    this.placeDom(kind, id);
     v.boxes.applyCategoryTo(kind, id);
     v.tools.redrawIfSelected(kind, id);
   }
@@ -133,41 +185,23 @@ export class Overlays {
   }
 
   buildMarker(e, item) {
-    const icon = obj(item.icon);
-    const w = Math.max(0, num(icon.width, 16));
-    const h = Math.max(0, num(icon.height, 16));
-    const ax = num(icon.anchorx, -w / 2);
-    const ay = num(icon.anchory, -h / 2);
-    const path = str(icon.path).trim();
+    const { w, h, ax, ay, url, label } = markerLayout(item, (u) => this.v.resolveUrl(u));
     const pin = () => svg('path', { d: pinPath(ax, ay, w, h), fill: '#D93025', stroke: '#FFFFFF', 'stroke-width': 1 });
-    if (path) {
-      const img = svg('image', { x: ax, y: ay, width: w, height: h, href: this.v.resolveUrl(path), preserveAspectRatio: 'xMidYMid meet' }, e.g);
+    if (url) {
+      const img = svg('image', { x: ax, y: ay, width: w, height: h, href: url, preserveAspectRatio: 'xMidYMid meet' }, e.g);
       img.addEventListener('error', () => { if (img.parentNode) img.replaceWith(pin()); }, { once: true });
     } else {
       e.g.appendChild(pin());
     }
     // A transparent hit area makes small or transparent icons easy to grab.
     svg('rect', { x: ax, y: ay, width: Math.max(w, 8), height: Math.max(h, 8), fill: 'transparent', class: 'ctv5-hit' }, e.g);
-    const label = obj(item.label);
-    const text = str(label.text);
-    if (text) {
-      const pos = str(label.position, 'right').toLowerCase();
-      const ox = num(label.offsetX);
-      const oy = num(label.offsetY);
-      let x = ax + w + 4;
-      let y = ay + h / 2;
-      let anchor = 'start';
-      let baseline = 'central';
-      if (pos === 'left') { x = ax - 4; anchor = 'end'; }
-      else if (pos === 'top') { x = ax + w / 2; y = ay - 4; anchor = 'middle'; baseline = 'text-after-edge'; }
-      else if (pos === 'bottom') { x = ax + w / 2; y = ay + h + 4; anchor = 'middle'; baseline = 'text-before-edge'; }
-      else if (pos === 'center') { x = ax + w / 2; anchor = 'middle'; }
-      const t = svg('text', { x: x + ox, y: y + oy, 'text-anchor': anchor, 'dominant-baseline': baseline, ...textStyleAttrs(label.style) }, e.g);
-      t.textContent = text;
+    if (label) {
+      const t = svg('text', { x: label.x, y: label.y, 'text-anchor': label.anchor, 'dominant-baseline': label.baseline, ...textStyleAttrs(label.style) }, e.g);
+      t.textContent = label.text;
     }
     e.lat = num(item.lat);
     e.lng = num(item.lng);
-    this.accessible(e, text || str(item.name), true);
+    this.accessible(e, label ? label.text : str(item.name), true);
     if (followable(item.link)) e.g.setAttribute('data-link', '1');
   }
 
@@ -235,6 +269,11 @@ export class Overlays {
   }
 
   place(kind, id) {
+    this.placeDom(kind, id);
+    if (kind === 'marker' && this.canvas) this.canvas.moved(id);
+  }
+
+  placeDom(kind, id) {
     const v = this.v;
     const e = this.elements[kind].get(id);
     if (!e) return;
@@ -312,4 +351,12 @@ function curvePath(pts, f) {
     d += `C${f(c1)} ${f(c2)} ${f(p2)}`;
   }
   return d;
+}
+
+function canDrawCanvas() {
+  try {
+    return !!document.createElement('canvas').getContext('2d');
+  } catch {
+    return false;
+  }
 }

@@ -4,6 +4,28 @@
 import { num, int, bool, str, color, obj, setAttrs, finite2, followable } from './util.js';
 
 const NO_SETTINGS_FILL = '#D8D8D8';
+// Radius in map units (pixels at zoom 1) of the circle around a country too small to see: 4 on
+// a map of the usual 960 pixels' width, less on smaller ones, where it would hide its neighbours.
+const tinyRadius = (width) => Math.min(4, Math.max(1.5, width / 240));
+
+// The circle the map file asks for around a tiny country, as a subpath of the country's own
+// outline, so that it takes the country's colour, clicks and tooltip. It runs clockwise, as d3
+// draws outer rings, so the country inside it stays filled.
+function tinyMark(projection, point, r) {
+  if (!Array.isArray(point)) return '';
+  const p = projection([num(point[0]), num(point[1])]);
+  if (!finite2(p)) return '';
+  const x = Math.round(p[0] * 10) / 10;
+  const y = Math.round(p[1] * 10) / 10;
+  return `M${x + r},${y}A${r},${r},0,1,1,${x - r},${y}A${r},${r},0,1,1,${x + r},${y}Z`;
+}
+
+// The order of localeCompare, without setting up the collation on every comparison.
+const byName = new Intl.Collator();
+
+// Regions per group of the region layer. A region that changes repaints its group, not the
+// thousands of regions of a large map; map files list neighbouring regions together.
+const PART = 200;
 
 export class Regions {
   constructor(view) {
@@ -29,17 +51,27 @@ export class Regions {
     const v = this.v;
     const frag = document.createDocumentFragment();
     const names = obj(v.map.regions);
+    const tiny = obj(v.map.tiny);
+    const radius = tinyRadius(v.w);
+    const split = v.features.length > PART;
+    let part = null;
     for (const f of v.features) {
+      if (split && (!part || part.childNodes.length === PART)) {
+        part = document.createElementNS('http://www.w3.org/2000/svg', 'g');
+        part.setAttribute('class', 'ctv5-region-part');
+        frag.appendChild(part);
+      }
       const id = int(f.id, NaN);
       if (!Number.isFinite(id)) continue;
-      const d = v.pathGen(f);
+      let d = v.pathGen(f);
       if (!d) continue;
+      if (tiny[id]) d += tinyMark(v.projection, tiny[id], radius);
       const p = document.createElementNS('http://www.w3.org/2000/svg', 'path');
       p.setAttribute('d', d);
       p.setAttribute('class', 'ctv5-region');
       p.setAttribute('data-kind', 'geometry');
       p.setAttribute('data-id', String(id));
-      frag.appendChild(p);
+      (part || frag).appendChild(p);
       const info = obj(names[id]);
       this.byId.set(id, { id, path: p, feature: f, name: str(info.name), abbr: str(info.abbr) });
     }
@@ -170,7 +202,7 @@ export class Regions {
   order() {
     const list = [...this.byId.keys()].filter((id) => this.focusable(id));
     const names = new Map(list.map((id) => [id, this.name(id)]));
-    return list.sort((a, b) => names.get(a).localeCompare(names.get(b)) || a - b);
+    return list.sort((a, b) => byName.compare(names.get(a), names.get(b)) || a - b);
   }
 
   setRover(id) {

@@ -75,7 +75,15 @@ export class MapView {
     this.features = feature(map.topology, object).features;
     const pad = num(map.padding, 10);
     this.projection = makeProjection(map.projection);
-    this.projection.fitExtent([[pad, pad], [w - pad, h - pad]], { type: 'FeatureCollection', features: this.features });
+    // Fitting runs every ring through the projection; the map file carries the fit for its
+    // template's box, which most pages keep.
+    const fit = obj(map.fit);
+    const t = fit.translate;
+    if (fit.width === w && fit.height === h && fit.scale > 0 && Array.isArray(t) && finite2(t)) {
+      this.projection.scale(fit.scale).translate(t);
+    } else {
+      this.projection.fitExtent([[pad, pad], [w - pad, h - pad]], { type: 'FeatureCollection', features: this.features });
+    }
     this.main = mainPart(map.projection, this.projection);
     this.pathGen = geoPath(this.projection);
     this.t = zoomIdentity;
@@ -249,6 +257,7 @@ export class MapView {
     for (const g of this.zoomed) g.setAttribute('transform', `translate(${t.x},${t.y}) scale(${t.k})`);
     const box = { x: t.x, y: t.y, width: this.w * t.k, height: this.h * t.k };
     for (const layer of this.pinnedLayers) setAttrs(layer, box);
+    if (this.overlays.canvas) this.overlays.canvas.follow();
   }
 
   // Puts an element of a pinned layer at a point in map units; `keys` name its position.

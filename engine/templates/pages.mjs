@@ -4,8 +4,8 @@
 
 const VIEWPORT = '<meta name="viewport" content="width=device-width, initial-scale=1">\n';
 
-function mapBox(responsive) {
-  return `<div id="ctv5map_%_PROJECT_ID_%"${responsive ? ' data-ctv5-responsive="true"' : ''}></div>`;
+function mapBox(responsive, capture = false) {
+  return `<div id="ctv5map_%_PROJECT_ID_%"${responsive ? ' data-ctv5-responsive="true"' : ''}${capture ? ' data-ctv5-capture="true"' : ''}></div>`;
 }
 
 function page({ head = `${VIEWPORT}<title></title>\n`, style, body }) {
@@ -128,7 +128,7 @@ function capture() {
 html, body { margin: 0; padding: 0; background: #FFFFFF; overflow: hidden; }
 body { padding: 8px; }
 `,
-    body: `${mapBox(false)}\n`,
+    body: `${mapBox(false, true)}\n`,
   });
 }
 

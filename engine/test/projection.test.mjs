@@ -18,8 +18,11 @@ before(async () => {
   dir = h.tempRoot();
   const file = path.join(dir, 'projection.mjs');
   await build({
-    entryPoints: [path.join(h.engineDir, 'src', 'projection.js')], bundle: true, format: 'esm',
-    platform: 'browser', outfile: file, logLevel: 'warning',
+    stdin: {
+      contents: "export * from './src/projection.js'; export { feature } from 'topojson-client';",
+      resolveDir: h.engineDir,
+    },
+    bundle: true, format: 'esm', platform: 'browser', outfile: file, logLevel: 'warning',
   });
   projections = await import(pathToFileURL(file).href);
 });
@@ -46,4 +49,25 @@ test('each inset projection has a main part that agrees with it on the main terr
     assert.ok(Math.hypot(x - mx, y - my) < 1e-6, `${name}: ${[x, y]} against ${[mx, my]}`);
   }
   assert.equal(projections.mainPart({ name: 'geoMercator' }, projections.makeProjection({ name: 'geoMercator' })), null);
+});
+
+// The engine takes a map file's stored fit instead of fitting when the page keeps the
+// template's box: it must be the fit the engine would work out, for every template.
+test('every map file carries the fit of its template\'s box', () => {
+  const unwrap = (text, call) => JSON.parse(text.slice(call.length).replace(/\);\s*$/, ''));
+  for (const name of fs.readdirSync(h.mapsDir)) {
+    const folder = path.join(h.mapsDir, name);
+    const map = unwrap(fs.readFileSync(path.join(folder, `ctv5map_${name}.js`), 'utf8'), 'ctv5.registerMap(');
+    const doc = unwrap(fs.readFileSync(path.join(folder, `ctv5usermap_${name}.js`), 'utf8'), 'ctv5.initUserMap(');
+    const [w, hh] = [parseInt(doc.div.style.width, 10), parseInt(doc.div.style.height, 10)];
+    assert.ok(map.fit, `${name} has no fit`);
+    assert.deepEqual([map.fit.width, map.fit.height], [w, hh], name);
+    const features = projections.feature(map.topology, map.topology.objects[map.object]).features;
+    const p = projections.makeProjection(map.projection)
+      .fitExtent([[map.padding, map.padding], [w - map.padding, hh - map.padding]], { type: 'FeatureCollection', features });
+    assert.ok(Math.abs(p.scale() / map.fit.scale - 1) < 1e-9, `${name}: scale ${p.scale()} against ${map.fit.scale}`);
+    for (let i = 0; i < 2; i++) {
+      assert.ok(Math.abs(p.translate()[i] - map.fit.translate[i]) < 1e-6, `${name}: ${p.translate()} against ${map.fit.translate}`);
+    }
+  }
 });

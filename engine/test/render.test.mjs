@@ -31,6 +31,32 @@ test('both templates draw every region of their map without script errors', asyn
   }
 });
 
+// The map file's stored fit serves its template's box only: any other box is fitted anew.
+test('a map box of the template\'s size and one of another size are both filled by the map', async () => {
+  const own = h.readTemplateDoc(h.WORLD).div.style;
+  for (const [w, hh] of [[parseInt(own.width, 10), parseInt(own.height, 10)], [600, 450]]) {
+    const dir = `fit${w}`;
+    const doc = h.readTemplateDoc(h.WORLD);
+    doc.div.style.width = `${w}px`;
+    doc.div.style.height = `${hh}px`;
+    doc.map.zoom = 1;
+    delete doc.map.zoom_setting.editing;
+    h.makePageFolder(root, { mapId: h.WORLD, name: dir, doc });
+    const { page, errors } = await h.openMap(browser.context, `${server.url}/${dir}/ctv5.html`);
+    const box = await page.evaluate(() => {
+      const b = document.querySelector('.ctv5-regions').getBBox();
+      return [b.x, b.y, b.x + b.width, b.y + b.height];
+    });
+    // Fitted within the padding of 10 on both sides of one axis, inside it on the other.
+    const [x0, y0, x1, y1] = box;
+    const touches = (a, b, size) => Math.abs(a - 10) < 0.5 && Math.abs(b - (size - 10)) < 0.5;
+    assert.ok(touches(x0, x1, w) || touches(y0, y1, hh), `${w}x${hh}: ${box}`);
+    assert.ok(x0 > 9.5 && y0 > 9.5 && x1 < w - 9.5 && y1 < hh - 9.5, `${w}x${hh}: ${box}`);
+    assert.deepEqual(errors, []);
+    await page.close();
+  }
+});
+
 test('a missing map file is reported in the map box, not as a blank page', async () => {
   const doc = h.readTemplateDoc(h.USA);
   doc.map.id = 999;

@@ -58,17 +58,21 @@ int templates(const QStringList &args)
 
 int packageInstall(const QStringList &args)
 {
-    if (args.isEmpty() || args.size() > 2) {
-        err(QStringLiteral("Usage: cartavo-cli package install FILE.cvt [PROGRAM_FOLDER]"));
+    QStringList files = args;
+    const bool replace = files.removeAll(QStringLiteral("--replace")) > 0;
+    if (files.isEmpty() || files.size() > 2) {
+        err(QStringLiteral(
+            "Usage: cartavo-cli package install FILE.cvt [PROGRAM_FOLDER] [--replace]"));
         return Usage;
     }
-    const QString program = args.size() > 1 ? args[1] : QCoreApplication::applicationDirPath();
+    const QString program = files.size() > 1 ? files[1] : QCoreApplication::applicationDirPath();
     if (!QFileInfo(program).isDir()) {
         err(QStringLiteral("Not a folder: \"%1\"").arg(program));
         return Failure;
     }
     // The package is unpacked and checked in a working folder of this command's own.
-    const QTemporaryDir working;
+    const QTemporaryDir working(
+        ProjectFolders::temporaryWorkingFolderTemplate(QStringLiteral("cartavo-cli")));
     const ProjectFolders folders(program, working.path());
     if (!working.isValid() || !folders.createWorkingFolders()) {
         err(QStringLiteral("Cannot make a temporary working folder"));
@@ -77,12 +81,18 @@ int packageInstall(const QStringList &args)
     const QString listFile = folders.programFolder() + QStringLiteral("installedmap.js");
     TcvInstalledList installed;
     installed.LoadFromFile(listFile);
-    const PackageOutcome outcome = installPackage(args[0], folders, installed);
+    const PackageOutcome outcome = installPackage(
+        files[0], folders, installed, {}, [replace](const QList<int> &) { return replace; });
     if (!outcome) {
         err(outcome.text());
         if (outcome.message != outcome.text())
             err(outcome.message);
-        return outcome.error == PackageError::InvalidPackage ? InvalidProject : Failure;
+        if (outcome.error == PackageError::WouldReplace)
+            err(QStringLiteral("Install it with --replace to replace them."));
+        return outcome.error == PackageError::InvalidPackage ||
+                       outcome.error == PackageError::WouldReplace
+                   ? InvalidProject
+                   : Failure;
     }
     const Result saved = installed.SaveToFile(listFile);
     if (!saved) {
@@ -113,16 +123,22 @@ int datafileShow(const QStringList &args)
                 .arg(args[0]));
         return DataFileFailure;
     }
-    for (const QStringList &row : *grid)
-        outLine(row.join(QLatin1Char('\t')));
+    for (const QStringList &row : *grid) {
+        QStringList cells;
+        for (const QString &cell : row)
+            cells.append(printable(cell));
+        outLine(cells.join(QLatin1Char('\t')));
+    }
     return Ok;
 }
 
 int theme(const QStringList &args)
 {
     int number = 0;
-    if (args.size() != 2 || !parseWholeNumber(args[0], number)) {
-        err(QStringLiteral("Usage: cartavo-cli theme N FILE"));
+    if (args.size() != 2 || !parseWholeNumber(args[0], number) || number < 1 ||
+        number > kColorThemeCount) {
+        err(QStringLiteral("Usage: cartavo-cli theme N FILE (N a colour theme from 1 to %1)")
+                .arg(kColorThemeCount));
         return Usage;
     }
     TcvProject project;
@@ -135,7 +151,6 @@ int theme(const QStringList &args)
         err(result.message());
         return exitCode(result);
     }
-    // Numbers outside the twelve themes leave the map as it was.
     ApplyColorTheme(*project.UserMap, number);
     project.CompactJSON = true;
     out(project.userMapFileContent());

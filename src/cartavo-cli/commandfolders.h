@@ -38,7 +38,9 @@ public:
     }
 
 private:
-    QTemporaryDir mWorking; // before mFolders, which is made from it
+    // Before mFolders, which is made from it.
+    QTemporaryDir mWorking{
+        ProjectFolders::temporaryWorkingFolderTemplate(QStringLiteral("cartavo-cli"))};
     ProjectFolders mFolders{QCoreApplication::applicationDirPath(), mWorking.path()};
 };
 
@@ -47,6 +49,9 @@ inline int reportFailure(const ProjectOutcome &outcome)
     err(outcome.text());
     switch (outcome.error) {
     case ProjectError::InvalidProject:
+        // The reason on a line of its own: which entry or check refused the file.
+        if (!outcome.message.isEmpty())
+            err(outcome.message);
         return InvalidProject;
     case ProjectError::SaveFailed:
         err(outcome.message);

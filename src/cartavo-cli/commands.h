@@ -27,6 +27,9 @@ enum ExitCode {
 void out(const QByteArray &bytes);
 void outLine(const QString &text);
 void err(const QString &text);
+// text with control characters, U+2028 and U+2029 written as a backslash, "u" and four hex
+// digits, so that it stays on one line of output.
+QString printable(const QString &text);
 // Failure when a file cannot be opened, ReadFailure when its content is wrong.
 int exitCode(const Result &result);
 

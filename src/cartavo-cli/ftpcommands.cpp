@@ -45,6 +45,13 @@ int ftpUpload(const QStringList &args)
         err(usage);
         return Usage;
     }
+    // A port that is not one is refused, not quietly taken for 21.
+    bool portOk = false;
+    const int port = parser.value(QStringLiteral("port")).toInt(&portOk, 10);
+    if (!portOk || port < 1 || port > 65535) {
+        err(QStringLiteral("Not a port (1 to 65535): ") + parser.value(QStringLiteral("port")));
+        return Usage;
+    }
     const QString folder = parser.positionalArguments().first();
     if (!QFileInfo(folder).isDir()) {
         err(QStringLiteral("Not a folder: ") + folder);

@@ -95,13 +95,21 @@ int importRegions(const QStringList &args)
     QByteArray bytes;
     if (const Result read = readWholeFile(parsed->data, bytes); !read) {
         err(read.message());
-        return DataFileFailure;
+        return Failure; // a file that cannot be opened, as for every command
     }
     const std::optional<TableRead> table = readTableFile(bytes);
     if (!table) {
         err(QStringLiteral("%1 cannot be read as a table").arg(parsed->data));
         return DataFileFailure;
     }
+    // What the reader had to make of the file, before anything is matched.
+    if (table->unclosedQuoteLine > 0)
+        err(QStringLiteral("line %1: a quote opens a cell and is never closed; the rest of the "
+                           "file was read into that cell")
+                .arg(table->unclosedQuoteLine));
+    for (const int row : table->trimmedRows)
+        err(QStringLiteral("line %1 has more cells than the header; the extra cells were left out")
+                .arg(table->lines.value(row, row + 1)));
     const QStringList &header = table->rows[0];
     JoinRequest request;
     request.keyType = parsed->keyType;

@@ -59,7 +59,7 @@ const QList<Command> &commands()
          QStringLiteral("share FILE.cv5 --server URL [--title TEXT] [--desc TEXT] [--responsive]"),
          Cli::share},
         {{QStringLiteral("package"), QStringLiteral("install")},
-         QStringLiteral("package install FILE.cvt [PROGRAM_FOLDER]"),
+         QStringLiteral("package install FILE.cvt [PROGRAM_FOLDER] [--replace]"),
          Cli::packageInstall},
         {{QStringLiteral("ftp"), QStringLiteral("upload")},
          QStringLiteral("ftp upload FOLDER --host HOST [--port N] [--user NAME] [--dir REMOTE] "
@@ -104,7 +104,8 @@ QString usageText()
         "Exit codes: 0 success, 1 a file that cannot be opened or an element that does not\n"
         "exist, 2 a file that is not what it should be (text that does not parse, a member of\n"
         "the wrong JSON type), 3 a data file that cannot be read (datafile show: not UTF-16\n"
-        "text; import: not a table), 4 a project or package that is not valid, 5 a project\n"
+        "text; import: not a table), 4 a project or package that is not valid (or a package\n"
+        "that would replace installed templates, without --replace), 5 a project\n"
         "that cannot be saved or published, 6 a sharing server that gives no upload id and\n"
         "address or refused files, 7 an FTP connection or server failure (password from\n"
         "CARTAVO_FTP_PASSWORD), 8 no row of the data file matched a region, 64 wrong arguments.\n");

@@ -25,7 +25,7 @@ void infoLine(const char *key, const QString &value)
     QString text = value;
     for (const QChar c : {QLatin1Char('\t'), QLatin1Char('\r'), QLatin1Char('\n')})
         text.replace(c, QLatin1Char(' '));
-    outLine(QLatin1String(key) + QLatin1Char('\t') + text);
+    outLine(QLatin1String(key) + QLatin1Char('\t') + printable(text));
 }
 
 void infoLine(const char *key, int value)

@@ -27,6 +27,23 @@ void outLine(const QString &text)
     out(text.toUtf8() + '\n');
 }
 
+QString printable(const QString &text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // Control characters and the Unicode line and paragraph separators would break or
+        // garble the line a script reads.
+        if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || u == 0x2028 || u == 0x2029)
+            shown += QStringLiteral("\\u") +
+                     QString::number(uint(u), 16).rightJustified(4, QLatin1Char('0')).toUpper();
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 void err(const QString &text)
 {
     const QByteArray bytes = text.toUtf8() + '\n';

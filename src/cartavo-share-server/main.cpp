@@ -2,6 +2,7 @@
 // cartavo-share-server: the sharing service the editor's "Share Interactive Map Instantly..."
 // uploads to. It hands out upload ids, takes the map's files one multipart post at a time and
 // serves them back under an address that holds an unguessable hash.
+#include "boundedserver.h"
 #include "sharestore.h"
 
 #include "share/sharefolder.h"
@@ -24,6 +25,7 @@
 #include <fstream>
 #include <iostream>
 #include <regex>
+#include <set>
 #include <thread>
 #include <unordered_map>
 
@@ -41,16 +43,26 @@ struct Options
     int requestsPerMinute = 1200; // per client address
     int sharesPerHour = 60;       // upload ids per client address
     int cleanupSeconds = 3600;
+    int headSeconds = 10;     // for the request line and headers
+    int requestSeconds = 300; // for a whole request, its body included
+    int workers = 64;
+    std::string templates; // the page templates whose inline scripts pages may run
     bool trustProxy = false;
+    bool help = false;
 };
 
 const char *const kUsage =
     "Usage: cartavo-share-server --root DIR [--listen HOST:PORT] [--public-url URL] [--days N]\n"
     "  [--max-file-mb N] [--max-share-mb N] [--max-files N] [--upload-minutes N]\n"
     "  [--requests-per-minute N] [--shares-per-hour N] [--cleanup-seconds N] [--trust-proxy]\n"
+    "  [--head-seconds N] [--request-seconds N] [--workers N] [--templates DIR]\n"
     "--listen defaults to 127.0.0.1:8080 (port 0 takes a free port); --public-url is the address\n"
     "users reach the server at, by default http://HOST:PORT/. Shares are removed after --days\n"
-    "(default 7). --trust-proxy takes the client address from X-Forwarded-For (behind a proxy).\n";
+    "(default 7). --trust-proxy takes the client address from X-Forwarded-For (behind a proxy).\n"
+    "A request's head must arrive within --head-seconds (default 10) and the whole request\n"
+    "within --request-seconds (default 300); --workers (default 64) requests are served at\n"
+    "once. Shared pages may run only the inline scripts of the page templates in --templates\n"
+    "(default: files/system beside the program).\n";
 
 bool parseNumber(const std::string &text, long long low, long long high, long long &value)
 {
@@ -70,6 +82,10 @@ bool parseOptions(int argc, char **argv, Options &options)
         if (name == "--trust-proxy") {
             options.trustProxy = true;
             continue;
+        }
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+            return true;
         }
         if (i + 1 >= argc)
             return false;
@@ -101,6 +117,14 @@ bool parseOptions(int argc, char **argv, Options &options)
             options.sharesPerHour = int(n);
         } else if (name == "--cleanup-seconds" && parseNumber(value, 1, 86400 * 7, n)) {
             options.cleanupSeconds = int(n);
+        } else if (name == "--head-seconds" && parseNumber(value, 1, 3600, n)) {
+            options.headSeconds = int(n);
+        } else if (name == "--request-seconds" && parseNumber(value, 1, 86400, n)) {
+            options.requestSeconds = int(n);
+        } else if (name == "--workers" && parseNumber(value, 1, 4096, n)) {
+            options.workers = int(n);
+        } else if (name == "--templates") {
+            options.templates = value;
         } else {
             return false;
         }
@@ -175,27 +199,44 @@ std::string contentType(const std::string &path)
     return found == types.end() ? "application/octet-stream" : found->second;
 }
 
-// The map's own files only: scripts from the share (and the page's own inline scripts, named
-// by their hashes), no requests to other sites, no plugins, no forms.
-std::string contentSecurityPolicy(const std::string &body, bool html)
+// The hashes of the inline scripts of the page templates in folder ("'sha256-...'" each).
+// Computed once at start: a page may run the scripts of the program's own templates and
+// nothing that came with an upload.
+std::string templateScriptHashes(const fs::path &folder)
 {
-    std::string scripts = "'self'";
-    if (html) {
-        static const QRegularExpression inlineScript(
-            QStringLiteral("<script(?![^>]*\\bsrc\\s*=)[^>]*>(.*?)</script>"),
-            QRegularExpression::CaseInsensitiveOption |
-                QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression inlineScript(
+        QStringLiteral("<script(?![^>]*\\bsrc\\s*=)[^>]*>(.*?)</script>"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    std::set<std::string> hashes;
+    std::error_code error;
+    for (const auto &entry : fs::directory_iterator(folder, error)) {
+        if (entry.path().extension() != ".html" || !entry.is_regular_file(error))
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string page((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
         auto matches =
-            inlineScript.globalMatch(QString::fromUtf8(body.data(), qsizetype(body.size())));
+            inlineScript.globalMatch(QString::fromUtf8(page.data(), qsizetype(page.size())));
         while (matches.hasNext()) {
             const QByteArray code = matches.next().captured(1).toUtf8();
-            scripts += " 'sha256-" +
-                       QCryptographicHash::hash(code, QCryptographicHash::Sha256)
-                           .toBase64()
-                           .toStdString() +
-                       "'";
+            hashes.insert("'sha256-" +
+                          QCryptographicHash::hash(code, QCryptographicHash::Sha256)
+                              .toBase64()
+                              .toStdString() +
+                          "'");
         }
     }
+    std::string text;
+    for (const std::string &hash : hashes)
+        text += " " + hash;
+    return text;
+}
+
+// The map's own files only: scripts from the share (and the inline scripts of the program's
+// page templates, named by their hashes), no requests to other sites, no plugins, no forms.
+std::string contentSecurityPolicy(const std::string &templateHashes, bool html)
+{
+    const std::string scripts = html ? "'self'" + templateHashes : "'self'";
     return "default-src 'self'; script-src " + scripts +
            "; style-src 'self' 'unsafe-inline'; img-src 'self' data:; media-src 'self'; "
            "font-src 'self' data:; connect-src 'self'; object-src 'none'; base-uri 'none'; "
@@ -253,6 +294,10 @@ int main(int argc, char **argv)
         std::cerr << kUsage;
         return 64;
     }
+    if (options.help) {
+        std::cout << kUsage;
+        return 0;
+    }
     std::error_code error;
     fs::create_directories(options.root, error);
     const fs::path root = fs::canonical(options.root, error);
@@ -262,10 +307,23 @@ int main(int argc, char **argv)
         return 1;
     }
     ShareStore store(root, options.limits);
+    // Parts of files that a stopped server was writing hold no file and count for nothing.
+    store.removeLeftovers();
+    fs::path templates = options.templates;
+    if (templates.empty())
+        templates = fs::canonical("/proc/self/exe", error).parent_path() / "files" / "system";
+    const std::string templateHashes = templateScriptHashes(templates);
+    if (templateHashes.empty())
+        std::cerr << "No inline scripts in the page templates of " << templates
+                  << ": shared pages run only their script files\n";
     RateLimiter requests(options.requestsPerMinute, std::chrono::seconds(60));
     RateLimiter shares(options.sharesPerHour, std::chrono::seconds(3600));
 
-    httplib::Server server;
+    BoundedServer server(options.headSeconds, options.requestSeconds);
+    // Enough workers that a few slow clients leave the others served; more wait in the queue.
+    server.new_task_queue = [&] {
+        return new httplib::ThreadPool(size_t(options.workers));
+    };
     // The largest post is one file and its form fields.
     server.set_payload_max_length(options.limits.maxFileBytes + 64 * 1024);
     // Headers and body go out in separate writes: without this each answer waits for the
@@ -284,6 +342,7 @@ int main(int argc, char **argv)
                   << std::endl;
     });
     server.set_pre_routing_handler([&](const httplib::Request &req, httplib::Response &res) {
+        BoundedServer::headRead();
         if (requests.allow(clientAddress(req, options.trustProxy)))
             return httplib::Server::HandlerResponse::Unhandled;
         res.set_header("Retry-After", "60");
@@ -307,11 +366,13 @@ int main(int argc, char **argv)
                          QString::fromStdString(options.publicUrl + "_api/upload/")}});
     });
     server.Post("/_api/upload/?", [&](const httplib::Request &req, httplib::Response &res) {
-        if (!req.has_file("UploadId") || !req.has_file("UploadPath") || !req.has_file("UploadFile"))
-            return refuse(res, 400, "UploadId, UploadPath and UploadFile are needed");
-        const StoreAnswer answer = store.store(req.get_file_value("UploadId").content,
-                                               req.get_file_value("UploadPath").content,
-                                               req.get_file_value("UploadFile").content);
+        if (!req.has_file("UploadId") || !req.has_file("UrlHash") || !req.has_file("UploadPath") ||
+            !req.has_file("UploadFile"))
+            return refuse(res, 400, "UploadId, UrlHash, UploadPath and UploadFile are needed");
+        // The id is in every link and in the log; the hash proves the upload is the sharer's.
+        const StoreAnswer answer = store.store(
+            req.get_file_value("UploadId").content, req.get_file_value("UrlHash").content,
+            req.get_file_value("UploadPath").content, req.get_file_value("UploadFile").content);
         if (answer.status != 200)
             return refuse(res, answer.status, answer.reason);
         jsonReply(res, {{QStringLiteral("ok"), true}});
@@ -329,7 +390,7 @@ int main(int argc, char **argv)
             const std::string type = contentType(*file);
             res.set_header("X-Content-Type-Options", "nosniff");
             res.set_header("Content-Security-Policy",
-                           contentSecurityPolicy(body, type.starts_with("text/html")));
+                           contentSecurityPolicy(templateHashes, type.starts_with("text/html")));
             res.set_header("Cache-Control", "public, max-age=300");
             res.set_content(std::move(body), type.c_str());
         });

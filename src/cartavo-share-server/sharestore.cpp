@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -17,6 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uint64_t kMaxId = (1ull << 53) - 1; // exact in every JSON reader
+constexpr const char *kPartMark = ".part-";
 
 std::int64_t now()
 {
@@ -46,7 +48,7 @@ bool readFile(const fs::path &path, std::string &bytes)
 bool writeFile(const fs::path &path, const std::string &bytes)
 {
     fs::path temporary = path;
-    temporary += ".part-" + randomHash().substr(0, 8);
+    temporary += std::string(kPartMark) + randomHash().substr(0, 8);
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out.write(bytes.data(), std::streamsize(bytes.size())) || !out.flush()) {
@@ -57,9 +59,12 @@ bool writeFile(const fs::path &path, const std::string &bytes)
     }
     std::error_code error;
     fs::rename(temporary, path, error);
-    if (error)
-        fs::remove(temporary, error);
-    return !error;
+    if (error) {
+        std::error_code ignored; // the rename's error is the answer, not the clean-up's
+        fs::remove(temporary, ignored);
+        return false;
+    }
+    return true;
 }
 
 // Constant time, so that timing does not tell how much of a guessed hash was right.
@@ -145,7 +150,7 @@ ShareStore::Share *ShareStore::load(std::uint64_t id)
     std::error_code error;
     for (auto it = fs::recursive_directory_iterator(files, error);
          !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-        if (it->is_regular_file(error)) {
+        if (it->is_regular_file(error) && !isPartName(it->path().filename().string())) {
             share.bytes += it->file_size(error);
             share.paths.insert(fs::relative(it->path(), files, error).generic_string());
         }
@@ -159,8 +164,8 @@ bool ShareStore::isOpenForUploads(const Share &share) const
            now() - share.created <= std::int64_t(mLimits.uploadWindowMinutes) * 60;
 }
 
-StoreAnswer ShareStore::store(const std::string &idText, const std::string &uploadPath,
-                              const std::string &content)
+StoreAnswer ShareStore::store(const std::string &idText, const std::string &hash,
+                              const std::string &uploadPath, const std::string &content)
 {
     const auto id = parseShareId(idText);
     if (!id)
@@ -175,7 +180,8 @@ StoreAnswer ShareStore::store(const std::string &idText, const std::string &uplo
     {
         std::lock_guard lock(mMutex);
         Share *share = load(*id);
-        if (!share)
+        // A wrong hash looks like no share at all, so ids cannot be tried out.
+        if (!share || !sameHash(share->hash, hash))
             return {404, "no such share"};
         if (!isOpenForUploads(*share))
             return {403, "share complete"};
@@ -254,5 +260,32 @@ int ShareStore::cleanUp()
         if (fs::remove_all(entry.path(), error) > 0)
             ++removed;
     }
+    return removed;
+}
+
+bool ShareStore::isPartName(const std::string &fileName)
+{
+    const auto at = fileName.rfind(kPartMark);
+    return at != std::string::npos && fileName.size() - at == std::strlen(kPartMark) + 8;
+}
+
+int ShareStore::removeLeftovers()
+{
+    // A part younger than this may belong to another server of the same root, still writing.
+    const auto oldest = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    int removed = 0;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(mRoot, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        std::error_code fileError;
+        if (!it->is_regular_file(fileError) || it->is_symlink(fileError) ||
+            !isPartName(it->path().filename().string()) ||
+            it->last_write_time(fileError) > oldest || fileError)
+            continue;
+        if (fs::remove(it->path(), fileError))
+            ++removed;
+    }
+    std::lock_guard lock(mMutex);
+    mShares.clear(); // counted again from the folders
     return removed;
 }

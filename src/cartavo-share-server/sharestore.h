@@ -41,14 +41,21 @@ public:
     ShareStore(std::filesystem::path root, StoreLimits limits);
 
     std::optional<NewShare> create();
-    StoreAnswer store(const std::string &idText, const std::string &uploadPath,
-                      const std::string &content);
+    // A file of the share named by id, posted with the share's hash.
+    StoreAnswer store(const std::string &idText, const std::string &hash,
+                      const std::string &uploadPath, const std::string &content);
     // The file of a share when id, hash and path name one; the share takes no more files from
     // the moment it is first viewed.
     std::optional<std::filesystem::path> find(const std::string &idText, const std::string &hash,
                                               const std::string &path);
     // Removes the shares older than the limit's days; returns how many went.
     int cleanUp();
+    // Removes the parts of files that a server stopped in the middle of a write left behind
+    // (older than a day's requests could take); returns how many went.
+    int removeLeftovers();
+
+    // The name a file is written under before it is renamed to its own.
+    static bool isPartName(const std::string &fileName);
 
     const StoreLimits &limits() const { return mLimits; }
 

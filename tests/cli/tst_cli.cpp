@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // cartavo-cli run as a separate process, as scripts use it.
 #include "../project/fixtures.h"
+#include "../project/zipbomb.h"
 #include "clirun.h"
 #include "model/json.h"
 
@@ -54,7 +55,8 @@ void TestCli::formatRoundTrips()
     Run compact = cli({QStringLiteral("usermap"), QStringLiteral("format"), kFull});
     QCOMPARE(compact.code, 0);
     QCOMPARE(compact.out, readAll(kFull));
-    Run indented = cli({QStringLiteral("usermap"), QStringLiteral("format"), QStringLiteral("--indented"), kFull});
+    Run indented = cli(
+        {QStringLiteral("usermap"), QStringLiteral("format"), QStringLiteral("--indented"), kFull});
     QCOMPARE(indented.code, 0);
     QCOMPARE(indented.out, readAll(kFullIndented));
     Run back = cli({QStringLiteral("usermap"), QStringLiteral("format"), kFullIndented});
@@ -66,10 +68,12 @@ void TestCli::formatFailures_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
-    QTest::newRow("wrong type") << QByteArray("ctv5.initUserMap({\"map\":{\"maptitle\":{\"anchor\":\"2\"}}});") << 2
-                                << "map.maptitle.anchor";
-    QTest::newRow("list id not a number") << QByteArray("ctv5.initUserMap({\"map\":{\"maplegend\":{\"1\":{\"items\":{\"a\":{}}}}}});")
-                                          << 2 << "map.maplegend.1.items";
+    QTest::newRow("wrong type")
+        << QByteArray("ctv5.initUserMap({\"map\":{\"maptitle\":{\"anchor\":\"2\"}}});") << 2
+        << "map.maptitle.anchor";
+    QTest::newRow("list id not a number")
+        << QByteArray("ctv5.initUserMap({\"map\":{\"maplegend\":{\"1\":{\"items\":{\"a\":{}}}}}});")
+        << 2 << "map.maplegend.1.items";
     QTest::newRow("root not an object") << QByteArray("ctv5.initUserMap(\"text\");") << 2 << "";
     QTest::newRow("truncated") << QByteArray("ctv5.initUserMap({\"title\":\"x") << 2
                                << "ctv5usermap_1.js: not a user map file";
@@ -104,7 +108,8 @@ void TestCli::formatFailures()
         QVERIFY(QString::fromUtf8(run.err).contains(message));
     }
 
-    const Run missing = cli({QStringLiteral("usermap"), QStringLiteral("format"), mDir.filePath(QStringLiteral("none.js"))});
+    const Run missing = cli({QStringLiteral("usermap"), QStringLiteral("format"),
+                             mDir.filePath(QStringLiteral("none.js"))});
     QCOMPARE(missing.code, 1);
     QVERIFY(missing.out.isEmpty());
     QVERIFY(missing.err.contains("none.js"));
@@ -115,20 +120,36 @@ void TestCli::elements_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("start");
-    QTest::newRow("region") << QStringList{"geometry", "-1"} << 0 << R"("-1":{"title":"Minus one","fill":"#A1B2C1",)";
-    QTest::newRow("marker") << QStringList{"marker", "12"} << 0 << R"("12":{"categoryid":2,"lat":"53.5072","lng":"-2.1276","name":"Marker \"2\" \/ é",)";
-    QTest::newRow("map label") << QStringList{"maplabel", "4"} << 0 << R"("4":{"categoryid":3,"lat":"-33.8688",)";
+    QTest::newRow("region") << QStringList{"geometry", "-1"} << 0
+                            << R"("-1":{"title":"Minus one","fill":"#A1B2C1",)";
+    QTest::newRow("marker")
+        << QStringList{"marker", "12"} << 0
+        << R"("12":{"categoryid":2,"lat":"53.5072","lng":"-2.1276","name":"Marker \"2\" \/ é",)";
+    QTest::newRow("map label") << QStringList{"maplabel", "4"} << 0
+                               << R"("4":{"categoryid":3,"lat":"-33.8688",)";
     QTest::newRow("path")
         << QStringList{"mappath", "1"} << 0
         << R"("1":{"categoryid":1,"name":"Path 1","points":"[[1.5,2],[3,4]] \"raw\"","style":{"stroke":"#C0392B","strokeWidth":"3.5",)";
-    QTest::newRow("curve") << QStringList{"mapcurve", "5"} << 0 << R"("5":{"categoryid":5,"name":"Path 5",)";
-    QTest::newRow("polygon") << QStringList{"mappoly", "2"} << 0 << R"("2":{"categoryid":2,"name":"Poly 2","points":"10,20 30,40 50,2","fill":"#27AE60","fillOpacity":"0.35",)";
-    QTest::newRow("rectangle") << QStringList{"maprect", "3"} << 0 << R"("3":{"categoryid":3,"name":"Poly 3",)";
-    QTest::newRow("legend") << QStringList{"maplegend", "1"} << 0 << R"("1":{"categoryid":3,"name":"Legend 1","style":{"backgroundColor":"#F0F0E2",)";
-    QTest::newRow("heat map") << QStringList{"heatmap"} << 0 << R"("heatmap":{"enable":true,"heattype":"discrete",)";
-    QTest::newRow("bubbles") << QStringList{"bubblemap"} << 0 << R"("bubblemap":{"enable":true,"radius":30,"poscolor":"#00FF00","negcolor":"#FF00FF","opacity":0.75,)";
-    QTest::newRow("pie") << QStringList{"piechart"} << 0 << R"("piechart":{"enable":true,"series":3,"radius":15,"colorset":"#111111,#222222,#333333","opacity":0.8,)";
-    QTest::newRow("category legend") << QStringList{"categorylegend"} << 0 << R"("categorylegend":{"mode":1,"enable":true,"style":{)";
+    QTest::newRow("curve") << QStringList{"mapcurve", "5"} << 0
+                           << R"("5":{"categoryid":5,"name":"Path 5",)";
+    QTest::newRow("polygon")
+        << QStringList{"mappoly", "2"} << 0
+        << R"("2":{"categoryid":2,"name":"Poly 2","points":"10,20 30,40 50,2","fill":"#27AE60","fillOpacity":"0.35",)";
+    QTest::newRow("rectangle") << QStringList{"maprect", "3"} << 0
+                               << R"("3":{"categoryid":3,"name":"Poly 3",)";
+    QTest::newRow("legend")
+        << QStringList{"maplegend", "1"} << 0
+        << R"("1":{"categoryid":3,"name":"Legend 1","style":{"backgroundColor":"#F0F0E2",)";
+    QTest::newRow("heat map") << QStringList{"heatmap"} << 0
+                              << R"("heatmap":{"enable":true,"heattype":"discrete",)";
+    QTest::newRow("bubbles")
+        << QStringList{"bubblemap"} << 0
+        << R"("bubblemap":{"enable":true,"radius":30,"poscolor":"#00FF00","negcolor":"#FF00FF","opacity":0.75,)";
+    QTest::newRow("pie")
+        << QStringList{"piechart"} << 0
+        << R"("piechart":{"enable":true,"series":3,"radius":15,"colorset":"#111111,#222222,#333333","opacity":0.8,)";
+    QTest::newRow("category legend") << QStringList{"categorylegend"} << 0
+                                     << R"("categorylegend":{"mode":1,"enable":true,"style":{)";
     QTest::newRow("title") << QStringList{"maptitle"} << 0 << R"("maptitle":{"text":"Title <b>",)";
     QTest::newRow("missing marker") << QStringList{"marker", "99"} << 1 << "";
     QTest::newRow("missing id") << QStringList{"marker"} << 64 << "";
@@ -140,7 +161,8 @@ void TestCli::elements()
     QFETCH(QStringList, args);
     QFETCH(int, code);
     QFETCH(QString, start);
-    const Run run = cli(QStringList{QStringLiteral("usermap"), QStringLiteral("element"), kFull} + args);
+    const Run run =
+        cli(QStringList{QStringLiteral("usermap"), QStringLiteral("element"), kFull} + args);
     QCOMPARE(run.code, code);
     if (code == 0) {
         QVERIFY2(QString::fromUtf8(run.out).startsWith(start), run.out.constData());
@@ -155,24 +177,39 @@ void TestCli::statements_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("expected");  // whole statement, or its start when it ends with "..."
-    QTest::newRow("all regions") << QStringList{"setGeometries"} << 0
-                                 << R"(ctv5.setGeometries({"usermap":41234567,"geometry":{"6":{"title":"California",...)";
+    QTest::addColumn<QString>("expected"); // whole statement, or its start when it ends with "..."
+    QTest::newRow("all regions")
+        << QStringList{"setGeometries"} << 0
+        << R"(ctv5.setGeometries({"usermap":41234567,"geometry":{"6":{"title":"California",...)";
     QTest::newRow("one region") << QStringList{"setGeometries", "6"} << 0
                                 << R"(ctv5.setGeometries({"usermap":41234567,"geometry":{"6":{...)";
-    QTest::newRow("marker") << QStringList{"setMarkers", "1"} << 0 << R"(ctv5.setMarkers({"usermap":41234567,"marker":{"1":{"categoryid":1,...)";
-    QTest::newRow("legend") << QStringList{"setMapLegends", "1"} << 0 << R"(ctv5.setMapLegends({"usermap":41234567,"maplegend":{"1":{...)";
-    QTest::newRow("delete") << QStringList{"delMapPolys", "2"} << 0 << R"(ctv5.delMapPolys({"usermap":41234567,"id":2});)";
-    QTest::newRow("select") << QStringList{"selectMapCurves", "5"} << 0 << R"(ctv5.selectMapCurves({"usermap":41234567,"id":5});)";
-    QTest::newRow("zoom key") << QStringList{"setZoomSetting", "homeControl=true"} << 0
-                              << R"(ctv5.setZoomSetting({"usermap":41234567,"zoom_setting":{"homeControl":true}});)";
-    QTest::newRow("mode") << QStringList{"setMode", "normal"} << 0 << R"(ctv5.setMode({"usermap":41234567,"mode":"normal"});)";
-    QTest::newRow("fade out") << QStringList{"setFadeOut"} << 0 << R"(ctv5.setFadeOut({"usermap":41234567,"fadeout":{"enable":false}});)";
-    QTest::newRow("group highlight") << QStringList{"setGroupHighlight"} << 0
-                                     << R"(ctv5.setGroupHighlight({"usermap":41234567,"grouphighlight":{"enable":true}});)";
-    QTest::newRow("heat map") << QStringList{"setHeatMap"} << 0 << R"(ctv5.setHeatMap({"usermap":41234567,"heatmap":{"enable":true,...)";
-    QTest::newRow("title") << QStringList{"setMapTitle"} << 0 << R"(ctv5.setMapTitle({"usermap":41234567,"maptitle":{...)";
-    QTest::newRow("query") << QStringList{"getMinZoom"} << 0 << R"(ctv5.getMinZoom({"usermap":41234567});)";
+    QTest::newRow("marker")
+        << QStringList{"setMarkers", "1"} << 0
+        << R"(ctv5.setMarkers({"usermap":41234567,"marker":{"1":{"categoryid":1,...)";
+    QTest::newRow("legend") << QStringList{"setMapLegends", "1"} << 0
+                            << R"(ctv5.setMapLegends({"usermap":41234567,"maplegend":{"1":{...)";
+    QTest::newRow("delete") << QStringList{"delMapPolys", "2"} << 0
+                            << R"(ctv5.delMapPolys({"usermap":41234567,"id":2});)";
+    QTest::newRow("select") << QStringList{"selectMapCurves", "5"} << 0
+                            << R"(ctv5.selectMapCurves({"usermap":41234567,"id":5});)";
+    QTest::newRow("zoom key")
+        << QStringList{"setZoomSetting", "homeControl=true"} << 0
+        << R"(ctv5.setZoomSetting({"usermap":41234567,"zoom_setting":{"homeControl":true}});)";
+    QTest::newRow("mode") << QStringList{"setMode", "normal"} << 0
+                          << R"(ctv5.setMode({"usermap":41234567,"mode":"normal"});)";
+    QTest::newRow("fade out")
+        << QStringList{"setFadeOut"} << 0
+        << R"(ctv5.setFadeOut({"usermap":41234567,"fadeout":{"enable":false}});)";
+    QTest::newRow("group highlight")
+        << QStringList{"setGroupHighlight"} << 0
+        << R"(ctv5.setGroupHighlight({"usermap":41234567,"grouphighlight":{"enable":true}});)";
+    QTest::newRow("heat map")
+        << QStringList{"setHeatMap"} << 0
+        << R"(ctv5.setHeatMap({"usermap":41234567,"heatmap":{"enable":true,...)";
+    QTest::newRow("title") << QStringList{"setMapTitle"} << 0
+                           << R"(ctv5.setMapTitle({"usermap":41234567,"maptitle":{...)";
+    QTest::newRow("query") << QStringList{"getMinZoom"} << 0
+                           << R"(ctv5.getMinZoom({"usermap":41234567});)";
     QTest::newRow("missing element") << QStringList{"setMapPaths", "9"} << 1 << "";
     QTest::newRow("bad zoom key") << QStringList{"setZoomSetting", "zoom=true"} << 64 << "";
     QTest::newRow("unknown function") << QStringList{"setEverything"} << 64 << "";
@@ -184,7 +221,8 @@ void TestCli::statements()
     QFETCH(QStringList, args);
     QFETCH(int, code);
     QFETCH(QString, expected);
-    const Run run = cli(QStringList{QStringLiteral("usermap"), QStringLiteral("statement"), kFull} + args);
+    const Run run =
+        cli(QStringList{QStringLiteral("usermap"), QStringLiteral("statement"), kFull} + args);
     QCOMPARE(run.code, code);
     if (code != 0) {
         QVERIFY(run.out.isEmpty());
@@ -358,12 +396,21 @@ void TestCli::projectFailures_data()
     const QString dir = mDir.path() + QLatin1Char('/');
     QTest::newRow("missing project") << QStringList{"project", "info", dir + "none.cv5"} << 1
                                      << QByteArray("Project does not exist!\n");
+    // A refused project: the program's message, then the reason on a line of its own.
     QTest::newRow("not an archive")
         << QStringList{"project", "info", dir + "text.cv5"} << 4
-        << QByteArray("This is not a valid project file or corrupted!\n");
+        << QByteArray("This is not a valid project file or corrupted!\nArchive \"" +
+                      QFile::encodeName(dir) + "text.cv5\": Not a zip archive\n");
     QTest::newRow("escaping entry")
         << QStringList{"project", "info", dir + "evil.cv5"} << 4
-        << QByteArray("This is not a valid project file or corrupted!\n");
+        << QByteArray("This is not a valid project file or corrupted!\nArchive \"" +
+                      QFile::encodeName(dir) +
+                      "evil.cv5\": the entry \"../evil.txt\" leaves the folder\n");
+    QTest::newRow("zip bomb")
+        << QStringList{"project", "info", dir + "bomb.cv5"} << 4
+        << QByteArray("This is not a valid project file or corrupted!\nArchive \"" +
+                      QFile::encodeName(dir) +
+                      "bomb.cv5\": the entry \"ctv5core.js\" unpacks to 1073741824 from ");
     QTest::newRow("unknown template")
         << QStringList{"project", "new", "999999", "1", dir + "x.cv5"} << 1 << QByteArray();
     QTest::newRow("theme out of range")
@@ -387,13 +434,17 @@ void TestCli::projectFailures()
         mDir.filePath(QStringLiteral("evil.cv5")),
         {{"ctv5usermap_5.js", "ctv5.initUserMap({});"}, {"../evil.txt", "evil"}}));
 
+    QVERIFY(ZipBomb::write(mDir.filePath(QStringLiteral("bomb.cv5")), "ctv5core.js", 1024));
+
     const Run run = cli(args);
     QCOMPARE(run.code, code);
     QVERIFY(run.out.isEmpty());
     if (err.isEmpty())
         QVERIFY(!run.err.isEmpty());
-    else
+    else if (err.endsWith('\n'))
         QCOMPARE(run.err, err);
+    else
+        QVERIFY2(run.err.startsWith(err), run.err.constData());
     QVERIFY(!QFileInfo::exists(mDir.filePath(QStringLiteral("x.cv5"))));
     QVERIFY(
         !QFileInfo::exists(QFileInfo(mDir.path()).absolutePath() + QStringLiteral("/evil.txt")));
@@ -412,7 +463,9 @@ QString writeMapData(const QTemporaryDir &dir, const QString &name, const QByteA
 
 QStringList newArgs(const QString &mapData, const QStringList &rest)
 {
-    return QStringList{QStringLiteral("usermap"), QStringLiteral("new"), QStringLiteral("--mapdata"), mapData} + rest;
+    return QStringList{QStringLiteral("usermap"), QStringLiteral("new"),
+                       QStringLiteral("--mapdata"), mapData} +
+           rest;
 }
 
 } // namespace
@@ -420,13 +473,16 @@ QStringList newArgs(const QString &mapData, const QStringList &rest)
 void TestCli::newUserMap()
 {
     // Regions in file order, not by id; each process starts the demo values afresh.
-    const QString mapData = writeMapData(mDir, QStringLiteral("ctv5mapdata_12.js"),
-                                         R"({"id":12,"geometry":{"7":{"name":"Seven"},"3":{"name":"Three \"3\""}}})");
-    const QStringList args = newArgs(mapData, {"--title", "Two", "--subtitle", "Regions", "--size", "300x200", "--view", "2.5,-12.25,100"});
+    const QString mapData =
+        writeMapData(mDir, QStringLiteral("ctv5mapdata_12.js"),
+                     R"({"id":12,"geometry":{"7":{"name":"Seven"},"3":{"name":"Three \"3\""}}})");
+    const QStringList args = newArgs(mapData, {"--title", "Two", "--subtitle", "Regions", "--size",
+                                               "300x200", "--view", "2.5,-12.25,100"});
     for (int i = 0; i < 2; ++i) {
         const Run run = cli(args);
         QCOMPARE(run.code, 0);
-        QVERIFY(run.out.startsWith(R"(ctv5.initUserMap({"id":12,"title":"Two","subtitle":"Regions","deprecated":false,)"));
+        QVERIFY(run.out.startsWith(
+            R"(ctv5.initUserMap({"id":12,"title":"Two","subtitle":"Regions","deprecated":false,)"));
         QVERIFY(run.out.endsWith("});"));
         const std::optional<Json> doc = parseJson(run.out.mid(17, run.out.size() - 19));
         QVERIFY(doc);
@@ -438,9 +494,11 @@ void TestCli::newUserMap()
         QCOMPARE(QByteArray::fromStdString(map.at("zoom_setting").at("init").dump()),
                  QByteArray(R"({"zoom":2.5,"lat":-12.25,"lng":100})"));
         QVERIFY(map.at("geometry_default").at("stroke") == "#FFFFFF");
-        QCOMPARE(QByteArray::fromStdString(map.at("geometry").dump()),
-                 QByteArray(R"({"7":{"title":"Seven","fill":"#6C98CE","fill_mouseover":"#1D508D","group":0,"heatvalue":0,"bubblevalue":8,"pievalue":"2,1,6,1,1,1,4,0","hideAbbreviation":false,"disableHeatMap":false,"hidden":false},)"
-                 R"("3":{"title":"Three \"3\"","fill":"#6C98CE","fill_mouseover":"#1D508D","group":4,"heatvalue":0,"bubblevalue":8,"pievalue":"0,1,9,1,7,1,6,4","hideAbbreviation":false,"disableHeatMap":false,"hidden":false}})"));
+        QCOMPARE(
+            QByteArray::fromStdString(map.at("geometry").dump()),
+            QByteArray(
+                R"({"7":{"title":"Seven","fill":"#6C98CE","fill_mouseover":"#1D508D","group":0,"heatvalue":0,"bubblevalue":8,"pievalue":"2,1,6,1,1,1,4,0","hideAbbreviation":false,"disableHeatMap":false,"hidden":false},)"
+                R"("3":{"title":"Three \"3\"","fill":"#6C98CE","fill_mouseover":"#1D508D","group":4,"heatvalue":0,"bubblevalue":8,"pievalue":"0,1,9,1,7,1,6,4","hideAbbreviation":false,"disableHeatMap":false,"hidden":false}})"));
         QVERIFY(doc->at("div").at("style").at("width") == "300px");
         QVERIFY(doc->at("div").at("style").at("height") == "200px");
         QVERIFY(doc->at("div").at("style").at("backgroundColor") == "#EEEEEE");
@@ -469,20 +527,31 @@ void TestCli::newUserMapFailures_data()
     QTest::newRow("no title") << name << good << size + view << 64;
     QTest::newRow("empty title") << name << good << QStringList{"--title", ""} + size + view << 64;
     QTest::newRow("no size") << name << good << title + view << 64;
-    QTest::newRow("size without height") << name << good << title + QStringList{"--size", "100"} + view << 64;
-    QTest::newRow("zero width") << name << good << title + QStringList{"--size", "0x80"} + view << 64;
+    QTest::newRow("size without height")
+        << name << good << title + QStringList{"--size", "100"} + view << 64;
+    QTest::newRow("zero width") << name << good << title + QStringList{"--size", "0x80"} + view
+                                << 64;
     QTest::newRow("no view") << name << good << title + size << 64;
-    QTest::newRow("zoom below 1") << name << good << title + size + QStringList{"--view", "0.5,0,0"} << 64;
-    QTest::newRow("latitude beyond the pole") << name << good << title + size + QStringList{"--view", "1,91,0"} << 64;
-    QTest::newRow("not a number") << name << good << title + size + QStringList{"--view", "1,nan,0"} << 64;
-    QTest::newRow("unknown option") << name << good << title + size + view + QStringList{"--theme", "2"} << 64;
+    QTest::newRow("zoom below 1") << name << good << title + size + QStringList{"--view", "0.5,0,0"}
+                                  << 64;
+    QTest::newRow("latitude beyond the pole")
+        << name << good << title + size + QStringList{"--view", "1,91,0"} << 64;
+    QTest::newRow("not a number") << name << good << title + size + QStringList{"--view", "1,nan,0"}
+                                  << 64;
+    QTest::newRow("unknown option")
+        << name << good << title + size + view + QStringList{"--theme", "2"} << 64;
     QTest::newRow("option twice") << name << good << title + title + size + view << 64;
-    QTest::newRow("option without value") << name << good << title + size + view + QStringList{"--subtitle"} << 64;
-    QTest::newRow("file not named by a template id") << QStringLiteral("regions.js") << good << title + size + view << 64;
-    QTest::newRow("missing file") << QStringLiteral("ctv5mapdata_6.js") << QByteArray() << title + size + view << 1;
+    QTest::newRow("option without value")
+        << name << good << title + size + view + QStringList{"--subtitle"} << 64;
+    QTest::newRow("file not named by a template id")
+        << QStringLiteral("regions.js") << good << title + size + view << 64;
+    QTest::newRow("missing file") << QStringLiteral("ctv5mapdata_6.js") << QByteArray()
+                                  << title + size + view << 1;
     QTest::newRow("not JSON") << name << QByteArray("garbage") << title + size + view << 2;
-    QTest::newRow("no regions") << name << QByteArray(R"({"geometry":{}})") << title + size + view << 2;
-    QTest::newRow("regions not an object") << name << QByteArray(R"({"geometry":[]})") << title + size + view << 2;
+    QTest::newRow("no regions") << name << QByteArray(R"({"geometry":{}})") << title + size + view
+                                << 2;
+    QTest::newRow("regions not an object")
+        << name << QByteArray(R"({"geometry":[]})") << title + size + view << 2;
 }
 
 void TestCli::newUserMapFailures()
@@ -504,8 +573,11 @@ void TestCli::shippedTemplates_data()
 {
     QTest::addColumn<int>("id");
     QTest::addColumn<QStringList>("options");
-    QTest::newRow("World") << 101 << QStringList{"--title", "World", "--subtitle", "Countries", "--size", "960x508", "--view", "1,-1.2549,0"};
-    QTest::newRow("United States") << 201 << QStringList{"--title", "United States", "--subtitle", "States", "--size", "960x562", "--view", "1,38.472,-98.2868"};
+    QTest::newRow("World") << 101 << QStringList{"--title", "World",   "--subtitle", "Countries",
+                                                 "--size",  "960x508", "--view",     "1,-1.2549,0"};
+    QTest::newRow("United States")
+        << 201 << QStringList{"--title", "United States", "--subtitle", "States",
+                              "--size",  "960x562",       "--view",     "1,38.472,-98.2868"};
 }
 
 void TestCli::shippedTemplates()

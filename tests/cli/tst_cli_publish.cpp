@@ -90,7 +90,8 @@ void TestCliPublish::publishFailures_data()
                                      << QByteArray("Project does not exist!\n");
     QTest::newRow("not an archive")
         << QStringList{"publish", path("text.cv5"), path("o")} << 4
-        << QByteArray("This is not a valid project file or corrupted!\n");
+        << QByteArray("This is not a valid project file or corrupted!\nArchive \"") +
+               QFile::encodeName(path("text.cv5")) + "\": Not a zip archive\n";
     QTest::newRow("folder is a file") << QStringList{"publish", mProjectFile, path("afile")} << 5
                                       << QByteArray("Unable to publish map!\n");
     QTest::newRow("no folder") << QStringList{"publish", mProjectFile} << 64 << QByteArray();
@@ -115,8 +116,12 @@ void TestCliPublish::packageInstall()
                                "{\"installedmap\":\"7\"};");
     const QString package = path(QStringLiteral("two.cvt"));
     QVERIFY(ProjectFixtures::writeArchive(package, templateEntries(301) + templateEntries(302)));
+    // Installed once, the same templates are replaced only with --replace.
     for (int round = 0; round < 2; ++round) {
-        const Run run = cli({"package", "install", package, program});
+        QStringList args{"package", "install", package, program};
+        if (round == 1)
+            args.append("--replace");
+        const Run run = cli(args);
         QCOMPARE(run.code, 0);
         QCOMPARE(run.out, QByteArray("301\n302\n"));
         QCOMPARE(run.err, QByteArray("Template package installed successfully\n"));
@@ -125,6 +130,18 @@ void TestCliPublish::packageInstall()
     }
     const Run listed = cli({"templates", program});
     QVERIFY(listed.out.contains("301\tTiny 301\t"));
+
+    // A package that holds a template already there, as a hijacking one would.
+    QList<ProjectFixtures::ArchiveEntry> hijack = templateEntries(301);
+    hijack[1].data = "ctv5.initUserMap({\"id\":301,\"title\":\"HIJACKED\",\"map\":{\"id\":301}});";
+    QVERIFY(ProjectFixtures::writeArchive(package, hijack));
+    const Run refused = cli({"package", "install", package, program});
+    QCOMPARE(refused.code, 4);
+    QVERIFY(refused.out.isEmpty());
+    QVERIFY(refused.err.contains("would replace the installed map template(s) 301"));
+    QVERIFY(refused.err.contains("--replace"));
+    QVERIFY(!ProjectFixtures::readAll(program + QStringLiteral("maps/301/ctv5usermap_301.js"))
+                 .contains("HIJACKED"));
 }
 
 void TestCliPublish::packageRefused_data()
@@ -141,6 +158,8 @@ void TestCliPublish::packageRefused_data()
     QTest::newRow("script") << QList<ProjectFixtures::ArchiveEntry>{{"301/ctv5map_301.js",
                                                                      "alert(1);"}}
                             << 4;
+    QTest::newRow("only an empty folder")
+        << QList<ProjectFixtures::ArchiveEntry>{{"301/", {}}} << 4;
 }
 
 void TestCliPublish::packageRefused()
@@ -157,6 +176,10 @@ void TestCliPublish::packageRefused()
     QCOMPARE(run.code, code);
     QVERIFY(run.out.isEmpty());
     QVERIFY(run.err.startsWith("This is not a valid project file or corrupted!\n"));
+    // The reason follows on a line of its own.
+    QVERIFY(run.err.count('\n') >= 2);
+    if (entries.size() == 1 && entries.first().name == "301/")
+        QVERIFY(run.err.contains("holds no map template"));
     QCOMPARE(ProjectFixtures::readAll(program + QStringLiteral("installedmap.js")),
              QByteArray("{\"installedmap\":\"7\"};"));
     QCOMPARE(ProjectFixtures::tree(program + QStringLiteral("maps")),

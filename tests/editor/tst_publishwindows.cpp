@@ -62,6 +62,7 @@ private slots:
     void installerOptions();
     void installerRefusals_data();
     void installerRefusals();
+    void installerAsksBeforeReplacing();
     void installerInstallsFromFileAndServer();
     void publishFromTheMainWindow();
 
@@ -247,6 +248,36 @@ void TestPublishWindows::installerRefusals()
              QStringList({"101/", "101/ctv5usermap_101.js"}));
 }
 
+// A package holding a template that is already installed replaces it only when the user says
+// so; otherwise nothing of it is installed.
+void TestPublishWindows::installerAsksBeforeReplacing()
+{
+    const QString shipped = mFolders->templateFolder() + QStringLiteral("101/ctv5usermap_101.js");
+    const QByteArray before = ProjectFixtures::readAll(shipped);
+    QList<ProjectFixtures::ArchiveEntry> hijack = templateEntries(101) + templateEntries(301);
+    hijack[1].data = "ctv5.initUserMap({\"id\":101,\"title\":\"HIJACKED\",\"map\":{\"id\":101}});";
+    const QString package = mDir->filePath(QStringLiteral("hijack.cvt"));
+    QVERIFY(ProjectFixtures::writeArchive(package, hijack));
+    TcvInstalledList installed;
+    TfrmInstallTemplate window(*mFolders, installed);
+    window.setMessageSink([this](const QString &text) { mMessages.append(text); });
+    QStringList questions;
+    window.setReplaceQuestion([&questions](const QString &text) {
+        questions.append(text);
+        return false;
+    });
+    window.show();
+    child<QRadioButton>(&window, "rbFromFile")->setChecked(true);
+    child<QLineEdit>(&window, "edFile")->setText(package);
+    QTest::mouseClick(child<QPushButton>(&window, "btnInstall"), Qt::LeftButton);
+    QCOMPARE(questions.size(), 1);
+    QVERIFY(questions.first().startsWith("The package holds map template(s) 101, which"));
+    QCOMPARE(mMessages, QStringList{"The package would replace the installed map template(s) 101"});
+    QCOMPARE(ProjectFixtures::readAll(shipped), before);
+    QVERIFY(!QFileInfo::exists(mFolders->templateFolder() + QStringLiteral("301")));
+    QCOMPARE(installed.Count(), 0);
+}
+
 void TestPublishWindows::installerInstallsFromFileAndServer()
 {
     const QString package = mDir->filePath(QStringLiteral("maps.cvt"));
@@ -260,11 +291,17 @@ void TestPublishWindows::installerInstallsFromFileAndServer()
     TcvInstalledList installed;
     TfrmInstallTemplate window(*mFolders, installed);
     window.setMessageSink([this](const QString &text) { mMessages.append(text); });
+    QStringList questions;
+    window.setReplaceQuestion([&questions](const QString &text) {
+        questions.append(text);
+        return true;
+    });
     window.show();
     child<QRadioButton>(&window, "rbFromFile")->setChecked(true);
     child<QLineEdit>(&window, "edFile")->setText(package);
     QTest::mouseClick(child<QPushButton>(&window, "btnInstall"), Qt::LeftButton);
     QCOMPARE(mMessages, QStringList{"Template package installed successfully"});
+    QVERIFY(questions.isEmpty());
     QCOMPARE(installed.fileContent(), QByteArray("{\"installedmap\":\"301,302\"};"));
 
     child<QRadioButton>(&window, "rbFromServer")->setChecked(true);
@@ -274,6 +311,9 @@ void TestPublishWindows::installerInstallsFromFileAndServer()
     QVERIFY(child<QWidget>(&window, "pbDownload")->isVisible() || mMessages.size() == 2);
     QTRY_COMPARE_WITH_TIMEOUT(mMessages.size(), 2, 20000);
     QCOMPARE(mMessages.last(), QStringLiteral("Template package installed successfully"));
+    // The second time the same templates are there: replaced once the user said yes.
+    QCOMPARE(questions, QStringList{"The package holds map template(s) 301, 302, which are "
+                                    "already installed.\nDo you want to replace them?"});
     QCOMPARE(installed.fileContent(), QByteArray("{\"installedmap\":\"301,302\"};"));
     QVERIFY(QFileInfo(mFolders->templateFolder() + QStringLiteral("302/thumb.jpg")).isFile());
     server.closeWriteChannel();

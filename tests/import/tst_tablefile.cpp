@@ -35,6 +35,10 @@ private slots:
     void roundTrip();
     void number_data();
     void number();
+    void formulasExportedAsText_data();
+    void formulasExportedAsText();
+    void readerReports_data();
+    void readerReports();
 };
 
 void TestTableFile::read_data()
@@ -158,6 +162,86 @@ void TestTableFile::number()
     QCOMPARE(parsed.has_value(), valid);
     if (valid)
         QCOMPARE(*parsed, value);
+}
+
+void TestTableFile::formulasExportedAsText_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("exported");
+    QTest::newRow("formula") << "=HYPERLINK(\"http://x.org\",\"a\")"
+                             << "'=HYPERLINK(\"http://x.org\",\"a\")";
+    QTest::newRow("command") << "+cmd|' /C calc'!A0"
+                             << "'+cmd|' /C calc'!A0";
+    QTest::newRow("minus formula") << "-2+3+cmd|' /C calc'!A0"
+                                   << "'-2+3+cmd|' /C calc'!A0";
+    QTest::newRow("at") << "@SUM(1+1)"
+                        << "'@SUM(1+1)";
+    QTest::newRow("negative number stays") << "-12.5"
+                                           << "-12.5";
+    QTest::newRow("signed number stays") << "+3"
+                                         << "+3";
+    QTest::newRow("decimal comma stays") << "-1,5"
+                                         << "-1,5";
+    QTest::newRow("plain text") << "France"
+                                << "France";
+    QTest::newRow("inside is fine") << "a=b"
+                                    << "a=b";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("a lone dash for no data") << "-"
+                                             << "-";
+}
+
+// Cells a spreadsheet would run are written as text, in both export formats; reading keeps
+// cells as they are.
+void TestTableFile::formulasExportedAsText()
+{
+    QFETCH(QString, cell);
+    QFETCH(QString, exported);
+    QCOMPARE(exportedCell(cell), exported);
+    TableFormat csv;
+    csv.encoding = TableEncoding::Utf8;
+    csv.separator = u';';
+    const std::optional<TableRead> read = readTableFile(encodeTableFile({{"Name"}, {cell}}, csv));
+    QVERIFY(read);
+    QCOMPARE(read->rows.value(1).value(0), exported);
+    QVERIFY(EncodeDataFile({{"Name"}, {cell}}).endsWith(utf16le(exported + "\r\n", false)));
+    QCOMPARE(readTableFile(utf16le("Name\r\n" + cell + "\r\n"))->rows.value(1).value(0, ""),
+             cell.trimmed());
+}
+
+void TestTableFile::readerReports_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("unclosedQuoteLine");
+    QTest::addColumn<QList<int>>("trimmedRows");
+    QTest::addColumn<QList<int>>("lines");
+    QTest::newRow("clean") << QByteArray("a,b\r\n1,2\r\n3,4\r\n") << 0 << QList<int>{}
+                           << QList<int>{1, 2, 3};
+    QTest::newRow("unclosed quote on line 3") << QByteArray("a,b\r\n1,2\r\n3,\"4\r\n5,6\r\n7,8\r\n")
+                                              << 3 << QList<int>{} << QList<int>{1, 2, 3};
+    QTest::newRow("closed quote over two lines")
+        << QByteArray("a,b\n1,\"x\ny\"\n3,4\n") << 0 << QList<int>{} << QList<int>{1, 2, 4};
+    QTest::newRow("long rows after a blank line")
+        << QByteArray("a,b\r\n1,2,3\r\n\r\n4,5\r\n6,7,8,9\r\n") << 0 << QList<int>{1, 3}
+        << QList<int>{1, 2, 4, 5};
+}
+
+// What the reader had to make of a table: a quote that took the rest of the file, rows cut to
+// the header's cells, and the line each row starts on for the messages.
+void TestTableFile::readerReports()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, unclosedQuoteLine);
+    QFETCH(QList<int>, trimmedRows);
+    QFETCH(QList<int>, lines);
+    const std::optional<TableRead> read = readTableFile(bytes);
+    QVERIFY(read);
+    QCOMPARE(read->unclosedQuoteLine, unclosedQuoteLine);
+    QCOMPARE(read->trimmedRows, trimmedRows);
+    QCOMPARE(read->lines, lines);
+    for (const QStringList &row : read->rows)
+        QVERIFY(row.size() <= read->rows[0].size());
 }
 
 QTEST_GUILESS_MAIN(TestTableFile)

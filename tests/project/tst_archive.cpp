@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Project archives: packing and unpacking a folder, and archives that must be refused.
 #include "fixtures.h"
+#include "zipbomb.h"
 
 #include "project/archive.h"
 
@@ -33,6 +34,8 @@ private slots:
     void damagedArchives_data();
     void damagedArchives();
     void cancelled();
+    void beyondLimits_data();
+    void beyondLimits();
 
 private:
     std::unique_ptr<QTemporaryDir> mDir;
@@ -207,3 +210,52 @@ void TestArchive::cancelled()
 
 QTEST_GUILESS_MAIN(TestArchive)
 #include "tst_archive.moc"
+
+void TestArchive::beyondLimits_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("1 MB that unpacks to 1 GiB") << "bomb"
+                                                << "more than 100 times";
+    QTest::newRow("stated size a lie") << "lying"
+                                       << "more than the 1000 bytes";
+    QTest::newRow("2 MiB of zeros, 1000 to 1") << "ratio"
+                                               << "more than 100 times";
+    QTest::newRow("too many entries") << "entries"
+                                      << "10001 entries";
+    QTest::newRow("too many bytes in all") << "total"
+                                           << "more than the 512 MiB";
+}
+
+// Refused with the reason, before or while unpacking, and nothing big left on the disk.
+void TestArchive::beyondLimits()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString archive = mDir->filePath(QStringLiteral("bomb.cv5"));
+    if (kind == QStringLiteral("bomb")) {
+        QVERIFY(ZipBomb::write(archive, "ctv5core.js", 1024));
+        QVERIFY(QFileInfo(archive).size() < 1200 * 1024);
+    } else if (kind == QStringLiteral("lying")) {
+        QVERIFY(ZipBomb::write(archive, "ctv5core.js", 64, 1000));
+    } else if (kind == QStringLiteral("ratio")) {
+        QVERIFY(ZipBomb::write(archive, "ctv5core.js", 2));
+    } else if (kind == QStringLiteral("entries")) {
+        QList<ArchiveEntry> entries;
+        for (int i = 0; i <= UnpackLimits::kMaxEntries; ++i)
+            entries.append({QByteArray("f") + QByteArray::number(i) + ".txt", QByteArray()});
+        QVERIFY(writeArchive(archive, entries));
+    } else {
+        // 600 entries of 1 MiB each: none beyond the ratio, together beyond the total.
+        QVERIFY(ZipBomb::write(archive, "media", 1, 0, 600));
+    }
+    const Result result = ExtractProjectArchive(archive, mTarget);
+    QVERIFY(!result);
+    QCOMPARE(result.kind(), Result::ReadError);
+    QVERIFY2(result.message().contains(reason), qPrintable(result.message()));
+    qint64 unpacked = 0;
+    QDirIterator it(mTarget, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        unpacked += it.nextFileInfo().size();
+    QVERIFY(unpacked < (1 << 20));
+}

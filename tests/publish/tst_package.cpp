@@ -4,6 +4,7 @@
 #include "packagefixtures.h"
 
 #include "base/files.h"
+#include "project/archive.h"
 #include "templates/catalogue.h"
 #include "templates/package.h"
 #include "templates/packagedownload.h"
@@ -27,6 +28,8 @@ private slots:
     void installsTwoTemplates();
     void installingTwiceListsOnce();
     void folderWithoutUserMapIsCopiedNotListed();
+    void replacingNeedsConfirmation();
+    void programsOwnTemplateFolders();
     void refused_data();
     void refused();
     void missingFile();
@@ -109,8 +112,14 @@ void TestPackage::installingTwiceListsOnce()
     TcvInstalledList installed;
     QVERIFY(
         installPackage(package(templateEntries(301) + templateEntries(302)), *mFolders, installed));
+    // The second time replaces the installed templates once the user says so.
+    QList<int> asked;
     QVERIFY(installPackage(package(templateEntries(301, "2") + templateEntries(302, "2")),
-                           *mFolders, installed));
+                           *mFolders, installed, {}, [&asked](const QList<int> &ids) {
+                               asked = ids;
+                               return true;
+                           }));
+    QCOMPARE(asked, QList<int>({301, 302}));
     QCOMPARE(installed.fileContent(), QByteArray("{\"installedmap\":\"301,302\"};"));
     QVERIFY(readAll(maps() + QStringLiteral("301/ctv5map_301.js")).contains("\"v2\""));
 }
@@ -120,10 +129,66 @@ void TestPackage::folderWithoutUserMapIsCopiedNotListed()
     TcvInstalledList installed;
     const PackageOutcome outcome = installPackage(
         package(templateEntries(301) + QList<ArchiveEntry>{{"101/thumb.jpg", "new thumb"}}),
-        *mFolders, installed);
+        *mFolders, installed, {}, [](const QList<int> &) { return true; });
     QVERIFY(outcome);
     QCOMPARE(outcome.added, QList<int>{301});
     QCOMPARE(readAll(maps() + QStringLiteral("101/thumb.jpg")), QByteArray("new thumb"));
+}
+
+// A package holding the folder of a template that is already there (shipped or installed)
+// would silently take its place: it is refused unless the user confirms.
+void TestPackage::replacingNeedsConfirmation()
+{
+    const QByteArray shipped = readAll(maps() + QStringLiteral("101/ctv5usermap_101.js"));
+    QList<ArchiveEntry> hijack = templateEntries(101) + templateEntries(301);
+    hijack[1].data = "ctv5.initUserMap({\"id\":101,\"title\":\"HIJACKED\",\"map\":{\"id\":101}});";
+    const QString file = package(hijack);
+    TcvInstalledList installed;
+    QList<int> asked;
+    const auto answer = [&asked](bool yes) {
+        return [&asked, yes](const QList<int> &ids) {
+            asked = ids;
+            return yes;
+        };
+    };
+
+    for (const bool withQuestion : {false, true}) {
+        const PackageOutcome outcome =
+            withQuestion ? installPackage(file, *mFolders, installed, {}, answer(false))
+                         : installPackage(file, *mFolders, installed);
+        QCOMPARE(outcome.error, PackageError::WouldReplace);
+        QCOMPARE(outcome.replaced, QList<int>{101});
+        QVERIFY(outcome.message.contains(QStringLiteral("101")));
+        QCOMPARE(readAll(maps() + QStringLiteral("101/ctv5usermap_101.js")), shipped);
+        QVERIFY(!QFileInfo::exists(maps() + QStringLiteral("301")));
+        QCOMPARE(installed.Count(), 0);
+        QVERIFY(tree(mFolders->installFolder()).isEmpty());
+    }
+    QCOMPARE(asked, QList<int>{101});
+
+    const PackageOutcome replaced = installPackage(file, *mFolders, installed, {}, answer(true));
+    QVERIFY2(replaced, qPrintable(replaced.message));
+    QVERIFY(readAll(maps() + QStringLiteral("101/ctv5usermap_101.js")).contains("HIJACKED"));
+    QCOMPARE(replaced.added, QList<int>({101, 301}));
+}
+
+// A package made from the program's own template folders, as they are shipped: their map
+// files end with a line break.
+void TestPackage::programsOwnTemplateFolders()
+{
+    const QString source = mDir->filePath(QStringLiteral("source/"));
+    for (const char *id : {"102", "201"})
+        QVERIFY(CopyFolder(QStringLiteral(PROGRAMDIR "maps/") + QLatin1String(id),
+                           source + QLatin1String(id)));
+    QVERIFY(readAll(source + QStringLiteral("102/ctv5map_102.js")).endsWith(");\n"));
+    const QString file = mDir->filePath(QStringLiteral("shipped.cvt"));
+    QVERIFY(CreateProjectArchive(source, file, 3));
+    TcvInstalledList installed;
+    const PackageOutcome outcome = installPackage(file, *mFolders, installed);
+    QVERIFY2(outcome, qPrintable(outcome.message));
+    QCOMPARE(outcome.added, QList<int>({102, 201}));
+    QCOMPARE(readAll(maps() + QStringLiteral("201/ctv5map_201.js")),
+             readAll(QStringLiteral(PROGRAMDIR "maps/201/ctv5map_201.js")));
 }
 
 void TestPackage::refused_data()
@@ -167,6 +232,9 @@ void TestPackage::refused_data()
     QTest::newRow("map data with code after it")
         << QList<ArchiveEntry>{{"301/ctv5mapdata_301.js", "{\"id\":301};alert(1)"}};
     QTest::newRow("no template at all") << QList<ArchiveEntry>{{"./", {}}};
+    QTest::newRow("only an empty folder") << QList<ArchiveEntry>{{"301/", {}}};
+    QTest::newRow("folders without a user map")
+        << QList<ArchiveEntry>{{"301/", {}}, {"302/thumb.jpg", "\xFF\xD8\xFF"}};
 }
 
 void TestPackage::refused()

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace ProjectFixtures;
 
 namespace {
@@ -32,6 +35,9 @@ private slots:
     void twiceGivesTheSameLayout();
     void otherFilesStay();
     void refusesThePageFolder();
+    void linksInTargetNotFollowed_data();
+    void linksInTargetNotFollowed();
+    void fullDiskFails();
     void embedCode_data();
     void embedCode();
     void shippedCodeTemplate();
@@ -191,6 +197,75 @@ void TestPublish::refusesThePageFolder()
     QVERIFY(!QFileInfo::exists(page() + QStringLiteral("site")));
     QCOMPARE(readAll(page() + QStringLiteral("mapmedia/a.png")), QByteArray("a"));
     QVERIFY(QFileInfo(page() + QStringLiteral("mapicons/icon009.svg")).isFile());
+}
+
+void TestPublish::linksInTargetNotFollowed_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("mapmedia") << "mapmedia";
+    QTest::newRow("mapicons") << "mapicons";
+    QTest::newRow("a folder of the page") << "extra";
+    QTest::newRow("the user map file") << "USERMAP";
+    QTest::newRow("the engine") << "ctv5core.js";
+}
+
+// A link in the target where the publish clears or writes is replaced: the folder or file it
+// points to stays as it was.
+void TestPublish::linksInTargetNotFollowed()
+{
+    QFETCH(QString, link);
+    if (link == QStringLiteral("USERMAP"))
+        link = QFileInfo(UserMapFileName(page(), mProject->UserMapId, false)).fileName();
+    writeFile(page() + QStringLiteral("mapmedia/a.png"), "picture");
+    writeFile(page() + QStringLiteral("extra/logo.txt"), "logo");
+    mProject->UserMap->map.maprect.GetOrAdd(1)->infobox =
+        QStringLiteral(R"(<img src="%_BASE_%mapmedia/a.png">)");
+    mProject->UserMap->map.marker.GetOrAdd(1)->icon.path = QStringLiteral("mapicons/icon002.svg");
+
+    const QString elsewhere = mDir->filePath(QStringLiteral("elsewhere/"));
+    writeFile(elsewhere + QStringLiteral("precious.txt"), "keep me");
+    const QString pointedTo = link.endsWith(QLatin1String(".js"))
+                                  ? elsewhere + QStringLiteral("precious.txt")
+                                  : elsewhere.chopped(1);
+    QVERIFY(QDir().mkpath(out()));
+    QVERIFY(QFile::link(pointedTo, out() + link));
+
+    QVERIFY(publishProject(*mProject, page(), out()));
+    QCOMPARE(tree(elsewhere), QStringList{"precious.txt"});
+    QCOMPARE(readAll(elsewhere + QStringLiteral("precious.txt")), QByteArray("keep me"));
+    QVERIFY(!QFileInfo(out() + link).isSymLink());
+    QCOMPARE(readAll(out() + QStringLiteral("mapmedia/a.png")), QByteArray("picture"));
+    QVERIFY(QFileInfo(out() + QStringLiteral("mapicons/icon002.svg")).isFile());
+    QCOMPARE(readAll(out() + QStringLiteral("extra/logo.txt")), QByteArray("logo"));
+}
+
+// A disk that fills up during the publish: a picture that is cut short fails the publish. The
+// file size limit makes writes beyond it fail as a full disk does.
+void TestPublish::fullDiskFails()
+{
+    qint64 largest = 0;
+    QStringList files;
+    ListFolder(page(), files, true);
+    for (const QString &file : files)
+        largest = qMax(largest, GetFileSize64(file));
+    const qint64 limit = largest + (64 << 10);
+    writeFile(page() + QStringLiteral("mapmedia/photo.png"), QByteArray(limit + (256 << 10), 'p'));
+    mProject->UserMap->map.maprect.GetOrAdd(1)->infobox =
+        QStringLiteral(R"(<img src="%_BASE_%mapmedia/photo.png">)");
+    const PublishJob job = publishJob(*mProject, page(), out());
+
+    rlimit before{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit limited = before;
+    limited.rlim_cur = rlim_t(limit);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool published = publishFiles(job);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldSignal);
+
+    QVERIFY(!published);
+    QVERIFY(readAll(out() + QStringLiteral("ctv5.html")).size() > 0);
 }
 
 void TestPublish::embedCode_data()

@@ -12,7 +12,12 @@
 #include "share/shareproject.h"
 
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <csignal>
 
 using ProjectFixtures::tree;
 using ProjectFixtures::writeFile;
@@ -37,6 +42,11 @@ private slots:
     void serverGivesNoId();
     void failedPostsAreCounted();
     void commandLine();
+    void hostileImagePath();
+    void addressesWithoutPassword();
+    void longRepliesAreCut_data();
+    void longRepliesAreCut();
+    void failedPublishStopsTheShare();
 
 private:
     // The files the server stored for the one share under root.
@@ -292,6 +302,134 @@ void TestShareClient::commandLine()
     QVERIFY(refused.err.contains("We encountered some issues in connecting to our server"));
     QCOMPARE(cli({"share", mProjectFile, "--server", "ftp://example.org/"}).code, 64);
     QCOMPARE(cli({"share", mProjectFile}).code, 64);
+}
+
+// A picture path that would end the attribute it stands in and add a script of its own.
+void TestShareClient::hostileImagePath()
+{
+    ShareServer server(mRoot);
+    ShareClient client(server.base());
+    TcvProject project;
+    project.UserMapId = mProject->UserMapId;
+    *project.UserMap = *mProject->UserMap;
+    project.UserMap->sharesetting.imagepath =
+        QStringLiteral("mapmedia/x.png\"><script>alert(document.domain)</script><meta a=\"");
+    const ShareOutcome shared =
+        ::shareProject(project, mFolders->pageFolder(), mFolders->sharingFolder(),
+                       mFolders->systemFolder(), client);
+    QVERIFY2(shared, qPrintable(shared.message()));
+    QNetworkAccessManager network;
+    for (const QString &link : {shared.fixedSizeLink(), shared.responsiveLink()}) {
+        const HttpAnswer page = httpGet(network, link);
+        QCOMPARE(page.status, 200);
+        QVERIFY(!page.body.contains("<script>alert"));
+        QVERIFY(!page.body.contains("<meta a="));
+        QVERIFY(page.body.contains("x.png&quot;&gt;&lt;script&gt;alert(document.domain)"));
+    }
+}
+
+// A server address with "user:password@" works, and neither shows up in any address printed
+// or written: links, embed code and the shared pages.
+void TestShareClient::addressesWithoutPassword()
+{
+    ShareServer server(mRoot);
+    QUrl withLogin(server.base());
+    withLogin.setUserName(QStringLiteral("sharer"));
+    withLogin.setPassword(QStringLiteral("s3cret-pass"));
+    const Run run = cli({"share", mProjectFile, "--server", withLogin.toString()});
+    QVERIFY2(run.code == 0, run.err.constData());
+    QVERIFY(!run.out.contains("s3cret-pass"));
+    QVERIFY(!run.out.contains("sharer"));
+    QVERIFY(run.out.startsWith(server.base().toUtf8() + "view/"));
+    QNetworkAccessManager network;
+    const QList<QByteArray> lines = run.out.split('\n');
+    for (const QByteArray &link : lines.mid(0, 2)) {
+        const HttpAnswer page = httpGet(network, QString::fromUtf8(link));
+        QCOMPARE(page.status, 200);
+        QVERIFY(!page.body.contains("s3cret-pass"));
+        QVERIFY(!page.body.contains("sharer@"));
+    }
+    QCOMPARE(withoutUserInfo("https://a:b@example.org:8443/x/"),
+             QStringLiteral("https://example.org:8443/x/"));
+    QCOMPARE(withoutUserInfo("https://example.org/"), QStringLiteral("https://example.org/"));
+}
+
+void TestShareClient::longRepliesAreCut_data()
+{
+    QTest::addColumn<bool>("statesLength");
+    QTest::newRow("length stated") << true;
+    QTest::newRow("streamed without length") << false;
+}
+
+// A server whose reply never ends: the client stops reading after a few KB, instead of
+// keeping gigabytes in memory.
+void TestShareClient::longRepliesAreCut()
+{
+    QFETCH(bool, statesLength);
+    constexpr qint64 kReply = qint64(1536) << 20; // 1.5 GB, never all sent
+    QTcpServer endless;
+    QVERIFY(endless.listen(QHostAddress::LocalHost));
+    qint64 sent = 0;
+    connect(&endless, &QTcpServer::newConnection, this, [&] {
+        QTcpSocket *socket = endless.nextPendingConnection();
+        const QByteArray chunk(64 * 1024, ' ');
+        const auto more = [socket, chunk, &sent] {
+            if (socket->state() == QAbstractSocket::ConnectedState && sent < kReply &&
+                socket->bytesToWrite() < 4 * chunk.size()) {
+                socket->write(chunk);
+                sent += chunk.size();
+            }
+        };
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, more, statesLength] {
+            socket->readAll();
+            QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+            head += statesLength ? "Content-Length: " + QByteArray::number(kReply) + "\r\n"
+                                 : QByteArray("Connection: close\r\n");
+            socket->write(head + "\r\n{\"UploadId\":5,\"UrlHash\":\"abc\",\"x\":\"");
+            more();
+        });
+        connect(socket, &QTcpSocket::bytesWritten, socket, more);
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    });
+    ShareClient client(QStringLiteral("http://127.0.0.1:%1/").arg(endless.serverPort()), 20000);
+    const UploadTicket ticket = client.requestTicket();
+    QVERIFY(!ticket.isValid());
+    QVERIFY2(sent < (16 << 20), qPrintable(QString::number(sent)));
+}
+
+// A publish into the sharing folder that cannot write a file whole stops the share before the
+// server is asked: nothing is uploaded.
+void TestShareClient::failedPublishStopsTheShare()
+{
+    ShareServer server(mRoot);
+    ShareClient client(server.base());
+    TcvProject project;
+    project.UserMapId = mProject->UserMapId;
+    *project.UserMap = *mProject->UserMap;
+    qint64 largest = 0;
+    QStringList files;
+    ListFolder(mFolders->pageFolder(), files, true);
+    for (const QString &file : files)
+        largest = qMax(largest, GetFileSize64(file));
+    writeFile(mFolders->pageFolder() + "mapmedia/huge.png", QByteArray(largest + (512 << 10), 'p'));
+    project.UserMap->sharesetting.imagepath = QStringLiteral("mapmedia/huge.png");
+
+    rlimit before{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit limited = before;
+    limited.rlim_cur = rlim_t(largest + (64 << 10));
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const ShareOutcome shared =
+        ::shareProject(project, mFolders->pageFolder(), mFolders->sharingFolder(),
+                       mFolders->systemFolder(), client);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldSignal);
+    QFile::remove(mFolders->pageFolder() + "mapmedia/huge.png");
+
+    QCOMPARE(shared.stage, ShareOutcome::CopyFailed);
+    QCOMPARE(shared.message(), QStringLiteral("Unable to publish map!"));
+    QCOMPARE(storedFiles(mRoot), QStringList{"shares: "});
 }
 
 QTEST_GUILESS_MAIN(TestShareClient)

@@ -4,12 +4,17 @@
 #include "sharefixtures.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
 
 class TestShareServer : public QObject
 {
@@ -28,6 +33,14 @@ private slots:
     void sizeLimits();
     void tooManyRequests();
     void cleanUp();
+    void uploadsNeedTheHash_data();
+    void uploadsNeedTheHash();
+    void failedRenameIsAnError();
+    void leftoverPartsAreRemoved();
+    void onlyTemplateScriptsRun();
+    void largePagesServedAtOnce();
+    void slowClientsAreCutOff();
+    void helpAndUsage();
 
 private:
     struct Ticket
@@ -36,11 +49,18 @@ private:
         QByteArray hash;
     };
     Ticket newShare(ShareServer &server);
+    // A post with the hash of the share the id names (as newShare gave it).
     HttpAnswer post(ShareServer &server, const QByteArray &id, const QByteArray &path,
                     const QByteArray &content)
     {
-        return httpPost(mNetwork, server.base() + "_api/upload/",
-                        {{"UploadId", id}, {"UploadPath", path}, {"UploadFile", content}});
+        return postWithHash(server, id, mHashes.value(id, QByteArray(32, '0')), path, content);
+    }
+    HttpAnswer postWithHash(ShareServer &server, const QByteArray &id, const QByteArray &hash,
+                            const QByteArray &path, const QByteArray &content)
+    {
+        return httpPost(
+            mNetwork, server.base() + "_api/upload/",
+            {{"UploadId", id}, {"UrlHash", hash}, {"UploadPath", path}, {"UploadFile", content}});
     }
     // Every file under the test's folder, relative to it.
     QStringList filesInTestFolder() const
@@ -56,6 +76,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> mDir;
     QNetworkAccessManager mNetwork;
+    QMap<QByteArray, QByteArray> mHashes; // id to hash of the shares made
 };
 
 void TestShareServer::init()
@@ -69,8 +90,10 @@ TestShareServer::Ticket TestShareServer::newShare(ShareServer &server)
 {
     const HttpAnswer answer = httpGet(mNetwork, server.base() + "_api/getUploadId/");
     const QJsonObject reply = QJsonDocument::fromJson(answer.body).object();
-    return {QByteArray::number(qint64(reply.value("UploadId").toDouble())),
-            reply.value("UrlHash").toString().toLatin1()};
+    const Ticket ticket{QByteArray::number(qint64(reply.value("UploadId").toDouble())),
+                        reply.value("UrlHash").toString().toLatin1()};
+    mHashes.insert(ticket.id, ticket.hash);
+    return ticket;
 }
 
 void TestShareServer::idsAndUploadAddress()
@@ -112,8 +135,8 @@ void TestShareServer::uploadAndView()
     const QByteArray policy = shown.header("Content-Security-Policy");
     QVERIFY(policy.contains("default-src 'self'"));
     QVERIFY(policy.contains("object-src 'none'"));
-    // The page's own inline script runs, named by its hash; no other inline script does.
-    QVERIFY(policy.contains(
+    // An inline script that came with the upload does not run (onlyTemplateScriptsRun).
+    QVERIFY(!policy.contains(
         "'sha256-" + QCryptographicHash::hash(script, QCryptographicHash::Sha256).toBase64() +
         "'"));
     const QByteArray scripts = policy.mid(policy.indexOf("script-src")).split(';').first();
@@ -288,6 +311,178 @@ void TestShareServer::cleanUp()
     QCOMPARE(
         httpGet(mNetwork, again.base() + "view/" + old.id + "/" + old.hash + "/ctv5.html").status,
         404);
+}
+
+void TestShareServer::uploadsNeedTheHash_data()
+{
+    QTest::addColumn<QByteArray>("hash");
+    QTest::addColumn<int>("status");
+    QTest::newRow("the share's hash") << QByteArray() << 200;
+    QTest::newRow("another hash") << QByteArray(32, 'a') << 404;
+    QTest::newRow("empty") << QByteArray("-") << 404;
+    QTest::newRow("no hash field") << QByteArray("none") << 400;
+}
+
+// The id is in every link and in the log; only the sharer, who holds the hash, may upload.
+void TestShareServer::uploadsNeedTheHash()
+{
+    QFETCH(QByteArray, hash);
+    QFETCH(int, status);
+    ShareServer server(root());
+    const Ticket share = newShare(server);
+    HttpAnswer answer;
+    if (hash == "none")
+        answer = httpPost(mNetwork, server.base() + "_api/upload/",
+                          {{"UploadId", share.id}, {"UploadPath", "a.js"}, {"UploadFile", "x"}});
+    else
+        answer = postWithHash(server, share.id,
+                              hash.isEmpty() ? share.hash
+                              : hash == "-"  ? QByteArray()
+                                             : hash,
+                              "a.js", "x");
+    QCOMPARE(answer.status, status);
+    QCOMPARE(QFile::exists(root() + "/" + share.id + "/files/a.js"), status == 200);
+}
+
+// A path that stands where the share already has a folder cannot be stored: an error, never
+// a success with nothing stored.
+void TestShareServer::failedRenameIsAnError()
+{
+    ShareServer server(root());
+    const Ticket share = newShare(server);
+    QCOMPARE(post(server, share.id, "x.png/y.png", "png").status, 200);
+    const HttpAnswer clash = post(server, share.id, "x.png", "png");
+    QCOMPARE(clash.status, 500);
+    QVERIFY(QFileInfo(root() + "/" + share.id + "/files/x.png").isDir());
+    // The path is free again for the sharer, and the quota counts only what was stored.
+    QCOMPARE(post(server, share.id, "z.png", "png").status, 200);
+}
+
+// A server killed while it wrote a file leaves its part behind; the next start removes it
+// and it counts against no quota.
+void TestShareServer::leftoverPartsAreRemoved()
+{
+    const Ticket share = [&] {
+        ShareServer first(root());
+        return newShare(first);
+    }();
+    const QString part = root() + "/" + share.id + "/files/big.js.part-0123abcd";
+    {
+        QFile file(part);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(900 * 1024, 'x'));
+        const QDateTime twoHoursAgo = QDateTime::currentDateTime().addSecs(-7200);
+        QVERIFY(file.setFileTime(twoHoursAgo, QFileDevice::FileModificationTime));
+    }
+    ShareServer server(root(), {"--max-share-mb", "1"});
+    QVERIFY(server.isRunning());
+    QCOMPARE(post(server, share.id, "a.js", QByteArray(500 * 1024, 'a')).status, 200);
+    QVERIFY(!QFileInfo::exists(part));
+}
+
+// The inline script of a share page made from the program's template; nothing else.
+void TestShareServer::onlyTemplateScriptsRun()
+{
+    QFile shareTemplate(PROGRAMDIR "files/system/ctv5_share.html");
+    QVERIFY(shareTemplate.open(QIODevice::ReadOnly));
+    const QByteArray page = shareTemplate.readAll();
+    const qsizetype open = page.indexOf("<script>") + 8;
+    const QByteArray templateScript = page.mid(open, page.indexOf("</script>", open) - open);
+    QVERIFY(templateScript.size() > 20);
+    const QByteArray hostile = "alert(document.domain)";
+
+    ShareServer server(root());
+    const Ticket share = newShare(server);
+    QCOMPARE(post(server, share.id, "ctv5.html", page + "<script>" + hostile + "</script>").status,
+             200);
+    const HttpAnswer shown =
+        httpGet(mNetwork, server.base() + "view/" + share.id + "/" + share.hash + "/ctv5.html");
+    QCOMPARE(shown.status, 200);
+    const QByteArray policy = shown.header("Content-Security-Policy");
+    const auto hashOf = [](const QByteArray &code) {
+        return "'sha256-" + QCryptographicHash::hash(code, QCryptographicHash::Sha256).toBase64() +
+               "'";
+    };
+    QVERIFY2(policy.contains(hashOf(templateScript)), policy.constData());
+    QVERIFY(!policy.contains(hashOf(hostile)));
+}
+
+// A large page costs the server no more than its size: many parallel views of a 400 KB page
+// full of unclosed script tags are all answered well within the client's patience.
+void TestShareServer::largePagesServedAtOnce()
+{
+    ShareServer server(root());
+    const Ticket share = newShare(server);
+    const QByteArray page = "<html>" + QByteArray("<script>x").repeated(400 * 1024 / 9);
+    QCOMPARE(post(server, share.id, "ctv5.html", page).status, 200);
+    const QString view = server.base() + "view/" + share.id + "/" + share.hash + "/ctv5.html";
+    QList<QNetworkReply *> replies;
+    for (int i = 0; i < 8; ++i) {
+        QNetworkRequest request{QUrl(view)};
+        request.setTransferTimeout(10000);
+        replies.append(mNetwork.get(request));
+    }
+    for (QNetworkReply *reply : replies) {
+        const HttpAnswer answer = waitForAnswer(reply);
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(answer.body.size(), page.size());
+    }
+}
+
+// Clients that send their request head a line at a time hold a worker only until the head's
+// time is up, and never keep others from being served.
+void TestShareServer::slowClientsAreCutOff()
+{
+    ShareServer server(root(), {"--head-seconds", "2"});
+    const Ticket share = newShare(server);
+    QList<QTcpSocket *> slow;
+    QTimer drip;
+    for (int i = 0; i < 12; ++i) {
+        auto *socket = new QTcpSocket(this);
+        socket->connectToHost("127.0.0.1", QUrl(server.base()).port());
+        QVERIFY(socket->waitForConnected(5000));
+        socket->write("GET /_api/getUploadUrl/ HTTP/1.1\r\nHost: x\r\n");
+        slow.append(socket);
+    }
+    // One more header line a second: without a bound on the whole head, forever.
+    int lines = 0;
+    connect(&drip, &QTimer::timeout, this, [&] {
+        ++lines;
+        for (QTcpSocket *socket : slow) {
+            if (socket->state() == QAbstractSocket::ConnectedState)
+                socket->write("X-Slow: " + QByteArray::number(lines) + "\r\n");
+        }
+    });
+    drip.start(1000);
+    QElapsedTimer timer;
+    timer.start();
+    QNetworkRequest request{QUrl(server.base() + "_api/getUploadUrl/")};
+    request.setTransferTimeout(5000);
+    QCOMPARE(waitForAnswer(mNetwork.get(request)).status, 200);
+    const auto allClosed = [&] {
+        return std::all_of(slow.cbegin(), slow.cend(), [](QTcpSocket *socket) {
+            return socket->state() == QAbstractSocket::UnconnectedState;
+        });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(allClosed(), 10000);
+    QVERIFY2(timer.elapsed() < 10000, "the heads were not cut off at their time");
+    drip.stop();
+    qDeleteAll(slow);
+    QCOMPARE(post(server, share.id, "a.js", "x").status, 200);
+}
+
+void TestShareServer::helpAndUsage()
+{
+    QProcess help;
+    help.start(SHARE_SERVER_PATH, {"--help"});
+    QVERIFY(help.waitForFinished(10000));
+    QCOMPARE(help.exitCode(), 0);
+    QVERIFY(help.readAllStandardOutput().contains("--head-seconds"));
+    QProcess wrong;
+    wrong.start(SHARE_SERVER_PATH, {"--root"});
+    QVERIFY(wrong.waitForFinished(10000));
+    QCOMPARE(wrong.exitCode(), 64);
+    QVERIFY(wrong.readAllStandardError().startsWith("Usage:"));
 }
 
 QTEST_GUILESS_MAIN(TestShareServer)

@@ -120,9 +120,15 @@ void TestCatalogue::catalogueIsBroad()
                              [&](int id) { return id >= first && id <= last; });
     };
     QCOMPARE(in(101, 107), 7);    // the World and six continents
+    QCOMPARE(in(110, 111), 2);    // the World without Antarctica, and centred on the Pacific
+    QCOMPARE(in(112, 125), 14);   // the regional maps: the European Union, the Middle East, ...
     QCOMPARE(in(201, 202), 2);    // the United States by states and by counties
     QCOMPARE(in(3001, 3056), 51); // each state and the District of Columbia by counties
     QVERIFY2(in(4000, 4999) >= 190, qPrintable(QString::number(in(4000, 4999))));
+    // Countries by the level below their regions, and their regions one by one.
+    QVERIFY2(in(5000, 5999) >= 15, qPrintable(QString::number(in(5000, 5999))));
+    QVERIFY2(in(100000, 199999) >= 100, qPrintable(QString::number(in(100000, 199999))));
+    QVERIFY2(ids.size() >= 400, qPrintable(QString::number(ids.size())));
 }
 
 void TestCatalogue::templateFolder_data()
@@ -185,6 +191,15 @@ void TestCatalogue::templateFolder()
         QVERIFY2(drawn.insert(gid).second, qPrintable(QStringLiteral("region %1 twice").arg(gid)));
     }
     QCOMPARE(drawn, regionIds);
+
+    // Countries too small to see are marked at a point of their own, as [longitude, latitude].
+    const QJsonObject tiny = map.value(QStringLiteral("tiny")).toObject();
+    for (auto it = tiny.begin(); it != tiny.end(); ++it) {
+        QVERIFY2(regionIds.count(it.key().toInt()), qPrintable(it.key()));
+        const QJsonArray point = it.value().toArray();
+        QCOMPARE(point.size(), 2);
+        QVERIFY(qAbs(point.at(0).toDouble(999)) <= 180 && qAbs(point.at(1).toDouble(999)) <= 90);
+    }
 
     const auto size = jpegSize(readFile(folder + QStringLiteral("thumb.jpg")));
     QVERIFY2(size, "thumb.jpg missing or not a JPEG");

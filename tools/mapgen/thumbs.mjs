@@ -2,7 +2,7 @@
 // Draws every template's thumb.jpg (240 x 200, the chooser's 120 x 100 at twice the density)
 // with our own engine in headless Chromium, from the template's own user map.
 // Run after building the program: node thumbs.mjs [maps folder]
-// ONLY=4250,3006 draws some templates only.
+// ONLY=4250,3006 (or ranges, 5000-5999) draws some templates only.
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -15,7 +15,8 @@ const mapsDir = path.resolve(process.argv[2] || path.join(here, '../../data/maps
 const systemDir = path.resolve(process.env.CTV5_SYSTEM_DIR || path.join(here, '../../build/files/system'));
 // The engine's own pinned playwright-core drives Debian's Chromium.
 const { chromium } = createRequire(path.join(here, '../../engine/package.json'))('playwright-core');
-const only = process.env.ONLY ? new Set(process.env.ONLY.split(',').map(Number)) : null;
+const only = process.env.ONLY ? process.env.ONLY.split(',').map((part) => part.split('-').map(Number)) : null;
+const wanted = (id) => !only || only.some(([first, last = first]) => id >= first && id <= last);
 
 const WIDTH = 240;
 const HEIGHT = 200;
@@ -66,7 +67,7 @@ function serve() {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-const ids = fs.readdirSync(mapsDir).filter((n) => /^\d+$/.test(n)).map(Number).filter((id) => !only || only.has(id))
+const ids = fs.readdirSync(mapsDir).filter((n) => /^\d+$/.test(n)).map(Number).filter(wanted)
   .sort((a, b) => a - b);
 const server = await serve();
 const base = `http://127.0.0.1:${server.address().port}`;

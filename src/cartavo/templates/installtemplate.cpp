@@ -193,10 +193,31 @@ void TfrmInstallTemplate::installFile(const QString &file)
         progressWindow.setValue(percent);
     };
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const PackageOutcome outcome = installPackage(file, mFolders, mInstalled, progress);
+    // A package that would replace templates already there asks first.
+    const PackageOutcome outcome =
+        installPackage(file, mFolders, mInstalled, progress, [this](const QList<int> &ids) {
+            QApplication::restoreOverrideCursor();
+            const bool yes = confirmReplace(ids);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            return yes;
+        });
     QApplication::restoreOverrideCursor();
     progressWindow.close();
     showMessage(outcome ? Trans::Message(90) : outcome.text());
+}
+
+bool TfrmInstallTemplate::confirmReplace(const QList<int> &ids)
+{
+    QStringList names;
+    for (int id : ids)
+        names.append(QString::number(id));
+    const QString question =
+        QStringLiteral("The package holds map template(s) %1, which are already installed.%2"
+                       "Do you want to replace them?")
+            .arg(names.join(QStringLiteral(", ")), Trans::lineBreak());
+    if (mReplaceQuestion)
+        return mReplaceQuestion(question);
+    return QMessageBox::question(this, windowTitle(), question) == QMessageBox::Yes;
 }
 
 void TfrmInstallTemplate::showMessage(const QString &text)

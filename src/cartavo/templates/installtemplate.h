@@ -30,6 +30,11 @@ public:
     {
         mMessageSink = std::move(sink);
     }
+    // Tests answer the question before installed templates are replaced (true replaces).
+    void setReplaceQuestion(std::function<bool(const QString &)> question)
+    {
+        mReplaceQuestion = std::move(question);
+    }
     void setTimeout(int milliseconds);
 
     QString statusText() const;
@@ -44,6 +49,7 @@ private:
     void downloadFinished();
     void installFile(const QString &file);
     void showMessage(const QString &text);
+    bool confirmReplace(const QList<int> &ids);
 
     const ProjectFolders &mFolders;
     TcvInstalledList &mInstalled;
@@ -56,6 +62,7 @@ private:
     QProgressBar *mProgress;
     PackageDownload *mDownload;
     std::function<void(const QString &)> mMessageSink;
+    std::function<bool(const QString &)> mReplaceQuestion;
 };
 
 // The installer as the editor opens it: afterwards the installed list is written to

@@ -31,6 +31,14 @@ bool IsFolderEmpty(const QString &folder)
 
 void ClearFolder(const QString &folder)
 {
+    // A link in the folder's place is removed, never followed: emptying it would empty a
+    // folder elsewhere. A real, empty folder takes its place.
+    const QFileInfo self(QDir::cleanPath(folder));
+    if (self.isSymLink()) {
+        QFile::remove(self.filePath());
+        QDir().mkpath(self.filePath());
+        return;
+    }
     const QString base = IncludeTrailingBackslash(folder);
     QDir dir(base);
     const QFileInfoList entries = dir.entryInfoList(
@@ -77,6 +85,9 @@ bool CopyFolder(const QString &source, const QString &target)
         if (at >= 0)
             path.replace(at, from.size(), to);
         if (path.endsWith(QLatin1Char('/'))) {
+            // A link where the folder goes would take the copies elsewhere.
+            if (QFileInfo(path.chopped(1)).isSymLink() && !QFile::remove(path.chopped(1)))
+                return false;
             if (!QDir().mkpath(path))
                 return false;
             continue;
@@ -105,7 +116,21 @@ bool copyFileOver(const QString &source, const QString &target)
         if (bytes.isEmpty() || out.write(bytes) != bytes.size())
             return false;
     }
-    return out.flush();
+    return out.flush() && out.error() == QFileDevice::NoError;
+}
+
+Result writeFileOver(const QString &path, const QByteArray &bytes)
+{
+    // A new file, never written through a link left at the name.
+    QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return Result::fileError(
+            QStringLiteral("Cannot create file \"%1\": %2").arg(path, file.errorString()));
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return Result::fileError(
+            QStringLiteral("Cannot write file \"%1\": %2").arg(path, file.errorString()));
+    return Result::ok();
 }
 
 QString pathInsideFolder(const QString &folder, const QString &relative)
@@ -180,8 +205,27 @@ Result writeFileSafely(const QString &path, const QByteArray &bytes)
 
 Result copyFileSafely(const QString &source, const QString &target)
 {
-    QByteArray bytes;
-    if (const Result read = readWholeFile(source, bytes); !read)
-        return read;
-    return writeFileSafely(target, bytes);
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return Result::fileError(
+            QStringLiteral("Cannot open file \"%1\": %2").arg(source, in.errorString()));
+    // A temporary file beside the target, flushed to the disk and renamed over it: whenever the
+    // process stops, the target's name holds either the old file or the whole new one.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return Result::fileError(
+            QStringLiteral("Cannot create file \"%1\": %2").arg(target, out.errorString()));
+    constexpr qint64 kChunk = 1 << 20;
+    while (!in.atEnd()) {
+        const QByteArray bytes = in.read(kChunk);
+        if (bytes.isEmpty() || out.write(bytes) != bytes.size()) {
+            out.cancelWriting();
+            return Result::fileError(
+                QStringLiteral("Cannot write file \"%1\": %2").arg(target, out.errorString()));
+        }
+    }
+    if (!out.commit())
+        return Result::fileError(
+            QStringLiteral("Cannot write file \"%1\": %2").arg(target, out.errorString()));
+    return Result::ok();
 }

@@ -14,12 +14,19 @@ QString IncludeTrailingBackslash(const QString &path);
 
 QString AppDataFolder();
 bool IsFolderEmpty(const QString &folder);
+// Deletes what the folder holds and keeps the folder. Links are removed, never followed: a
+// link in the folder's own place is replaced by an empty folder.
 void ClearFolder(const QString &folder);
 void ListFolder(const QString &folder, QStringList &list, bool recursive);
+// Copies a folder tree over the target's files; a link inside the target where a folder or
+// file goes is replaced, never written through.
 bool CopyFolder(const QString &source, const QString &target);
 // Copies one file, making the target's folder and replacing a file already there. Not
 // flushed to the disk: for working copies, not for the user's files.
 bool copyFileOver(const QString &source, const QString &target);
+// Writes bytes as a new file at path in the same way: a link there is replaced, and every byte
+// is checked to have been written.
+Result writeFileOver(const QString &path, const QByteArray &bytes);
 // folder + relative, cleaned, when relative is a relative path without a ".." part that stays
 // inside folder; otherwise empty. Used for paths that come from documents and archives.
 QString pathInsideFolder(const QString &folder, const QString &relative);
@@ -37,5 +44,5 @@ Result readWholeFile(const QString &path, QByteArray &bytes);
 // Creates or replaces the file; the old file is replaced only once every byte is written,
 // so a failure never leaves a half-written file.
 Result writeFileSafely(const QString &path, const QByteArray &bytes);
-// Copies source over target in the same way.
+// Copies source over target in the same way, a piece at a time.
 Result copyFileSafely(const QString &source, const QString &target);

@@ -4,6 +4,8 @@
 #include "files.h"
 #include "text.h"
 
+#include <QChar>
+
 const QByteArray kUserMapPrefix = QByteArrayLiteral("ctv5.initUserMap(");
 const QByteArray kUserMapSuffix = QByteArrayLiteral(");");
 
@@ -21,7 +23,10 @@ QByteArray userMapFileBytes(const std::string &json)
 QByteArray userMapJsonText(const QByteArray &fileBytes)
 {
     // Text editors may save the file with a byte-order mark before the prefix.
-    const QByteArray bytes = withoutByteOrderMark(fileBytes);
+    // ... and with a line break or blanks after the suffix.
+    QByteArray bytes = withoutByteOrderMark(fileBytes);
+    while (!bytes.isEmpty() && QChar::isSpace(uchar(bytes.back())))
+        bytes.chop(1);
     const qsizetype length = bytes.size() - kUserMapPrefix.size() - kUserMapSuffix.size();
     return length > 0 ? bytes.mid(kUserMapPrefix.size(), length) : QByteArray();
 }

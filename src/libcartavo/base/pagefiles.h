@@ -17,9 +17,9 @@
 extern const QByteArray kUserMapPrefix;
 extern const QByteArray kUserMapSuffix;
 QByteArray userMapFileBytes(const std::string &json);
-// The JSON text of a user map file: after a leading byte-order mark, the bytes after the
-// prefix's length and before the last two, neither compared with what they should be; empty
-// when the file is shorter than both.
+// The JSON text of a user map file: after a leading byte-order mark and without trailing white
+// space, the bytes after the prefix's length and before the last two, neither compared with
+// what they should be; empty when the file is shorter than both.
 QByteArray userMapJsonText(const QByteArray &fileBytes);
 
 // Placeholders such as "%_PROJECT_ID_%" and their values, replaced in this order.

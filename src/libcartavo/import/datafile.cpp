@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "datafile.h"
 
+#include "tablefile.h"
+
 #include "base/files.h"
 #include "base/text.h"
 
@@ -111,8 +113,12 @@ std::optional<Grid> readDataFile(const QByteArray &bytes)
 QByteArray EncodeDataFile(const Grid &grid)
 {
     QString text;
-    for (const QStringList &row : grid)
-        text += row.join(kTab) + kCrLf;
+    for (const QStringList &row : grid) {
+        QStringList cells;
+        for (const QString &cell : row)
+            cells.append(exportedCell(cell));
+        text += cells.join(kTab) + kCrLf;
+    }
     return QByteArrayLiteral("\xFF\xFE") + TextToUtf16Bytes(text);
 }
 

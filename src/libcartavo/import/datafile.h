@@ -48,7 +48,8 @@ DataFileCheck CheckDataFile(const QByteArray &bytes, const LineCountRule &lineCo
 // Every line split and cleaned, the header line included. Nothing when not Unicode.
 std::optional<Grid> readDataFile(const QByteArray &bytes);
 
-// FF FE, then every row: cells unchanged, TAB between them, CR LF after each row.
+// FF FE, then every row: cells as exportedCell (tablefile.h) gives them, TAB between them, CR
+// LF after each row.
 QByteArray EncodeDataFile(const Grid &grid);
 
 // Every row with trailing blanks removed from each cell, TAB between cells, CR LF after

@@ -74,11 +74,21 @@ std::optional<QString> decode(const QByteArray &bytes, TableFormat &format)
     return QString::fromLatin1(bytes);
 }
 
+// Where the records of splitRecords start, and a quote that was never closed.
+struct RecordLines
+{
+    QList<int> starts;
+    int unclosedQuote = 0;
+};
+
 // Splits text into records of fields: quotes open only at the start of a field, and inside
 // them separators and line breaks are text and "" is one quote.
-Grid splitRecords(const QString &text, QChar separator)
+Grid splitRecords(const QString &text, QChar separator, RecordLines *lines = nullptr)
 {
     Grid rows;
+    int line = 1;
+    int rowLine = 1;
+    int quoteLine = 0;
     QStringList row;
     QString field;
     bool quoted = false;
@@ -92,13 +102,19 @@ Grid splitRecords(const QString &text, QChar separator)
         endField();
         const bool blank = std::all_of(row.cbegin(), row.cend(),
                                        [](const QString &cell) { return cell.isEmpty(); });
-        if (!blank)
+        if (!blank) {
             rows.append(row);
+            if (lines)
+                lines->starts.append(rowLine);
+        }
         row.clear();
+        rowLine = line;
     };
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         const QChar c = text[i];
+        if (c == u'\r' || (c == u'\n' && (i == 0 || text[i - 1] != u'\r')))
+            ++line;
         if (quoted) {
             if (c == u'"') {
                 if (i + 1 < size && text[i + 1] == u'"') {
@@ -117,6 +133,7 @@ Grid splitRecords(const QString &text, QChar separator)
                 ++i;
             endRow();
         } else if (c == u'"' && field.trimmed().isEmpty() && !wasQuoted) {
+            quoteLine = line;
             quoted = true;
             wasQuoted = true;
             field.clear();
@@ -128,6 +145,8 @@ Grid splitRecords(const QString &text, QChar separator)
     }
     if (!field.isEmpty() || !row.isEmpty() || wasQuoted)
         endRow();
+    if (lines && quoted)
+        lines->unclosedQuote = quoteLine;
     return rows;
 }
 
@@ -209,10 +228,32 @@ std::optional<TableRead> readTableFile(const QByteArray &bytes)
     } else {
         read.format.separator = detectSeparator(*text);
     }
-    read.rows = splitRecords(*text, read.format.separator);
+    RecordLines lines;
+    read.rows = splitRecords(*text, read.format.separator, &lines);
     if (read.rows.isEmpty())
         return std::nullopt;
+    read.lines = lines.starts;
+    read.unclosedQuoteLine = lines.unclosedQuote;
+    // Cells beyond the header's have no column to go to.
+    const qsizetype columns = read.rows[0].size();
+    for (qsizetype i = 1; i < read.rows.size(); ++i) {
+        if (read.rows[i].size() > columns) {
+            read.rows[i].resize(columns);
+            read.trimmedRows.append(int(i));
+        }
+    }
     return read;
+}
+
+QString exportedCell(const QString &cell)
+{
+    // A lone sign is a placeholder ("-" for no data), not a formula.
+    if (cell.size() < 2 || !QStringLiteral("=+-@").contains(cell.front()))
+        return cell;
+    // Numbers such as -12.5 or +3 stay numbers.
+    if (parseDataNumber(cell, false) || parseDataNumber(cell, true))
+        return cell;
+    return QLatin1Char('\'') + cell;
 }
 
 QByteArray encodeTableFile(const Grid &grid, const TableFormat &format)
@@ -221,7 +262,8 @@ QByteArray encodeTableFile(const Grid &grid, const TableFormat &format)
     QString text;
     for (const QStringList &row : grid) {
         QStringList cells;
-        for (const QString &cell : row) {
+        for (const QString &original : row) {
+            const QString cell = exportedCell(original);
             const bool needsQuotes =
                 !tabFormat && (cell.contains(format.separator) || cell.contains(u'"') ||
                                cell.contains(u'\n') || cell.contains(u'\r'));

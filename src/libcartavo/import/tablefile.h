@@ -25,6 +25,10 @@ struct TableRead
 {
     Grid rows; // row 0 is the header; every row has the header's number of cells or fewer
     TableFormat format;
+    QList<int> lines;          // the line of the file each row starts on, from 1
+    QList<int> trimmedRows;    // rows that had more cells than the header, the extra ones dropped
+    int unclosedQuoteLine = 0; // the line of a quote never closed, which took the rest of the
+                               // file into its cell; 0 when every quote closed
 };
 
 // Decodes and splits a table file. The separator is found from the first lines (a leading
@@ -35,10 +39,16 @@ std::optional<TableRead> readTableFile(const QByteArray &bytes);
 
 // The text form of readTableFile, for text already decoded (the clipboard).
 Grid splitTableText(const QString &text, QChar separator);
+
+// A cell as it is written into an exported table: one that a spreadsheet would take for a
+// formula (it starts with "=", "+", "-" or "@" and is not a plain number) gets a leading
+// apostrophe, which spreadsheets show as text.
+QString exportedCell(const QString &cell);
 QChar detectSeparator(const QString &text);
 
-// Rows in the given format; cells that hold the separator, a quote or a line break are
-// quoted (not in the TAB format, whose cells never hold TAB or line breaks).
+// Rows in the given format, each cell as exportedCell gives it; cells that hold the separator,
+// a quote or a line break are quoted (not in the TAB format, whose cells never hold TAB or line
+// breaks).
 QByteArray encodeTableFile(const Grid &grid, const TableFormat &format);
 
 // A number as statistics files write it: "." or "," as the decimal mark (decimalComma says

@@ -62,9 +62,12 @@ Result TcvProject::FillSharePageTemplate(const QString &templatePath, const QStr
          {QStringLiteral("%_BASE_%"), QString()},
          {QStringLiteral("%_SHARE_TITLE_%"), HtmlEscape(share.title)},
          {QStringLiteral("%_SHARE_DESC_%"), HtmlEscape(share.desc)},
-         {QStringLiteral("%_SHARE_URL_%"), baseAddress + QFileInfo(outputPath).fileName()},
+         // Addresses go into attributes too: escaped like the texts, so that a picture path
+         // cannot end the attribute and add markup of its own.
+         {QStringLiteral("%_SHARE_URL_%"),
+          HtmlEscape(baseAddress + QFileInfo(outputPath).fileName())},
          {QStringLiteral("%_SHARE_IMAGE_%"),
-          hasPicture ? baseAddress + share.imagepath : QString()},
+          HtmlEscape(hasPicture ? baseAddress + share.imagepath : QString())},
          {QStringLiteral("%_SHARE_IMAGE_WIDTH_%"), QString::number(hasPicture ? share.width : 0)},
          {QStringLiteral("%_SHARE_IMAGE_HEIGHT_%"),
           QString::number(hasPicture ? share.height : 0)}});

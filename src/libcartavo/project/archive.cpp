@@ -64,7 +64,13 @@ struct Entry
     QString target; // absolute path under the folder
     bool folder = false;
     zip_uint64_t size = 0;
+    zip_uint64_t packedSize = 0;
 };
+
+QString mebibytes(qint64 bytes)
+{
+    return QStringLiteral("%1 MiB").arg(bytes >> 20);
+}
 
 // Sums the unpacked bytes and reports whole percents as they change.
 class ByteProgress
@@ -105,6 +111,7 @@ bool unpackFile(zip_t *zip, const Entry &entry, ByteProgress &bytes, QString &wh
         return false;
     }
     std::vector<char> buffer(1 << 16);
+    zip_uint64_t written = 0;
     for (;;) {
         const zip_int64_t read = zip_fread(in.get(), buffer.data(), buffer.size());
         if (read < 0) {
@@ -113,6 +120,13 @@ bool unpackFile(zip_t *zip, const Entry &entry, ByteProgress &bytes, QString &wh
         }
         if (read == 0)
             break;
+        // The directory's sizes were checked against the limits; bytes beyond them are a lie.
+        written += static_cast<zip_uint64_t>(read);
+        if (written > entry.size) {
+            why = QStringLiteral("unpacks to more than the %1 bytes the archive states")
+                      .arg(entry.size);
+            return false;
+        }
         if (out.write(buffer.data(), read) != read) {
             why = out.errorString();
             return false;
@@ -147,6 +161,10 @@ Result ExtractProjectArchive(const QString &archive, const QString &folder,
 
     const QString base = IncludeTrailingBackslash(QDir::cleanPath(QDir(folder).absolutePath()));
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+    if (count > UnpackLimits::kMaxEntries)
+        return archiveError(archive, QStringLiteral("%1 entries, more than the %2 allowed")
+                                         .arg(count)
+                                         .arg(UnpackLimits::kMaxEntries));
     std::vector<Entry> entries;
     entries.reserve(static_cast<size_t>(std::max<zip_int64_t>(count, 0)));
     zip_uint64_t total = 0;
@@ -172,7 +190,20 @@ Result ExtractProjectArchive(const QString &archive, const QString &folder,
         if (zip_stat_index(zip.get(), i, 0, &stat) != 0)
             return archiveError(archive, zipErrorText(zip.get()));
         entry.size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
+        entry.packedSize = (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : 0;
+        if (entry.size > zip_uint64_t(UnpackLimits::kRatioFreeBytes) &&
+            entry.size > entry.packedSize * UnpackLimits::kMaxRatio)
+            return archiveError(
+                archive, QStringLiteral("the entry \"%1\" unpacks to %2 from %3 bytes, more than "
+                                        "%4 times its size")
+                             .arg(name)
+                             .arg(entry.size)
+                             .arg(entry.packedSize)
+                             .arg(UnpackLimits::kMaxRatio));
         total += entry.size;
+        if (total > zip_uint64_t(UnpackLimits::kMaxTotalBytes))
+            return archiveError(archive, QStringLiteral("unpacks to more than the %1 allowed")
+                                             .arg(mebibytes(UnpackLimits::kMaxTotalBytes)));
         entries.push_back(std::move(entry));
     }
 

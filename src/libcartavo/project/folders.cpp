@@ -3,7 +3,15 @@
 
 #include "base/files.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <csignal>
+#include <limits>
+#include <unistd.h>
 
 const QStringList ProjectFolders::kPageVariants = {
     QStringLiteral("ctv5.html"), QStringLiteral("ctv5_left.html"),
@@ -34,4 +42,42 @@ bool ProjectFolders::createWorkingFolders() const
     for (const QString &folder : folders)
         ok = QDir().mkpath(folder) && ok;
     return ok;
+}
+
+namespace {
+
+bool isRunning(qint64 pid)
+{
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return false;
+    // EPERM: a process of another user holds the number, so it is running.
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+} // namespace
+
+QString ProjectFolders::temporaryWorkingFolderTemplate(const QString &stem)
+{
+    removeStaleWorkingFolders(stem, QDir::tempPath());
+    return IncludeTrailingBackslash(QDir::tempPath()) + stem + QLatin1Char('-') +
+           QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX");
+}
+
+int ProjectFolders::removeStaleWorkingFolders(const QString &stem, const QString &tempFolder)
+{
+    const QRegularExpression name(
+        QStringLiteral("^%1-([0-9]{1,10})-[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(stem)));
+    const QFileInfoList entries =
+        QDir(tempFolder).entryInfoList({stem + QStringLiteral("-*")}, QDir::Dirs | QDir::Hidden);
+    int removed = 0;
+    for (const QFileInfo &entry : entries) {
+        const QRegularExpressionMatch match = name.match(entry.fileName());
+        // Only real folders of this user: the temporary folder is shared with everyone.
+        if (!match.hasMatch() || entry.isSymLink() || entry.ownerId() != ::getuid() ||
+            isRunning(match.captured(1).toLongLong()))
+            continue;
+        if (QDir(entry.filePath()).removeRecursively())
+            ++removed;
+    }
+    return removed;
 }

@@ -35,6 +35,14 @@ public:
     // cannot be made.
     bool createWorkingFolders() const;
 
+    // A name for QTemporaryDir: "<stem>-<process id>-XXXXXX" in the system's temporary folder.
+    // The folders of this kind that processes no longer running left behind (a process that
+    // was killed cannot remove its own) are removed first.
+    static QString temporaryWorkingFolderTemplate(const QString &stem);
+    // Removes the folders "<stem>-<pid>-*" in tempFolder that belong to this user and whose
+    // process is no longer running; gives how many went.
+    static int removeStaleWorkingFolders(const QString &stem, const QString &tempFolder);
+
     // The page variants made from the system folder's templates of the same name.
     static const QStringList kPageVariants;
 

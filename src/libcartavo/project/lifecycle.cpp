@@ -290,22 +290,11 @@ ProjectOutcome writeProjectFile(const ProjectFolders &folders, const SaveJob &jo
     if (!packed)
         return failure(packed.message());
 
-    // The existing project file stays as ".bak" until the new one is in place.
-    const QString backup = target + QStringLiteral(".bak");
-    const bool replacing = QFileInfo::exists(target);
-    if (replacing) {
-        QFile::remove(backup);
-        if (!QFile::rename(target, backup))
-            return failure(QStringLiteral("Cannot rename \"%1\"").arg(target));
-    }
-    if (!QFile::copy(archive, target)) {
-        QFile::remove(target);
-        if (replacing)
-            QFile::rename(backup, target);
-        return failure(QStringLiteral("Cannot write \"%1\"").arg(target));
-    }
-    if (replacing)
-        QFile::remove(backup);
+    // Renamed over the project file once complete, so a save that is stopped at any point
+    // leaves the old project or the new one at its name, never neither.
+    const Result replaced = copyFileSafely(archive, target);
+    if (!replaced)
+        return failure(replaced.message());
     ClearFolder(staging);
     ClearFolder(save);
     progress.report(100);

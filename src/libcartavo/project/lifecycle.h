@@ -82,9 +82,9 @@ SaveJob saveJob(const TcvProject &project, const ProjectFolders &folders,
                 const QString &chosenName);
 
 // Stages the page folder with only the files in use, packs it (deflate level 3) and puts it
-// in place of the project file. An existing project file is kept as "<name>.bak" until the
-// new one is complete and restored when it is not, so a failed save never loses it. Gives
-// the file written in fileName.
+// in place of the project file: written beside it under a temporary name, flushed and renamed
+// over it, so a failed or killed save never loses the old file. Gives the file written in
+// fileName.
 ProjectOutcome writeProjectFile(const ProjectFolders &folders, const SaveJob &job,
                                 const Progress &progress = {});
 

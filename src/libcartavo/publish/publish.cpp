@@ -60,15 +60,13 @@ bool publishFiles(const PublishJob &job, const Progress &progress)
     bool copied = copyPageFolderWithoutReduced(job.pageFolder, job.target);
     progress.report(60);
     // Like the other copies a plain write: the folder is made again by every publish, and
-    // flushing each file to the disk would make publishing several times slower.
-    QFile userMap(job.target + job.userMapFile);
-    copied = userMap.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-             userMap.write(job.userMapBytes) == job.userMapBytes.size() && copied;
-    userMap.close();
+    // flushing each file to the disk would make publishing several times slower. Every write
+    // is still checked: a full disk must not give a page with half its pictures.
+    copied = writeFileOver(job.target + job.userMapFile, job.userMapBytes) && copied;
     for (const QString &page : kUnpublishedPages)
         QFile::remove(job.target + page);
     progress.report(70);
-    copyFilesInUse(job.filesInUse, job.pageFolder, job.target);
+    copied = copyFilesInUse(job.filesInUse, job.pageFolder, job.target) && copied;
     progress.report(100);
     return copied;
 }
@@ -115,7 +113,8 @@ QString embedCode(const QByteArray &codeTemplate, int userMapId, const QString &
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         line.replace(QStringLiteral("%_PROJECT_ID_%"), id);
-        line.replace(QStringLiteral("%_BASE_%"), baseAddress);
+        // The code is HTML and the address stands in attributes.
+        line.replace(QStringLiteral("%_BASE_%"), TcvProject::HtmlEscape(baseAddress));
         line.replace(QStringLiteral("%_RESPONSIVEMAP_%"), flag);
     }
     return lines.join(QLatin1Char('\n'));

@@ -27,9 +27,9 @@ PublishJob publishJob(const TcvProject &project, const QString &pageFolder, cons
 // Copies the page folder into the target over what is there, puts the user map without the
 // editing view in it, removes the preview layouts and the capture page, and refills
 // "mapicons/" and "mapmedia/" with only the files in use (removing them when they stay
-// empty). A target inside the page folder is refused. Touches no project, so it may run on a worker
-// thread. False when a copy of the page folder failed (the target may then hold part of it); single
-// icons and media that cannot be copied are not reported.
+// empty). A target inside the page folder is refused. Links in the target are replaced, never
+// followed. Touches no project, so it may run on a worker thread. False when any file could not
+// be written whole, icons and media included (the target may then hold part of it).
 bool publishFiles(const PublishJob &job, const Progress &progress = {});
 
 // The whole publish on the calling thread: publishJob and publishFiles, then the editing

@@ -5,6 +5,7 @@
 #include "model/usermap.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -111,6 +112,11 @@ bool copyFilesInUse(const QStringList &files, const QString &pageFolder, const Q
 {
     const QString to = IncludeTrailingBackslash(target);
     for (const QString &folder : {kIconFolder, kMediaFolder}) {
+        // A link named like the folder goes itself; what it points to is not ours to empty.
+        if (QFileInfo(to + folder).isSymLink()) {
+            QFile::remove(to + folder);
+            continue;
+        }
         ClearFolder(to + folder);
         QDir(to).rmdir(folder);
     }
@@ -138,6 +144,9 @@ bool copyPageFolderWithoutReduced(const QString &pageFolder, const QString &targ
         if (entry.isDir()) {
             if (name == kIconFolder || name == kMediaFolder)
                 continue;
+            // A link in the target where this folder goes is replaced, never written through.
+            if (QFileInfo(to + name).isSymLink() && !QFile::remove(to + name))
+                return false;
             if (!CopyFolder(entry.filePath(), to + name))
                 return false;
         } else if (!isPagePicture(name) && !copyFileOver(entry.filePath(), to + name)) {

@@ -68,10 +68,19 @@ void readUploadUrlReply(const QByteArray &reply, const QString &baseAddress, Upl
         ticket.uploadUrl = url;
 }
 
+QString withoutUserInfo(const QString &address)
+{
+    QUrl url(address);
+    if (!url.isValid() || url.userInfo().isEmpty())
+        return address;
+    url.setUserInfo(QString());
+    return url.toString();
+}
+
 QString viewAddress(const QString &baseAddress, const UploadTicket &ticket)
 {
-    return baseAddress + QStringLiteral("view/") + QString::number(ticket.id) + QLatin1Char('/') +
-           ticket.hash + QLatin1Char('/');
+    return withoutUserInfo(baseAddress) + QStringLiteral("view/") + QString::number(ticket.id) +
+           QLatin1Char('/') + ticket.hash + QLatin1Char('/');
 }
 
 ShareClient::ShareClient(const QString &baseAddress, int timeoutMilliseconds)
@@ -83,18 +92,35 @@ ShareClient::ShareClient(const QString &baseAddress, int timeoutMilliseconds)
 
 namespace {
 
-// Waits for the reply with a local event loop; the transfer timeout ends replies that hang.
-void waitFor(QNetworkReply *reply)
+// Waits for the reply with a local event loop; the transfer timeout ends replies that hang,
+// and a reply that grows beyond kMaxShareReplyBytes is aborted (tooLong set) instead of
+// being kept in memory.
+void waitFor(QNetworkReply *reply, bool &tooLong)
 {
+    tooLong = false;
+    const auto check = [reply, &tooLong] {
+        const qint64 stated = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (!tooLong &&
+            (reply->bytesAvailable() > kMaxShareReplyBytes || stated > kMaxShareReplyBytes)) {
+            tooLong = true;
+            reply->abort();
+        }
+    };
+    check();
     if (reply->isFinished())
         return;
     QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, check);
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, check);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
+    if (!reply->isFinished())
+        loop.exec();
 }
 
-QString replyError(QNetworkReply *reply)
+QString replyError(QNetworkReply *reply, bool tooLong)
 {
+    if (tooLong)
+        return QStringLiteral("the reply is longer than %1 bytes").arg(kMaxShareReplyBytes);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() == QNetworkReply::NoError &&
         (status == 0 || (status >= 200 && status < 300)))
@@ -113,8 +139,9 @@ QByteArray ShareClient::get(const QUrl &url, QString *error)
     QNetworkRequest request(url);
     request.setTransferTimeout(mTimeout);
     QNetworkReply *reply = mNetwork.get(request);
-    waitFor(reply);
-    const QString problem = replyError(reply);
+    bool tooLong = false;
+    waitFor(reply, tooLong);
+    const QString problem = replyError(reply, tooLong);
     const QByteArray body = problem.isEmpty() ? reply->readAll() : QByteArray();
     reply->deleteLater();
     if (error)
@@ -170,6 +197,7 @@ bool ShareClient::postFile(const UploadTicket &ticket, const QString &folder,
     auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     file->setParent(multi);
     multi->append(textPart("UploadId", QByteArray::number(ticket.id)));
+    multi->append(textPart("UrlHash", ticket.hash.toUtf8()));
     multi->append(textPart("UploadPath", relative.toUtf8()));
     QHttpPart filePart;
     filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
@@ -187,8 +215,9 @@ bool ShareClient::postFile(const UploadTicket &ticket, const QString &folder,
     request.setTransferTimeout(mTimeout);
     QNetworkReply *reply = mNetwork.post(request, multi);
     multi->setParent(reply);
-    waitFor(reply);
-    const QString problem = replyError(reply);
+    bool tooLong = false;
+    waitFor(reply, tooLong);
+    const QString problem = replyError(reply, tooLong);
     reply->deleteLater();
     if (!problem.isEmpty())
         error = relative + QStringLiteral(": ") + problem;

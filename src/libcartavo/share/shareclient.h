@@ -32,8 +32,15 @@ struct UploadTicket
 void readUploadIdReply(const QByteArray &reply, UploadTicket &ticket);
 void readUploadUrlReply(const QByteArray &reply, const QString &baseAddress, UploadTicket &ticket);
 
-// V: base + "view/" + id + "/" + hash + "/".
+// V: base + "view/" + id + "/" + hash + "/", without the base's user name and password: the
+// address is shown, copied into embed code and written into the shared pages.
 QString viewAddress(const QString &baseAddress, const UploadTicket &ticket);
+
+// The address without "user:password@".
+QString withoutUserInfo(const QString &address);
+
+// The most a reply of the sharing server is read to: its replies are short JSON objects.
+constexpr qint64 kMaxShareReplyBytes = 16 * 1024;
 
 struct UploadResult
 {
@@ -53,14 +60,15 @@ public:
     // Both requests; an invalid ticket when either fails or lacks its members.
     UploadTicket requestTicket();
 
-    // Posts every file of folder (sharedFiles order) as "UploadId", "UploadPath" and
-    // "UploadFile"; ".svg" files as "image/svg+xml". afterFile(done, total) runs after each
-    // post, failed or not.
+    // Posts every file of folder (sharedFiles order) as "UploadId", "UrlHash" (which proves
+    // to the server that the upload is the sharer's), "UploadPath" and "UploadFile"; ".svg"
+    // files as "image/svg+xml". afterFile(done, total) runs after each post, failed or not.
     UploadResult uploadFolder(const UploadTicket &ticket, const QString &folder,
                               const std::function<void(int, int)> &afterFile = {});
 
 private:
-    // The reply's body, or an empty array with error set.
+    // The reply's body, or an empty array with error set. A reply longer than
+    // kMaxShareReplyBytes is broken off and counts as an error.
     QByteArray get(const QUrl &url, QString *error = nullptr);
     bool postFile(const UploadTicket &ticket, const QString &folder, const QString &relative,
                   QString &error);

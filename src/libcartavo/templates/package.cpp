@@ -37,8 +37,12 @@ int templateIdOf(const QString &name)
 
 // The JSON object between prefix and suffix, the whole text parsed: a statement with
 // anything else in it (a second statement, a comment, a call) is not one of ours.
-bool isStatement(const QByteArray &bytes, const QByteArray &prefix, const QByteArray &suffix)
+bool isStatement(const QByteArray &file, const QByteArray &prefix, const QByteArray &suffix)
 {
+    // Editors and the program's own templates end the file with a line break.
+    QByteArray bytes = file;
+    while (!bytes.isEmpty() && QChar::isSpace(uchar(bytes.back())))
+        bytes.chop(1);
     if (!bytes.startsWith(prefix) || !bytes.endsWith(suffix) ||
         bytes.size() < prefix.size() + suffix.size())
         return false;
@@ -97,6 +101,7 @@ QString PackageOutcome::text() const
     case PackageError::InvalidPackage:
         return QStringLiteral("This is not a valid project file or corrupted!");
     case PackageError::CopyFailed:
+    case PackageError::WouldReplace:
         break;
     }
     return message;
@@ -126,7 +131,8 @@ Result checkUnpackedPackage(const QString &folder)
     const QFileInfoList top = QDir(base).entryInfoList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     if (top.isEmpty())
-        return Result::readError(QStringLiteral("The package holds no template"));
+        return Result::readError(QStringLiteral("The package holds no map template"));
+    bool anyTemplate = false;
     for (const QFileInfo &entry : top) {
         const int id = templateIdOf(entry.fileName());
         if (!entry.isDir() || entry.isSymLink() || id == 0)
@@ -146,12 +152,16 @@ Result checkUnpackedPackage(const QString &folder)
             if (!checked)
                 return checked;
         }
+        anyTemplate = anyTemplate || QFileInfo(UserMapFileName(base, id, true)).isFile();
     }
+    if (!anyTemplate)
+        return Result::readError(QStringLiteral("The package holds no map template"));
     return Result::ok();
 }
 
 PackageOutcome installPackage(const QString &packageFile, const ProjectFolders &folders,
-                              TcvInstalledList &installed, const Progress &progress)
+                              TcvInstalledList &installed, const Progress &progress,
+                              const ConfirmReplace &confirmReplace)
 {
     PackageOutcome outcome;
     const auto fail = [&](PackageError error, const QString &message) {
@@ -186,6 +196,22 @@ PackageOutcome installPackage(const QString &packageFile, const ProjectFolders &
     progress.report(80);
 
     const QString maps = folders.templateFolder();
+    // A package may bring a new version of a template, never silently take the place of one.
+    QList<int> present;
+    for (const QString &name :
+         QDir(install).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (QFileInfo::exists(maps + name))
+            present.append(templateIdOf(name));
+    }
+    if (!present.isEmpty() && !(confirmReplace && confirmReplace(present))) {
+        QStringList ids;
+        for (int id : present)
+            ids.append(QString::number(id));
+        outcome.replaced = present;
+        return fail(PackageError::WouldReplace,
+                    QStringLiteral("The package would replace the installed map template(s) %1")
+                        .arg(ids.join(QStringLiteral(", "))));
+    }
     if (!QDir().mkpath(maps) || !CopyFolder(install, maps))
         return fail(PackageError::CopyFailed,
                     QStringLiteral("Cannot copy the package's templates into \"%1\"").arg(maps));

@@ -7,7 +7,7 @@ import { createRequire } from 'node:module';
 import * as topojson from 'topojson-client';
 import { topology as makeTopology } from 'topojson-server';
 import { geoArea, geoBounds } from 'd3-geo';
-import { RULES, SKIPPED, subtitleFor } from './admin1rules.mjs';
+import { RULES, SECOND, SKIPPED, subtitleFor } from './admin1rules.mjs';
 import { keepObject } from './template.mjs';
 
 const require = createRequire(import.meta.url);
@@ -117,10 +117,26 @@ function longestNeighbour(geometries, index) {
   return best;
 }
 
+// The key of the first-level region a unit lies in, for the countries whose rule groups units.
+export function firstLevelKey(a2, unit) {
+  const rule = RULES[a2] || {};
+  const p = unit.properties;
+  const code = clean(p.iso_3166_2);
+  return regionKey(p, rule, new Map([[code, new Set([unitName(p, rule)])]]));
+}
+
+// The source's own units of a country (or of some of its units) as regions of their own, with
+// ids from the country's second-level table: a country's second-level map and the maps of its
+// regions give one unit the same id.
+export function countryUnits(a2, units, idTables, projection) {
+  const rule = { ...SECOND[a2], projection };
+  return countryRegions(a2, units, idTables, { rule, table: `${a2}.units`, subtitle: rule.subtitle });
+}
+
 // The country's regions as { topology, object, regions, projection?, subtitle }, or null when it
 // has fewer than two.
-export function countryRegions(a2, units, idTables) {
-  const rule = RULES[a2] || {};
+export function countryRegions(a2, units, idTables, options = {}) {
+  const rule = options.rule || RULES[a2] || {};
   const drop = new Set(rule.drop || []);
   const sameCodeNames = new Map();
   for (const f of units) {
@@ -165,7 +181,7 @@ export function countryRegions(a2, units, idTables) {
   }
   if (groups.size < 2) return null;
   const keys = [...groups.keys()].sort();
-  const ids = idTables.ids(a2, keys);
+  const ids = idTables.ids(options.table || a2, keys);
   const regions = {};
   const merged = keys.map((key, i) => {
     const parts = groups.get(key);
@@ -181,6 +197,6 @@ export function countryRegions(a2, units, idTables) {
     object: 'regions',
     regions,
     projection: rule.projection,
-    subtitle: subtitleFor(a2, typeCounts),
+    subtitle: options.subtitle || subtitleFor(a2, typeCounts),
   };
 }

@@ -210,6 +210,29 @@ export const RULES = {
   DK: { projection: { name: 'geoTransverseMercatorDenmark' } },
 };
 
+// Countries whose source units are a level below their regions: each gets a map by its units
+// (5000 + ISO 3166-1 numeric), and where its rule groups units, a map of each region by its
+// units. Unit names follow the first-level rule's fixes.
+export const SECOND = {
+  FR: { subtitle: 'Departments', projection: RULES.FR.projection },
+  IT: { subtitle: 'Provinces' },
+  ES: { subtitle: 'Provinces', projection: RULES.ES.projection },
+  GB: { subtitle: 'Counties and Unitary Authorities' },
+  IE: { subtitle: 'Counties and Cities' },
+  HU: { subtitle: 'Counties and Cities with County Rights' },
+  // Metro Manila's cities share one code: they are one region here, as in the source's list.
+  PH: { subtitle: 'Provinces and Cities', byCode: true },
+  SI: { subtitle: 'Municipalities' },
+  MK: { subtitle: 'Municipalities' },
+  AZ: { subtitle: 'Districts' },
+  UG: { subtitle: 'Districts' },
+  MT: { subtitle: 'Local Councils' },
+  // name_en gives some prefectures the word "Prefecture" and others not.
+  GN: { subtitle: 'Prefectures', nameField: 'name' },
+  BF: { subtitle: 'Provinces' },
+  LK: { subtitle: 'Districts' },
+};
+
 // Not country maps: Antarctica, the United States Minor Outlying Islands scattered over the
 // Pacific, the United States (the 2xx maps) and Natural Earth's features of disputed status.
 export const SKIPPED = new Set(['AQ', 'UM', 'US', '-1', '-99']);
@@ -230,7 +253,7 @@ export const SUBTITLES = {
   GN: 'Regions', BF: 'Regions', LK: 'Provinces', XK: 'Districts', HU: 'Counties', IE: 'Counties', DE: 'States', AT: 'States',
   AU: 'States and Territories', CA: 'Provinces and Territories', IN: 'States and Union Territories',
   RU: 'Federal Subjects', CN: 'Provinces', MX: 'States', BR: 'States', JP: 'Prefectures', CH: 'Cantons',
-  NZ: 'Regions', FI: 'Regions', BE: 'Provinces', NL: 'Provinces', PL: 'Voivodeships', MG: 'Regions', HK: 'Districts',
+  NZ: 'Regions', FI: 'Regions', BE: 'Provinces', NL: 'Provinces and Caribbean Netherlands (insets)', PL: 'Voivodeships', MG: 'Regions', HK: 'Districts',
 };
 
 export function subtitleFor(a2, typeCounts) {

@@ -14,8 +14,10 @@ const CATEGORIES = [
   [9, 'STATES', 'US Counties by State'],
 ];
 
+const MAX_GAP = 100;
+
 // A category's templates as compactly as the range syntax allows: a run of templates that
-// follow each other among all templates becomes one range, whatever the gaps between their
+// follow each other among all templates becomes one range, whatever the small gaps between their
 // numbers, since a number that is no template is ignored where the category is shown.
 export function compactList(members, all) {
   const order = [...all].sort((a, b) => a - b);
@@ -27,6 +29,8 @@ export function compactList(members, all) {
     run = [];
   };
   for (const id of order) {
+    // A range is expanded number by number where it is read: never one across a wide gap.
+    if (run.length && id - run[run.length - 1] > MAX_GAP) flush();
     if (inCategory.has(id)) run.push(id);
     else flush();
   }
@@ -34,10 +38,18 @@ export function compactList(members, all) {
   return parts.join(',');
 }
 
-export function writeCategories(file, categoryOf, templateIds) {
+// extra: further categories { id, key, name, after }, each shown after the category keyed after.
+export function writeCategories(file, categoryOf, templateIds, extra = []) {
   const all = new Set(templateIds);
   for (const id of categoryOf.keys()) all.add(id);
-  const category = CATEGORIES.map(([id, key, name]) => ({
+  const order = [];
+  for (const [id, key, name] of CATEGORIES) {
+    order.push([id, key, name]);
+    for (const e of extra.filter((x) => x.after === key).sort((a, b) => a.name.localeCompare(b.name, 'en'))) {
+      order.push([e.id, e.key, e.name]);
+    }
+  }
+  const category = order.map(([id, key, name]) => ({
     id, name, templates: compactList([...categoryOf].filter(([, k]) => k === key).map(([t]) => t), all),
   }));
   fs.writeFileSync(file, `${JSON.stringify({ category })}\n`);

@@ -156,6 +156,33 @@ function initView(projection, fc, width, height) {
   return { zoom: 1, lat: round(c[1], 4), lng: round(c[0], 4) };
 }
 
+// Regions whose drawn area at the publish size is under this many square pixels are hard to see
+// and to click: the engine draws a small circle of their colour around them.
+const TINY_AREA = 5;
+
+// Each tiny region's point, [longitude, latitude] of the middle of its largest part, by id.
+function tinyRegions(fc, fitted, except) {
+  const pathGen = d3.geoPath(fitted);
+  const tiny = {};
+  for (const f of fc.features) {
+    if (except.includes(f.id) || pathGen.area(f) >= TINY_AREA) continue;
+    const polygons = f.geometry.type === 'MultiPolygon' ? f.geometry.coordinates : [f.geometry.coordinates];
+    let best = null;
+    let bestArea = -1;
+    for (const coordinates of polygons) {
+      const part = { type: 'Polygon', coordinates };
+      const a = pathGen.area(part);
+      if (a > bestArea) {
+        bestArea = a;
+        best = part;
+      }
+    }
+    const point = fitted.invert(pathGen.centroid(best));
+    if (point && Number.isFinite(point[0])) tiny[f.id] = [round(point[0], 3), round(point[1], 3)];
+  }
+  return tiny;
+}
+
 export class TemplateWriter {
   constructor(outRoot, cli) {
     this.outRoot = outRoot;
@@ -164,7 +191,10 @@ export class TemplateWriter {
   }
 
   // regions: id -> { name, abbr }; the topology's object geometries carry the ids.
-  write({ id, title, subtitle, topology, object, projection, regions, credit, wide = false, simplified = true }) {
+  // markTiny: countries too small to see get a circle (the World, continent and regional maps),
+  // but for the region ids in notTiny.
+  write({ id, title, subtitle, topology, object, projection, regions, credit, wide = false, simplified = true,
+    markTiny = false, notTiny = [] }) {
     const fc = topojson.feature(topology, topology.objects[object]);
     const size = publishSize(fc, projection, wide);
     const fitted = makeProjection(projection);
@@ -179,6 +209,10 @@ export class TemplateWriter {
     const regionTable = {};
     for (const [rid, r] of ordered) regionTable[rid] = { name: r.name, abbr: r.abbr };
     const mapFile = { id, title, projection, object, padding: 10, credit, regions: regionTable, topology: shipped };
+    if (markTiny) {
+      const tiny = tinyRegions(fc, fitted, notTiny);
+      if (Object.keys(tiny).length) mapFile.tiny = tiny;
+    }
     const mapPath = path.join(dir, `ctv5map_${id}.js`);
     fs.writeFileSync(mapPath, `ctv5.registerMap(${JSON.stringify(mapFile)});\n`);
     // Written by hand: an object would put the numeric ids in numeric order.
@@ -188,7 +222,8 @@ export class TemplateWriter {
     fs.writeFileSync(path.join(dir, `ctv5usermap_${id}.js`), this.userMapFile(mapDataPath, { title, subtitle, size, init }));
     const bytes = fs.statSync(mapPath).size;
     const points = shipped.arcs.reduce((n, arc) => n + arc.length, 0);
-    console.log(`${id} ${title} (${subtitle}): ${ordered.length} regions, ${size.width}x${size.height}, `
+    const marked = mapFile.tiny ? `, ${Object.keys(mapFile.tiny).length} marked tiny` : '';
+    console.log(`${id} ${title} (${subtitle}): ${ordered.length} regions${marked}, ${size.width}x${size.height}, `
       + `${projection.name}, ${points} points, ${bytes} bytes`);
     this.written.push({ id, title, subtitle, regions: ordered.length, bytes });
   }

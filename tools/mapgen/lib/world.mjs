@@ -4,7 +4,7 @@
 import { createRequire } from 'node:module';
 import * as topojson from 'topojson-client';
 import { topology as makeTopology } from 'topojson-server';
-import { geoAzimuthalEqualArea, geoStream } from 'd3-geo';
+import { geoAzimuthalEqualArea, geoEquirectangular, geoStream } from 'd3-geo';
 import countries from 'i18n-iso-countries';
 import { englishCountryName } from '../countrynames.mjs';
 import { keepObject } from './template.mjs';
@@ -44,7 +44,7 @@ export function mainContinent(a2, continents) {
 }
 
 // The World's countries: geometries with integer ids, and by id { name, abbr, a2, continents }.
-function worldCountries() {
+export function worldCountries() {
   const topology = structuredClone(require('world-atlas/countries-50m.json'));
   const continents = continentsOf();
   const seen = new Set();
@@ -70,7 +70,7 @@ function worldCountries() {
   return { topology, info };
 }
 
-function regionTable(geometries, info) {
+export function regionTable(geometries, info) {
   return Object.fromEntries(geometries.map((g) => [g.id, { name: info[g.id].name, abbr: info[g.id].abbr }]));
 }
 
@@ -105,6 +105,18 @@ function clipFeature(feature, { projection, corners }) {
   const xs = corners.map((c) => p(c));
   const extent = [[Math.min(...xs.map((x) => x[0])), Math.min(...xs.map((x) => x[1]))],
     [Math.max(...xs.map((x) => x[0])), Math.max(...xs.map((x) => x[1]))]];
+  return clipToExtent(feature, p, extent);
+}
+
+// A feature clipped to a longitude and latitude box [west, south, east, north].
+export function clipToBox(feature, [w, s, e, n]) {
+  const p = geoEquirectangular().scale(1000).translate([0, 0]);
+  const [x0, y1] = p([w, s]);
+  const [x1, y0] = p([e, n]);
+  return clipToExtent(feature, p, [[x0, y0], [x1, y1]]);
+}
+
+function clipToExtent(feature, p, extent) {
   const polygons = [];
   let polygon = null;
   let ring = null;

@@ -1,0 +1,1 @@
+{"id":103101,"title":"Nakhchivan, Azerbaijan","geometry":{"9":{"name":"Babek","abbr":"BAB"},"16":{"name":"Julfa","abbr":"CUL"},"28":{"name":"Kangarli","abbr":"KAN"},"37":{"name":"Nakhchivan","abbr":"NX"},"39":{"name":"Ordubad","abbr":"ORD"},"48":{"name":"Sadarak","abbr":"SAD"},"49":{"name":"Shahbuz","abbr":"SAH"},"51":{"name":"Sharur","abbr":"SAR"}}}

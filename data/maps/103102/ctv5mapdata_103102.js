@@ -1,0 +1,1 @@
+{"id":103102,"title":"Absheron, Azerbaijan","geometry":{"1":{"name":"Absheron","abbr":"ABS"},"8":{"name":"Baku","abbr":"BA"},"70":{"name":"Khizi","abbr":"XIZ"},"58":{"name":"Sumqayit","abbr":"SM"}}}

@@ -1,0 +1,1 @@
+{"id":103105,"title":"Guba-Khachmaz, Azerbaijan","geometry":{"68":{"name":"Khachmaz","abbr":"XAC"},"43":{"name":"Quba","abbr":"QBA"},"46":{"name":"Qusar","abbr":"QUS"},"55":{"name":"Shabran","abbr":"SBN"},"56":{"name":"Siyazan","abbr":"SIY"}}}

@@ -1,0 +1,1 @@
+{"id":103106,"title":"Kalbajar-Lachin, Azerbaijan","geometry":{"27":{"name":"Kalbajar","abbr":"KAL"},"31":{"name":"Lankaran","abbr":"LAN"},"44":{"name":"Qubadli","abbr":"QBI"},"74":{"name":"Zangilan","abbr":"ZAN"}}}

@@ -1,0 +1,1 @@
+{"id":103107,"title":"Lankaran, Azerbaijan","geometry":{"7":{"name":"Astara","abbr":"AST"},"15":{"name":"Jalilabad","abbr":"CAL"},"30":{"name":"Lankaran","abbr":"LA"},"32":{"name":"Lerik","abbr":"LER"},"33":{"name":"Masally","abbr":"MAS"},"72":{"name":"Yardimli","abbr":"YAR"}}}

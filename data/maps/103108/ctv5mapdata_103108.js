@@ -1,0 +1,1 @@
+{"id":103108,"title":"Mountainous Shirvan, Azerbaijan","geometry":{"6":{"name":"Agsu","abbr":"AGU"},"45":{"name":"Gobustan","abbr":"QOB"},"26":{"name":"Ismayilli","abbr":"ISM"},"59":{"name":"Shamakhi","abbr":"SMI"}}}

@@ -1,0 +1,1 @@
+{"id":103109,"title":"Shaki-Zaqatala, Azerbaijan","geometry":{"10":{"name":"Balakan","abbr":"BAL"},"38":{"name":"Oghuz","abbr":"OGU"},"40":{"name":"Qabala","abbr":"QAB"},"41":{"name":"Qakh","abbr":"QAX"},"53":{"name":"Shaki","abbr":"SA"},"54":{"name":"Sheki","abbr":"SA"},"75":{"name":"Zaqatala","abbr":"ZAQ"}}}

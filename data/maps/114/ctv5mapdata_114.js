@@ -1,0 +1,1 @@
+{"id":114,"title":"Nordic Countries","geometry":{"248":{"name":"Åland Islands","abbr":"ALA"},"208":{"name":"Denmark","abbr":"DNK"},"234":{"name":"Faroe Islands","abbr":"FRO"},"246":{"name":"Finland","abbr":"FIN"},"352":{"name":"Iceland","abbr":"ISL"},"578":{"name":"Norway","abbr":"NOR"},"752":{"name":"Sweden","abbr":"SWE"}}}

@@ -1,0 +1,1 @@
+{"id":114401,"title":"Western, Sri Lanka","geometry":{"1":{"name":"Colombo","abbr":"CO"},"2":{"name":"Gampaha","abbr":"GQ"},"3":{"name":"Kalutara","abbr":"KT"}}}

@@ -1,0 +1,1 @@
+{"id":114402,"title":"Central, Sri Lanka","geometry":{"4":{"name":"Kandy","abbr":"KY"},"5":{"name":"Matale","abbr":"MT"},"6":{"name":"Nuwara Eliya","abbr":"NW"}}}

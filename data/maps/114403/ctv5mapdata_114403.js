@@ -1,0 +1,1 @@
+{"id":114403,"title":"Southern, Sri Lanka","geometry":{"7":{"name":"Galle","abbr":"GL"},"9":{"name":"Hambantota","abbr":"HB"},"8":{"name":"Matara","abbr":"MH"}}}

@@ -1,0 +1,1 @@
+{"id":114404,"title":"Northern, Sri Lanka","geometry":{"10":{"name":"Jaffna","abbr":"JA"},"11":{"name":"Kilinochchi","abbr":"KL"},"12":{"name":"Mannar","abbr":"MB"},"14":{"name":"Mullaitivu","abbr":"MP"},"13":{"name":"Vavuniya","abbr":"VA"}}}

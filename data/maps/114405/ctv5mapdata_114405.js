@@ -1,0 +1,1 @@
+{"id":114405,"title":"Eastern, Sri Lanka","geometry":{"16":{"name":"Ampara","abbr":"AP"},"15":{"name":"Batticaloa","abbr":"BC"},"17":{"name":"Trincomalee","abbr":"TC"}}}

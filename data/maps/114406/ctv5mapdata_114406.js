@@ -1,0 +1,1 @@
+{"id":114406,"title":"North Western, Sri Lanka","geometry":{"18":{"name":"Kurunegala","abbr":"KG"},"19":{"name":"Puttalam","abbr":"PX"}}}

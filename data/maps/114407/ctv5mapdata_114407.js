@@ -1,0 +1,1 @@
+{"id":114407,"title":"North Central, Sri Lanka","geometry":{"20":{"name":"Anuradhapura","abbr":"AD"},"21":{"name":"Polonnaruwa","abbr":"PR"}}}

@@ -1,0 +1,1 @@
+{"id":114408,"title":"Uva, Sri Lanka","geometry":{"22":{"name":"Badulla","abbr":"BD"},"23":{"name":"Monaragala","abbr":"MJ"}}}

@@ -1,0 +1,1 @@
+{"id":114409,"title":"Sabaragamuwa, Sri Lanka","geometry":{"25":{"name":"Kegalle","abbr":"KE"},"24":{"name":"Ratnapura","abbr":"RN"}}}

@@ -1,0 +1,1 @@
+{"id":117,"title":"North Africa","geometry":{"12":{"name":"Algeria","abbr":"DZA"},"818":{"name":"Egypt","abbr":"EGY"},"434":{"name":"Libya","abbr":"LBY"},"504":{"name":"Morocco","abbr":"MAR"},"729":{"name":"Sudan","abbr":"SDN"},"788":{"name":"Tunisia","abbr":"TUN"},"732":{"name":"Western Sahara","abbr":"ESH"}}}

@@ -1,0 +1,1 @@
+{"id":124,"title":"Central Asia","geometry":{"398":{"name":"Kazakhstan","abbr":"KAZ"},"417":{"name":"Kyrgyzstan","abbr":"KGZ"},"762":{"name":"Tajikistan","abbr":"TJK"},"795":{"name":"Turkmenistan","abbr":"TKM"},"860":{"name":"Uzbekistan","abbr":"UZB"}}}

@@ -1,0 +1,1 @@
+{"id":125003,"title":"Brittany, France","geometry":{"21":{"name":"Côtes-d'Armor","abbr":"COT"},"28":{"name":"Finistère","abbr":"FIN"},"36":{"name":"Ille-et-Vilaine","abbr":"ILL"},"57":{"name":"Morbihan","abbr":"MOR"}}}

@@ -1,0 +1,1 @@
+{"id":125004,"title":"Corsica, France","geometry":{"29":{"name":"Corse-du-Sud","abbr":"COR"},"30":{"name":"Haute-Corse","abbr":"HAU"}}}

@@ -1,0 +1,1 @@
+{"id":125005,"title":"Centre-Val de Loire, France","geometry":{"18":{"name":"Cher","abbr":"CHE"},"27":{"name":"Eure-et-Loir","abbr":"EUR"},"37":{"name":"Indre","abbr":"IND"},"38":{"name":"Indre-et-Loire","abbr":"IND"},"42":{"name":"Loir-et-Cher","abbr":"LOI"},"46":{"name":"Loiret","abbr":"LOI"}}}

@@ -1,0 +1,1 @@
+{"id":125009,"title":"Hauts-de-France, France","geometry":{"2":{"name":"Aisne","abbr":"AIS"},"60":{"name":"Nord","abbr":"NOR"},"61":{"name":"Oise","abbr":"OIS"},"63":{"name":"Pas-de-Calais","abbr":"PAS"},"81":{"name":"Somme","abbr":"SOM"}}}

@@ -1,0 +1,1 @@
+{"id":125015,"title":"Normandy, France","geometry":{"14":{"name":"Calvados","abbr":"CAL"},"26":{"name":"Eure","abbr":"EUR"},"51":{"name":"Manche","abbr":"MAN"},"62":{"name":"Orne","abbr":"ORN"},"77":{"name":"Seine-Maritime","abbr":"SEI"}}}

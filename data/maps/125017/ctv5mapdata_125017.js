@@ -1,0 +1,1 @@
+{"id":125017,"title":"Provence-Alpes-Côte d'Azur, France","geometry":{"4":{"name":"Alpes-de-Haute-Provence","abbr":"ALP"},"6":{"name":"Alpes-Maritimes","abbr":"ALP"},"13":{"name":"Bouches-du-Rhône","abbr":"BOU"},"5":{"name":"Hautes-Alpes","abbr":"HAU"},"84":{"name":"Var","abbr":"VAR"},"85":{"name":"Vaucluse","abbr":"VAU"}}}

@@ -1,0 +1,1 @@
+{"id":125018,"title":"Pays de la Loire, France","geometry":{"45":{"name":"Loire-Atlantique","abbr":"LOI"},"50":{"name":"Maine-et-Loire","abbr":"MAI"},"54":{"name":"Mayenne","abbr":"MAY"},"73":{"name":"Sarthe","abbr":"SAR"},"86":{"name":"Vendée","abbr":"VEN"}}}

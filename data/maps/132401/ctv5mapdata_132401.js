@@ -1,0 +1,1 @@
+{"id":132401,"title":"Boké, Guinea","geometry":{"2":{"name":"Boffa","abbr":"BF"},"3":{"name":"Boke","abbr":"BK"},"12":{"name":"Fria","abbr":"FR"},"13":{"name":"Gaoual","abbr":"GA"},"19":{"name":"Koundara","abbr":"KN"}}}

@@ -1,0 +1,1 @@
+{"id":132403,"title":"Kindia, Guinea","geometry":{"5":{"name":"Coyah","abbr":"CO"},"9":{"name":"Dubréka","abbr":"DU"},"11":{"name":"Forécariah","abbr":"FO"},"17":{"name":"Kindia","abbr":"KD"},"32":{"name":"Télimélé","abbr":"TE"}}}

@@ -1,0 +1,1 @@
+{"id":132404,"title":"Faranah, Guinea","geometry":{"6":{"name":"Dabola","abbr":"DB"},"7":{"name":"Dinguiraye","abbr":"DI"},"10":{"name":"Faranah","abbr":"FA"},"21":{"name":"Kissidougou","abbr":"KS"}}}

@@ -1,0 +1,1 @@
+{"id":132405,"title":"Kankan, Guinea","geometry":{"15":{"name":"Kankan","abbr":"KAN"},"18":{"name":"Kérouané","abbr":"KE"},"20":{"name":"Kouroussa","abbr":"KO"},"26":{"name":"Mandiana","abbr":"MD"},"31":{"name":"Siguiri","abbr":"SI"}}}

@@ -1,0 +1,1 @@
+{"id":132406,"title":"Labé, Guinea","geometry":{"16":{"name":"Koubia","abbr":"KB"},"22":{"name":"Labé","abbr":"LA"},"23":{"name":"Lélouma","abbr":"LE"},"27":{"name":"Mali","abbr":"ML"},"33":{"name":"Tougué","abbr":"TO"}}}

@@ -1,0 +1,1 @@
+{"id":132407,"title":"Mamou, Guinea","geometry":{"8":{"name":"Dalaba","abbr":"DL"},"28":{"name":"Mamou","abbr":"MM"},"30":{"name":"Pita","abbr":"PI"}}}

@@ -1,0 +1,1 @@
+{"id":132408,"title":"Nzérékoré, Guinea","geometry":{"1":{"name":"Beyla","abbr":"BE"},"14":{"name":"Guéckédou","abbr":"GU"},"24":{"name":"Lola","abbr":"LO"},"25":{"name":"Macenta","abbr":"MC"},"29":{"name":"Nzérékoré","abbr":"NZ"},"34":{"name":"Yomou","abbr":"YO"}}}

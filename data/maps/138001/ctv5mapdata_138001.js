@@ -1,0 +1,1 @@
+{"id":138001,"title":"Piedmont, Italy","geometry":{"2":{"name":"Alessandria","abbr":"AL"},"8":{"name":"Asti","abbr":"AT"},"12":{"name":"Biella","abbr":"BI"},"26":{"name":"Cuneo","abbr":"CN"},"60":{"name":"Novara","abbr":"NO"},"96":{"name":"Turin","abbr":"TO"},"103":{"name":"Verbano-Cusio-Ossola","abbr":"VB"},"104":{"name":"Vercelli","abbr":"VC"}}}

@@ -1,0 +1,1 @@
+{"id":138004,"title":"Trentino-South Tyrol, Italy","geometry":{"95":{"name":"Trentino","abbr":"TN"},"19":{"name":"Trentino-South Tyrol","abbr":"BZ"}}}

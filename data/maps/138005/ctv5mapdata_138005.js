@@ -1,0 +1,1 @@
+{"id":138005,"title":"Veneto, Italy","geometry":{"13":{"name":"Belluno","abbr":"BL"},"67":{"name":"Padua","abbr":"PD"},"85":{"name":"Rovigo","abbr":"RO"},"100":{"name":"Treviso","abbr":"TV"},"105":{"name":"Venice","abbr":"VE"},"107":{"name":"Verona","abbr":"VR"},"106":{"name":"Vicenza","abbr":"VI"}}}

@@ -1,0 +1,1 @@
+{"id":138006,"title":"Friuli-Venezia Giulia, Italy","geometry":{"40":{"name":"Gorizia","abbr":"GO"},"71":{"name":"Pordenone","abbr":"PN"},"99":{"name":"Trieste","abbr":"TS"},"101":{"name":"Udine","abbr":"UD"}}}

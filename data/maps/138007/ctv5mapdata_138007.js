@@ -1,0 +1,1 @@
+{"id":138007,"title":"Liguria, Italy","geometry":{"42":{"name":"Imperia","abbr":"IM"},"89":{"name":"La Spezia","abbr":"SP"},"39":{"name":"Liguria","abbr":"GE"},"92":{"name":"Savona","abbr":"SV"}}}

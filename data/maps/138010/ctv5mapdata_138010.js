@@ -1,0 +1,1 @@
+{"id":138010,"title":"Umbria, Italy","geometry":{"69":{"name":"Perugia","abbr":"PG"},"98":{"name":"Terni","abbr":"TR"}}}

@@ -1,0 +1,1 @@
+{"id":138011,"title":"Marche, Italy","geometry":{"3":{"name":"Ancona","abbr":"AN"},"5":{"name":"Ascoli Piceno","abbr":"AP"},"37":{"name":"Fermo","abbr":"FM"},"52":{"name":"Macerata","abbr":"MC"},"75":{"name":"Pesaro and Urbino","abbr":"PU"}}}

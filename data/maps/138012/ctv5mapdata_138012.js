@@ -1,0 +1,1 @@
+{"id":138012,"title":"Lazio, Italy","geometry":{"38":{"name":"Frosinone","abbr":"FR"},"49":{"name":"Latina","abbr":"LT"},"82":{"name":"Rieti","abbr":"RI"},"83":{"name":"Rome","abbr":"RM"},"109":{"name":"Viterbo","abbr":"VT"}}}

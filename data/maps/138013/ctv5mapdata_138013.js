@@ -1,0 +1,1 @@
+{"id":138013,"title":"Abruzzo, Italy","geometry":{"23":{"name":"Chieti","abbr":"CH"},"6":{"name":"L'Aquila","abbr":"AQ"},"68":{"name":"Pescara","abbr":"PE"},"94":{"name":"Teramo","abbr":"TE"}}}

@@ -1,0 +1,1 @@
+{"id":138014,"title":"Molise, Italy","geometry":{"21":{"name":"Campobasso","abbr":"CB"},"43":{"name":"Isernia","abbr":"IS"}}}

@@ -1,0 +1,1 @@
+{"id":138015,"title":"Campania, Italy","geometry":{"9":{"name":"Avellino","abbr":"AV"},"14":{"name":"Benevento","abbr":"BN"},"22":{"name":"Caserta","abbr":"CE"},"59":{"name":"Naples","abbr":"NA"},"86":{"name":"Salerno","abbr":"SA"}}}

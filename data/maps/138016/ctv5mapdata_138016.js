@@ -1,0 +1,1 @@
+{"id":138016,"title":"Apulia, Italy","geometry":{"10":{"name":"Bari","abbr":"BA"},"18":{"name":"Barletta-Andria-Trani","abbr":"BT"},"16":{"name":"Brindisi","abbr":"BR"},"35":{"name":"Foggia","abbr":"FG"},"46":{"name":"Lecce","abbr":"LE"},"93":{"name":"Taranto","abbr":"TA"}}}

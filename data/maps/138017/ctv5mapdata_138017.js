@@ -1,0 +1,1 @@
+{"id":138017,"title":"Basilicata, Italy","geometry":{"58":{"name":"Matera","abbr":"MT"},"77":{"name":"Potenza","abbr":"PZ"}}}

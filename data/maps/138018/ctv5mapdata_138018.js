@@ -1,0 +1,1 @@
+{"id":138018,"title":"Calabria, Italy","geometry":{"31":{"name":"Catanzaro","abbr":"CZ"},"29":{"name":"Cosenza","abbr":"CS"},"44":{"name":"Crotone","abbr":"KR"},"79":{"name":"Reggio Calabria","abbr":"RC"},"110":{"name":"Vibo Valentia","abbr":"VV"}}}

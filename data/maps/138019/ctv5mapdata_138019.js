@@ -1,0 +1,1 @@
+{"id":138019,"title":"Sicily, Italy","geometry":{"1":{"name":"Agrigento","abbr":"AG"},"25":{"name":"Caltanissetta","abbr":"CL"},"30":{"name":"Catania","abbr":"CT"},"32":{"name":"Enna","abbr":"EN"},"53":{"name":"Messina","abbr":"ME"},"65":{"name":"Palermo","abbr":"PA"},"81":{"name":"Ragusa","abbr":"RG"},"90":{"name":"Syracuse","abbr":"SR"},"97":{"name":"Trapani","abbr":"TP"}}}

@@ -1,0 +1,1 @@
+{"id":138020,"title":"Sardinia, Italy","geometry":{"20":{"name":"Cagliari","abbr":"CA"},"24":{"name":"Carbonia-Iglesias","abbr":"CI"},"108":{"name":"Medio Campidano","abbr":"VS"},"61":{"name":"Nuoro","abbr":"NU"},"62":{"name":"Ogliastra","abbr":"OG"},"64":{"name":"Olbia-Tempio","abbr":"OT"},"63":{"name":"Oristano","abbr":"OR"},"91":{"name":"Sassari","abbr":"SS"}}}

@@ -1,0 +1,1 @@
+{"id":160802,"title":"Ilocos, Philippines","geometry":{"35":{"name":"Ilocos Norte","abbr":"ILN"},"36":{"name":"Ilocos Sur","abbr":"ILS"},"44":{"name":"La Union","abbr":"LUN"},"62":{"name":"Pangasinan","abbr":"PAN"}}}

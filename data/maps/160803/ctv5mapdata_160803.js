@@ -1,0 +1,1 @@
+{"id":160803,"title":"Cagayan Valley, Philippines","geometry":{"16":{"name":"Batanes","abbr":"BTN"},"19":{"name":"Cagayan","abbr":"CAG"},"37":{"name":"Isabela","abbr":"ISA"},"60":{"name":"Nueva Vizcaya","abbr":"NUV"},"65":{"name":"Quirino","abbr":"QUI"}}}

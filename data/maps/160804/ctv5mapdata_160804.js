@@ -1,0 +1,1 @@
+{"id":160804,"title":"Central Luzon, Philippines","geometry":{"8":{"name":"Aurora","abbr":"AUR"},"9":{"name":"Bataan","abbr":"BAN"},"18":{"name":"Bulacan","abbr":"BUL"},"59":{"name":"Nueva Ecija","abbr":"NUE"},"61":{"name":"Pampanga","abbr":"PAM"},"77":{"name":"Tarlac","abbr":"TAR"},"82":{"name":"Zambales","abbr":"ZMB"}}}

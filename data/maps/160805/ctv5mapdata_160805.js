@@ -1,0 +1,1 @@
+{"id":160805,"title":"Bicol, Philippines","geometry":{"5":{"name":"Albay","abbr":"ALB"},"21":{"name":"Camarines Norte","abbr":"CAN"},"23":{"name":"Camarines Sur","abbr":"CAS"},"24":{"name":"Catanduanes","abbr":"CAT"},"47":{"name":"Masbate","abbr":"MAS"},"73":{"name":"Sorsogon","abbr":"SOR"}}}

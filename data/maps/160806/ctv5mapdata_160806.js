@@ -1,0 +1,1 @@
+{"id":160806,"title":"Western Visayas, Philippines","geometry":{"4":{"name":"Aklan","abbr":"AKL"},"6":{"name":"Antique","abbr":"ANT"},"11":{"name":"Bacolod","abbr":"BCD"},"22":{"name":"Capiz","abbr":"CAP"},"32":{"name":"Guimaras","abbr":"GUI"},"34":{"name":"Iloilo","abbr":"ILI"},"56":{"name":"Negros Occidental","abbr":"NEC"}}}

@@ -1,0 +1,1 @@
+{"id":160807,"title":"Central Visayas, Philippines","geometry":{"14":{"name":"Bohol","abbr":"BOH"},"26":{"name":"Cebu","abbr":"CEB"},"41":{"name":"Lapu-Lapu","abbr":"LAP"},"49":{"name":"Mandaue","abbr":"MDE"},"57":{"name":"Negros Oriental","abbr":"NER"},"70":{"name":"Siquijor","abbr":"SIG"}}}

@@ -1,0 +1,1 @@
+{"id":160808,"title":"Eastern Visayas, Philippines","geometry":{"13":{"name":"Biliran","abbr":"BIL"},"31":{"name":"Eastern Samar","abbr":"EAS"},"43":{"name":"Leyte","abbr":"LEY"},"58":{"name":"Northern Samar","abbr":"NSA"},"79":{"name":"Samar","abbr":"WSA"},"71":{"name":"Southern Leyte","abbr":"SLE"}}}

@@ -1,0 +1,1 @@
+{"id":160809,"title":"Zamboanga Peninsula, Philippines","geometry":{"80":{"name":"Zamboanga del Norte","abbr":"ZAN"},"81":{"name":"Zamboanga del Sur","abbr":"ZAS"},"83":{"name":"Zamboanga Sibugay","abbr":"ZSI"}}}

@@ -1,0 +1,1 @@
+{"id":160810,"title":"Northern Mindanao, Philippines","geometry":{"17":{"name":"Bukidnon","abbr":"BUK"},"20":{"name":"Camiguin","abbr":"CAM"},"40":{"name":"Lanao del Norte","abbr":"LAN"},"53":{"name":"Misamis Occidental","abbr":"MSC"},"54":{"name":"Misamis Oriental","abbr":"MSR"}}}

@@ -1,0 +1,1 @@
+{"id":160811,"title":"Davao Region, Philippines","geometry":{"27":{"name":"Davao de Oro","abbr":"COM"},"30":{"name":"Davao del Norte","abbr":"DAV"},"29":{"name":"Davao del Sur","abbr":"DAS"},"28":{"name":"Davao Oriental","abbr":"DAO"}}}

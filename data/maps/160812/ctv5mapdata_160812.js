@@ -1,0 +1,1 @@
+{"id":160812,"title":"Soccsksargen, Philippines","geometry":{"55":{"name":"Cotabato","abbr":"NCO"},"68":{"name":"Sarangani","abbr":"SAR"},"69":{"name":"South Cotabato","abbr":"SCO"},"74":{"name":"Sultan Kudarat","abbr":"SUK"}}}

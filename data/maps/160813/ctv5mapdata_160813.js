@@ -1,0 +1,1 @@
+{"id":160813,"title":"Caraga, Philippines","geometry":{"2":{"name":"Agusan del Norte","abbr":"AGN"},"3":{"name":"Agusan del Sur","abbr":"AGS"},"75":{"name":"Dinagat Islands","abbr":"SUN"},"76":{"name":"Surigao del Sur","abbr":"SUR"}}}

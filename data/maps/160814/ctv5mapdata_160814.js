@@ -1,0 +1,1 @@
+{"id":160814,"title":"Bangsamoro, Philippines","geometry":{"10":{"name":"Basilan","abbr":"BAS"},"55":{"name":"Cotabato","abbr":"NCO"},"42":{"name":"Lanao del Sur","abbr":"LAS"},"46":{"name":"Maguindanao","abbr":"MAG"},"72":{"name":"Sulu","abbr":"SLU"},"78":{"name":"Tawi-Tawi","abbr":"TAW"}}}

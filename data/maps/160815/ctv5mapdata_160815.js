@@ -1,0 +1,1 @@
+{"id":160815,"title":"Cordillera Administrative Region, Philippines","geometry":{"1":{"name":"Abra","abbr":"ABR"},"7":{"name":"Apayao","abbr":"APA"},"12":{"name":"Benguet","abbr":"BEN"},"33":{"name":"Ifugao","abbr":"IFU"},"38":{"name":"Kalinga","abbr":"KAL"},"52":{"name":"Mountain","abbr":"MOU"}}}

@@ -1,0 +1,1 @@
+{"id":160816,"title":"Calabarzon, Philippines","geometry":{"15":{"name":"Batangas","abbr":"BTG"},"25":{"name":"Cavite","abbr":"CAV"},"39":{"name":"Laguna","abbr":"LAG"},"64":{"name":"Quezon","abbr":"QUE"},"66":{"name":"Rizal","abbr":"RIZ"}}}

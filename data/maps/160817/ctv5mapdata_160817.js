@@ -1,0 +1,1 @@
+{"id":160817,"title":"Mimaropa, Philippines","geometry":{"45":{"name":"Marinduque","abbr":"MAD"},"48":{"name":"Occidental Mindoro","abbr":"MDC"},"50":{"name":"Oriental Mindoro","abbr":"MDR"},"63":{"name":"Palawan","abbr":"PLW"},"67":{"name":"Romblon","abbr":"ROM"}}}

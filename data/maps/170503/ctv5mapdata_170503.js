@@ -1,0 +1,1 @@
+{"id":170503,"title":"Central Sava, Slovenia","geometry":{"33":{"name":"Hrastnik","abbr":"HR"},"129":{"name":"Trbovlje","abbr":"ZS"},"49":{"name":"Zagorje ob Savi","abbr":"ZS"}}}

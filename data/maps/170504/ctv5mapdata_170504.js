@@ -1,0 +1,1 @@
+{"id":170504,"title":"Coastal–Karst, Slovenia","geometry":{"18":{"name":"Divača","abbr":"DI"},"34":{"name":"Hrpelje-Kozina","abbr":"HK"},"39":{"name":"Izola","abbr":"IZ"},"48":{"name":"Komen","abbr":"KM"},"50":{"name":"Koper","abbr":"KP"},"90":{"name":"Piran","abbr":"PI"},"111":{"name":"Sežana","abbr":"SE"}}}

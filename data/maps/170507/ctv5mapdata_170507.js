@@ -1,0 +1,1 @@
+{"id":170507,"title":"Littoral–Inner Carniola, Slovenia","geometry":{"148":{"name":"Bloke","abbr":"BL"},"12":{"name":"Cerknica","abbr":"CE"},"37":{"name":"Ilirska Bistrica","abbr":"IB"},"66":{"name":"Loška Dolina","abbr":"LD"},"91":{"name":"Pivka","abbr":"NO"},"94":{"name":"Postojna","abbr":"PO"}}}

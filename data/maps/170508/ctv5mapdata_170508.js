@@ -1,0 +1,1 @@
+{"id":170508,"title":"Lower Sava, Slovenia","geometry":{"9":{"name":"Brežice","abbr":"BR"},"194":{"name":"Krško","abbr":"PS"},"110":{"name":"Sevnica","abbr":"SE"}}}

@@ -1,0 +1,1 @@
+{"id":172401,"title":"Andalusia, Spain","geometry":{"3":{"name":"Almería","abbr":"AL"},"10":{"name":"Cádiz","abbr":"CA"},"13":{"name":"Córdoba","abbr":"CO"},"19":{"name":"Granada","abbr":"GR"},"21":{"name":"Huelva","abbr":"AN"},"23":{"name":"Jaén","abbr":"AN"},"29":{"name":"Málaga","abbr":"MA"},"40":{"name":"Seville","abbr":"SE"}}}

@@ -1,0 +1,1 @@
+{"id":172402,"title":"Aragon, Spain","geometry":{"22":{"name":"Huesca","abbr":"HU"},"45":{"name":"Teruel","abbr":"TE"},"51":{"name":"Zaragoza","abbr":"AR"}}}

@@ -1,0 +1,1 @@
+{"id":172406,"title":"Castile and León, Spain","geometry":{"4":{"name":"Ávila","abbr":"AV"},"8":{"name":"Burgos","abbr":"BU"},"25":{"name":"León","abbr":"LE"},"35":{"name":"Palencia","abbr":"CL"},"39":{"name":"Salamanca","abbr":"SA"},"41":{"name":"Segovia","abbr":"SG"},"42":{"name":"Soria","abbr":"SO"},"49":{"name":"Valladolid","abbr":"VA"},"52":{"name":"Zamora","abbr":"ZA"}}}

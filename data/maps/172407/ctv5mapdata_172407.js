@@ -1,0 +1,1 @@
+{"id":172407,"title":"Castilla-La Mancha, Spain","geometry":{"2":{"name":"Albacete","abbr":"AB"},"14":{"name":"Ciudad Real","abbr":"CR"},"16":{"name":"Cuenca","abbr":"CU"},"20":{"name":"Guadalajara","abbr":"GU"},"47":{"name":"Toledo","abbr":"TO"}}}

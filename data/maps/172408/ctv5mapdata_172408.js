@@ -1,0 +1,1 @@
+{"id":172408,"title":"Canary Islands, Spain","geometry":{"17":{"name":"Las Palmas","abbr":"GC"},"46":{"name":"Santa Cruz de Tenerife","abbr":"TF"}}}

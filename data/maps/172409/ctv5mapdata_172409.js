@@ -1,0 +1,1 @@
+{"id":172409,"title":"Catalonia, Spain","geometry":{"5":{"name":"Barcelona","abbr":"CT"},"18":{"name":"Girona","abbr":"GI"},"24":{"name":"Lleida","abbr":"CT"},"44":{"name":"Tarragona","abbr":"CT"}}}

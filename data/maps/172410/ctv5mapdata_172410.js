@@ -1,0 +1,1 @@
+{"id":172410,"title":"Extremadura, Spain","geometry":{"6":{"name":"Badajoz","abbr":"BA"},"11":{"name":"Cáceres","abbr":"CC"}}}

@@ -1,0 +1,1 @@
+{"id":172411,"title":"Galicia, Spain","geometry":{"9":{"name":"A Coruña","abbr":"GA"},"27":{"name":"Lugo","abbr":"LU"},"34":{"name":"Ourense","abbr":"OR"},"37":{"name":"Pontevedra","abbr":"PO"}}}

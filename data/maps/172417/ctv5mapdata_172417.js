@@ -1,0 +1,1 @@
+{"id":172417,"title":"Basque Country, Spain","geometry":{"50":{"name":"Araba / Álava","abbr":"VI"},"7":{"name":"Biscay","abbr":"BI"},"43":{"name":"Gipuzkoa","abbr":"SS"}}}

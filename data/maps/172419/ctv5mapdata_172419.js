@@ -1,0 +1,1 @@
+{"id":172419,"title":"Valencian Community, Spain","geometry":{"1":{"name":"Alicante","abbr":"VC"},"15":{"name":"Castellón","abbr":"CS"},"48":{"name":"Valencia","abbr":"VC"}}}

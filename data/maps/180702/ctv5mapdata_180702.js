@@ -1,0 +1,1 @@
+{"id":180702,"title":"Northeastern, North Macedonia","geometry":{"43":{"name":"Kratovo","abbr":"KY"},"44":{"name":"Kriva Palanka","abbr":"KZ"},"47":{"name":"Kumanovo","abbr":"UM"},"62":{"name":"Probištip","abbr":"PT"},"64":{"name":"Rankovce","abbr":"KZ"},"70":{"name":"Staro Nagoričane","abbr":"NA"},"68":{"name":"Sveti Nikole","abbr":"SL"}}}

@@ -1,0 +1,1 @@
+{"id":180703,"title":"Pelagonia, North Macedonia","geometry":{"4":{"name":"Bitola","abbr":"TL"},"27":{"name":"Dolneni","abbr":"DE"},"45":{"name":"Krivogaštani","abbr":"KG"},"46":{"name":"Kruševo","abbr":"KS"},"53":{"name":"Mogila","abbr":"MG"},"55":{"name":"Novaci","abbr":"NV"},"61":{"name":"Prilep","abbr":"PP"}}}

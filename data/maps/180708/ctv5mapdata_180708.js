@@ -1,0 +1,1 @@
+{"id":180708,"title":"Vardar, North Macedonia","geometry":{"79":{"name":"Čaška","abbr":"CA"},"20":{"name":"Gradsko","abbr":"GR"},"36":{"name":"Kavadarci","abbr":"AV"},"49":{"name":"Lozovo","abbr":"LO"},"54":{"name":"Negotino","abbr":"NG"},"66":{"name":"Rosoman","abbr":"RM"},"13":{"name":"Veles","abbr":"VE"}}}

@@ -1,0 +1,1 @@
+{"id":185401,"title":"Boucle du Mouhoun, Burkina Faso","geometry":{"1":{"name":"Balé","abbr":"BAL"},"3":{"name":"Banwa","abbr":"BAN"},"19":{"name":"Kossi","abbr":"KOS"},"24":{"name":"Mouhoun","abbr":"MOU"},"27":{"name":"Nayala","abbr":"NAY"},"38":{"name":"Sourou","abbr":"SOR"}}}

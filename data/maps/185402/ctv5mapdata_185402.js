@@ -1,0 +1,1 @@
+{"id":185402,"title":"Cascades, Burkina Faso","geometry":{"8":{"name":"Comoé","abbr":"COM"},"22":{"name":"Léraba","abbr":"LER"}}}

@@ -1,0 +1,1 @@
+{"id":185404,"title":"Centre-Est, Burkina Faso","geometry":{"6":{"name":"Boulgou","abbr":"BLG"},"18":{"name":"Koulpélogo","abbr":"KOP"},"20":{"name":"Kouritenga","abbr":"KOT"}}}

@@ -1,0 +1,1 @@
+{"id":185405,"title":"Centre-Nord, Burkina Faso","geometry":{"2":{"name":"Bam","abbr":"BAM"},"25":{"name":"Namentenga","abbr":"NAM"},"35":{"name":"Sanmatenga","abbr":"SMT"}}}

@@ -1,0 +1,1 @@
+{"id":185406,"title":"Centre-Ouest, Burkina Faso","geometry":{"7":{"name":"Boulkiemdé","abbr":"BLK"},"36":{"name":"Sanguié","abbr":"SNG"},"34":{"name":"Sissili","abbr":"SIS"},"43":{"name":"Ziro","abbr":"ZIR"}}}

@@ -1,0 +1,1 @@
+{"id":185407,"title":"Centre-Sud, Burkina Faso","geometry":{"4":{"name":"Bazèga","abbr":"BAZ"},"26":{"name":"Nahouri","abbr":"NAO"},"45":{"name":"Zoundwéogo","abbr":"ZOU"}}}

@@ -1,0 +1,1 @@
+{"id":185408,"title":"Est, Burkina Faso","geometry":{"10":{"name":"Gnagna","abbr":"GNA"},"11":{"name":"Gourma","abbr":"GOU"},"16":{"name":"Komondjari","abbr":"KMD"},"17":{"name":"Kompienga","abbr":"KMP"},"39":{"name":"Tapoa","abbr":"TAP"}}}

@@ -1,0 +1,1 @@
+{"id":185409,"title":"Hauts-Bassins, Burkina Faso","geometry":{"12":{"name":"Houet","abbr":"HOU"},"15":{"name":"Kénédougou","abbr":"KEN"},"40":{"name":"Tuy","abbr":"TUI"}}}

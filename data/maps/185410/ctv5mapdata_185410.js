@@ -1,0 +1,1 @@
+{"id":185410,"title":"Nord, Burkina Faso","geometry":{"23":{"name":"Loroum","abbr":"LOR"},"31":{"name":"Passoré","abbr":"PAS"},"42":{"name":"Yatenga","abbr":"YAT"},"44":{"name":"Zondoma","abbr":"ZON"}}}

@@ -1,0 +1,1 @@
+{"id":185411,"title":"Plateau-Central, Burkina Faso","geometry":{"9":{"name":"Ganzourgou","abbr":"GAN"},"21":{"name":"Kourwéogo","abbr":"KOW"},"29":{"name":"Oubritenga","abbr":"OUB"}}}

@@ -1,0 +1,1 @@
+{"id":185412,"title":"Sahel, Burkina Faso","geometry":{"30":{"name":"Oudalan","abbr":"OUD"},"33":{"name":"Séno","abbr":"SEN"},"37":{"name":"Soum","abbr":"SOM"},"41":{"name":"Yagha","abbr":"YAG"}}}

@@ -1,0 +1,1 @@
+{"id":185413,"title":"Sud-Ouest, Burkina Faso","geometry":{"5":{"name":"Bougouriba","abbr":"BGR"},"13":{"name":"Ioba","abbr":"IOB"},"28":{"name":"Noumbiel","abbr":"NOU"},"32":{"name":"Poni","abbr":"PON"}}}
