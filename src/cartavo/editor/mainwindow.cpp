@@ -19,6 +19,7 @@
 #include "document/commands/usermapcommands.h"
 #include "document/mapdocument.h"
 #include "project/lifecycle.h"
+#include "publish/publishcommands.h"
 #include "settings/trans.h"
 #include "styles/styledialogs.h"
 #include "templates/installtemplate.h"
