@@ -22,6 +22,7 @@
 #include "panels/regionsblock.h"
 #include "panels/shapepages.h"
 #include "publish/publishcommands.h"
+#include "publish/publishing.h"
 #include "share/sharecommands.h"
 #include "styles/styledialogs.h"
 #include "visualisation/grouphighlighthelp.h"
