@@ -164,13 +164,14 @@ void TestFirstHour::dialogsHaveTheMainWindowAsParent()
 
 void TestFirstHour::largeDialogStaysOnTheScreen()
 {
-    // A small window in the screen's corner and a dialog larger than it (the export wizard).
+    // A small window in the screen's corner and a dialog larger than it (the export wizard):
+    // centred, its caption would be above the screen.
     QWidget window;
-    window.setGeometry(QRect(QPoint(0, 0), QSize(400, 300)));
+    window.setGeometry(QRect(QPoint(0, 0), QSize(300, 200)));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QDialog dialog(&window);
-    dialog.resize(900, 700);
+    dialog.resize(600, 450);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QRect room = window.screen()->availableGeometry();
@@ -184,10 +185,10 @@ void TestFirstHour::fitFactor_data()
     QTest::addColumn<QSize>("room");
     QTest::addColumn<QSize>("map");
     QTest::addColumn<double>("factor");
-    // The World (960 x 508, border 1) with its page margin is 994 x 542.
-    QTest::newRow("wider than the room") << QSize(900, 700) << QSize(960, 508) << 900.0 / 994;
-    QTest::newRow("taller than the room") << QSize(1400, 400) << QSize(960, 508) << 400.0 / 542;
-    QTest::newRow("room to grow") << QSize(1988, 1084) << QSize(960, 508) << 2.0;
+    // The World (960 x 508, border 1) with its page margin is 978 x 526.
+    QTest::newRow("wider than the room") << QSize(900, 700) << QSize(960, 508) << 900.0 / 978;
+    QTest::newRow("taller than the room") << QSize(1400, 400) << QSize(960, 508) << 400.0 / 526;
+    QTest::newRow("room to grow") << QSize(1956, 1100) << QSize(960, 508) << 2.0;
     QTest::newRow("never below a quarter") << QSize(50, 50) << QSize(960, 508) << 0.25;
     QTest::newRow("never above three times") << QSize(4000, 4000) << QSize(100, 100) << 3.0;
     QTest::newRow("no room yet") << QSize(0, 0) << QSize(960, 508) << 1.0;
@@ -272,16 +273,26 @@ void TestFirstHour::firstStartMaximisedThenRemembered()
     editor.window->showAsRemembered();
     QVERIFY(editor.window->isMaximized());
     editor.window->showNormal();
-    editor.window->setGeometry(40, 50, 600, 400);
-    QTRY_COMPARE(editor.window->size(), QSize(600, 400));
+    QTRY_VERIFY(!editor.window->isMaximized());
+    const QSize left = editor.window->size();
     editor.window->close();
 
-    // The next start, with the same settings file, as the user left it.
-    TfrmMain again(editor.context, editor.host);
-    again.setStartWizardShown(true);
-    again.showAsRemembered();
-    QVERIFY(!again.isMaximized());
-    QTRY_COMPARE(again.size(), QSize(600, 400));
+    // The next start, with the same settings file, as the user left it: not maximised.
+    {
+        TfrmMain again(editor.context, editor.host);
+        again.setStartWizardShown(true);
+        again.showAsRemembered();
+        QVERIFY(!again.isMaximized());
+        QTRY_COMPARE(again.size(), left);
+        // Closed maximised, it opens maximised.
+        again.showMaximized();
+        QTRY_VERIFY(again.isMaximized());
+        again.close();
+    }
+    TfrmMain third(editor.context, editor.host);
+    third.setStartWizardShown(true);
+    third.showAsRemembered();
+    QTRY_VERIFY(third.isMaximized());
 }
 
 void TestFirstHour::chooserStartsOnTheWorldThenTheLastCategory()

@@ -20,6 +20,24 @@ void bringToFront(QDialog *dialog)
         dialog->activateWindow();
 }
 
+// Ties the owner's visible dialogs to its current native window and raises them. (A dialog
+// already on screen keeps the tie the window system got when it was shown; the main window
+// therefore shows the start wizard only once its browser has settled.)
+void retie(QWidget *owner)
+{
+    QWindow *ownerHandle = owner->windowHandle();
+    const auto dialogs = owner->findChildren<QDialog *>();
+    for (QDialog *dialog : dialogs) {
+        if (!dialog->isWindow() || !dialog->isVisible() || !dialog->windowHandle())
+            continue;
+        if (ownerHandle) {
+            dialog->windowHandle()->setTransientParent(nullptr);
+            dialog->windowHandle()->setTransientParent(ownerHandle);
+        }
+        bringToFront(dialog);
+    }
+}
+
 } // namespace
 
 DialogPlacement::DialogPlacement(QObject *parent) : QObject(parent) {}
@@ -67,24 +85,30 @@ bool DialogPlacement::eventFilter(QObject *watched, QEvent *event)
         if (dialog && dialog->isWindow()) {
             place(dialog);
             bringToFront(dialog);
-            // Again once the window system has it: it may have mapped the owner after it.
-            QTimer::singleShot(0, dialog, [shown = QPointer<QDialog>(dialog)] {
-                if (shown && shown->isVisible())
-                    bringToFront(shown);
+            // Again once the window system has it: it may have mapped the owner after it, and
+            // a dialog that sizes itself as it shows (a message box) is centred at its size.
+            const QPoint placedAt = dialog->pos();
+            const QSize placedSize = dialog->size();
+            QTimer::singleShot(0, dialog, [shown = QPointer<QDialog>(dialog), placedAt,
+                                           placedSize] {
+                if (!shown || !shown->isVisible())
+                    return;
+                if (shown->pos() == placedAt && shown->size() != placedSize) {
+                    shown->setAttribute(Qt::WA_Moved, false);
+                    place(shown);
+                }
+                bringToFront(shown);
             });
         }
-    } else if (event->type() == QEvent::WinIdChange) {
+    } else if (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show) {
         auto *window = qobject_cast<QWidget *>(watched);
-        if (window && window->isWindow()) {
-            // The owner got a new native window: the dialogs over it follow.
-            const auto dialogs = window->findChildren<QDialog *>();
-            for (QDialog *dialog : dialogs) {
-                if (!dialog->isWindow() || !dialog->isVisible() || !dialog->windowHandle())
-                    continue;
-                if (window->windowHandle())
-                    dialog->windowHandle()->setTransientParent(window->windowHandle());
-                bringToFront(dialog);
-            }
+        if (window && window->isWindow() && !qobject_cast<QDialog *>(window)) {
+            // The owner got a new native window (or was shown again): once it is on screen,
+            // the dialogs over it follow it and come back in front.
+            QTimer::singleShot(0, window, [owner = QPointer<QWidget>(window)] {
+                if (owner)
+                    retie(owner);
+            });
         }
     }
     return QObject::eventFilter(watched, event);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps every dialog in front of the window it belongs to. Installed once on the application:
 // each dialog that shows gets its parent's window as transient parent, opens centred on it
-// (inside the screen), and a modal one becomes the active window. When a window's native
-// handle is made anew (the browser does that to the main window when it first draws), the
-// dialogs open over it are tied to the new handle and raised again, so none is left behind.
+// (inside the screen), and a modal one becomes the active window. When a window is shown again
+// or gets a new native window (the browser makes one when it first draws), the dialogs over it
+// are raised again, so that none is left behind it.
 #pragma once
 
 #include <QObject>

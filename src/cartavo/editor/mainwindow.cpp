@@ -52,6 +52,7 @@
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <QWebEngineView>
 #include <QtConcurrent>
 
 namespace {
@@ -102,10 +103,14 @@ TfrmMain::TfrmMain(EditorContext &context, PageHost *pageHost, QWidget *parent)
 
     if (pageHost) {
         mHost = pageHost;
+        mBrowserSettled = true;
     } else {
         mCrm = new BrowserView(this);
         mCrm->setObjectName(QStringLiteral("crm"));
         mHost = new WebPageHost(mCrm, this);
+        // A blank page at once, so that the browser's drawing surface is there early.
+        connect(mCrm, &QWebEngineView::loadFinished, this, [this] { mBrowserSettled = true; });
+        mHost->loadPage(QString());
     }
     mBridge = new PageBridge(mHost, &mContext.elementTemplates, this);
     mModes = new ModeController(mHost, mBridge, this);
@@ -330,7 +335,21 @@ void TfrmMain::showEvent(QShowEvent *event)
         return;
     mStartWizardShown = true;
     // After the window is on screen and this handler has returned.
-    QTimer::singleShot(0, this, &TfrmMain::ShowStartWizard);
+    QTimer::singleShot(0, this, [this] { showStartWizardOnceSettled(0); });
+}
+
+// The browser makes the window's native window anew when it first draws a page; a wizard
+// shown before that would stay tied to the window that went, behind the new one. So the
+// wizard waits for the first (blank) page, a few seconds at most.
+void TfrmMain::showStartWizardOnceSettled(int waited)
+{
+    constexpr int kStep = 100;
+    constexpr int kLongest = 5000;
+    if (mBrowserSettled || waited >= kLongest) {
+        ShowStartWizard();
+        return;
+    }
+    QTimer::singleShot(kStep, this, [this, waited] { showStartWizardOnceSettled(waited + kStep); });
 }
 
 void TfrmMain::UpdateCommandStates()

@@ -143,6 +143,7 @@ private:
     void setPanelsDocument(MapDocument *document);
     void createStatusBar();
     void createViewComforts();
+    void showStartWizardOnceSettled(int waited);
     void showPropertyArea(bool shown);
     void rememberWindow();
     void updateHelpCommands();
@@ -216,6 +217,7 @@ private:
     std::function<QString()> mSaveFileNameProvider;
     std::function<int(const QString &)> mQuestionAnswerProvider;
     bool mStartWizardShown = false;
+    bool mBrowserSettled = false;
     bool mLanguagesLoaded = false;
     QComboBox *mLanguageBox = nullptr;
     QActionGroup *mLanguageGroup = nullptr;

@@ -240,6 +240,9 @@ void TfrmSelectTemplate::showCategory(int row)
 
 void TfrmSelectTemplate::fillTemplates(const QList<int> &rows)
 {
+    // The chosen template stays chosen while the search widens or narrows the list.
+    const int chosen =
+        mTemplates->currentItem() ? mTemplates->currentItem()->data(kIdRole).toInt() : 0;
     mTemplates->clear();
     QList<QListWidgetItem *> entries;
     QSet<int> listed;
@@ -267,8 +270,11 @@ void TfrmSelectTemplate::fillTemplates(const QList<int> &rows)
     std::stable_sort(entries.begin(), entries.end(), [](auto *a, auto *b) {
         return a->text().compare(b->text(), Qt::CaseInsensitive) < 0;
     });
-    for (QListWidgetItem *entry : std::as_const(entries))
+    for (QListWidgetItem *entry : std::as_const(entries)) {
         mTemplates->addItem(entry);
+        if (chosen != 0 && entry->data(kIdRole).toInt() == chosen)
+            mTemplates->setCurrentItem(entry);
+    }
     applySearch(mSearch->text());
 }
 
