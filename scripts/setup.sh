@@ -12,6 +12,7 @@ packages=(
     qt6-base-dev qt6-webengine-dev qt6-svg-dev
     nlohmann-json3-dev libzip-dev libcurl4-openssl-dev qtkeychain-qt6-dev
     libbenchmark-dev libcpp-httplib-dev
+    libgdal-dev gdal-bin
     nodejs chromium python3 python3-pyftpdlib python3-openssl
     zip unzip curl
     gnome-keyring dbus

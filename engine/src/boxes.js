@@ -2,6 +2,8 @@
 // Boxes laid over the map: title, map legends, category legend, navigation buttons,
 // tooltip and infobox.
 import { OVERLAY_KINDS } from './kinds.js';
+import { readableOn } from './access.js';
+import { say } from './texts.js';
 import { num, int, bool, str, color, obj, html, rgba, clamp01, ids } from './util.js';
 
 const BORDER_STYLES = ['none', 'solid', 'dashed', 'dotted'];
@@ -72,17 +74,19 @@ export class Boxes {
       b.title = label;
       b.setAttribute('aria-label', label);
       b.innerHTML = `<svg viewBox="0 0 16 16" width="14" height="14" aria-hidden="true"><path d="${svgPath}" fill="none" stroke="currentColor" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/></svg>`;
+      // The symbol stays the author's colour while it stands out from the button.
+      const face = color(st.backgroundColor, '#0000FF');
       Object.assign(b.style, {
-        background: color(st.backgroundColor, '#0000FF'),
+        background: face,
         borderColor: color(st.borderColor, '#0000FF'),
-        color: color(st.symbolColor, '#0000FF'),
+        color: readableOn(face, color(st.symbolColor, '#0000FF')),
       });
       b.addEventListener('click', (ev) => { ev.stopPropagation(); action(); });
       return b;
     };
-    this.btnHome = mk('ctv5-home', 'Reset view', 'M2 8L8 2.5L14 8M4 6.5V14h8V6.5', () => this.v.nav.zoomTo(this.v.nav.defaultTransform()));
-    this.btnIn = mk('ctv5-zoomin', 'Zoom in', 'M8 3v10M3 8h10', () => this.v.nav.zoomBy(2));
-    this.btnOut = mk('ctv5-zoomout', 'Zoom out', 'M3 8h10', () => this.v.nav.zoomBy(0.5));
+    this.btnHome = mk('ctv5-home', say('resetView'), 'M2 8L8 2.5L14 8M4 6.5V14h8V6.5', () => this.v.nav.zoomTo(this.v.nav.defaultTransform()));
+    this.btnIn = mk('ctv5-zoomin', say('zoomIn'), 'M8 3v10M3 8h10', () => this.v.nav.zoomBy(2));
+    this.btnOut = mk('ctv5-zoomout', say('zoomOut'), 'M3 8h10', () => this.v.nav.zoomBy(0.5));
     this.placeBox(box, 1, -1);
   }
 
@@ -247,7 +251,7 @@ export class Boxes {
     const el = html('div', 'ctv5-box ctv5-catlegend');
     el.dataset.kind = 'categorylegend';
     el.setAttribute('role', 'group');
-    el.setAttribute('aria-label', 'Categories');
+    el.setAttribute('aria-label', say('categories'));
     applyBoxStyle(el, cl.style);
     const cols = Math.max(1, int(cl.columnsPerRow, 1));
     const cw = Math.max(1, int(cl.columnWidth, 100));
@@ -353,7 +357,7 @@ export class Boxes {
     if (pinned) {
       const close = html('button', 'ctv5-infobox-close', box);
       close.type = 'button';
-      close.setAttribute('aria-label', 'Close');
+      close.setAttribute('aria-label', say('close'));
       close.textContent = '×';
       close.addEventListener('click', (ev) => { ev.stopPropagation(); this.closeInfobox(); });
     }

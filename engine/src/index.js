@@ -95,10 +95,13 @@ function start(doc, script) {
     });
 }
 
-function withView(arg, fn) {
+// Runs a statement on its view; one that changes the map also renews its description.
+function withView(arg, fn, changes = true) {
   const a = obj(arg);
   const view = views.get(int(a.usermap, NaN));
-  if (view) fn(view, a);
+  if (!view) return;
+  fn(view, a);
+  if (changes) view.access.refresh();
 }
 
 // The set, delete and select statements of one element kind.
@@ -223,6 +226,10 @@ const ctv5 = {
     if (v.drawn) v.boxes.drawTitle();
   }),
 
+  setAccessibility: (arg) => withView(arg, (v, a) => {
+    v.doc.accessibility = obj(a.accessibility);
+  }),
+
   setGroupHighlight: (arg) => withView(arg, (v, a) => {
     v.m.grouphighlight = { enable: bool(obj(a.grouphighlight).enable) };
     if (v.drawn) v.input.leave();
@@ -236,20 +243,20 @@ const ctv5 = {
   setMode: (arg) => withView(arg, (v, a) => {
     const mode = str(a.mode);
     v.setMode(MODES.includes(mode) ? mode : 'normal');
-  }),
+  }, false),
 
   getLatLng: (arg) => withView(arg, (v) => {
     const c = currentView(v);
     emit({ object: 'map', event: 'getlatlng', zoom: c.zoom, lat: c.lat, lng: c.lng });
-  }),
+  }, false),
 
   getMaxZoom: (arg) => withView(arg, (v) => {
     emit({ object: 'map', event: 'getmaxzoom', zoom: currentView(v).zoom, prezoom: Number(v.m.zoom) || 1 });
-  }),
+  }, false),
 
   getMinZoom: (arg) => withView(arg, (v) => {
     emit({ object: 'map', event: 'getminzoom', zoom: currentView(v).zoom, prezoom: Number(v.m.zoom) || 1 });
-  }),
+  }, false),
 };
 
 for (const row of KINDS.values()) Object.assign(ctv5, kindStatements(row));

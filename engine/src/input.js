@@ -27,10 +27,14 @@ export class Input {
     v.infobox.addEventListener('pointerleave', () => { if (!this.hover) v.boxes.closeInfoboxSoon(); });
     this.keyHandler = (e) => v.tools.onDocumentKey(e);
     document.addEventListener('keydown', this.keyHandler);
+    // Before the browser moves the focus, wherever it is in the page.
+    this.tabHandler = (e) => { if (e.key === 'Tab') v.access.beforeTab(); };
+    document.addEventListener('keydown', this.tabHandler, true);
   }
 
   unbind() {
     if (this.keyHandler) document.removeEventListener('keydown', this.keyHandler);
+    if (this.tabHandler) document.removeEventListener('keydown', this.tabHandler, true);
   }
 
   targetOf(node) {
@@ -132,6 +136,8 @@ export class Input {
   // ---- keyboard ----
 
   onFocus(e) {
+    // A reader coming to the map hears its description as it stands now.
+    if (this.v.svg.contains(e.target) && !this.v.svg.contains(e.relatedTarget)) this.v.access.fresh();
     const t = this.targetOf(e.target);
     if (!t || t.el !== e.target) return;
     if (t.kind === 'geometry' && this.v.regions.focusable(t.id)) this.v.regions.setRover(t.id);
@@ -159,25 +165,58 @@ export class Input {
           return;
         }
       }
+      if (e.key === 'Escape' && this.closeBoxes()) {
+        e.preventDefault();
+        return;
+      }
       if (e.key === 'Enter' || e.key === ' ') {
         e.preventDefault();
+        // Enter opens again an infobox that Escape closed, where hovering would show it.
+        if (this.v.mode === 'normal' && this.v.infobox.style.display !== 'block' && !this.v.boxes.infoboxOnClick()) {
+          this.hover = null;
+          this.enter(t, { target: e.target });
+        }
         this.activate(t, { target: e.target });
         return;
       }
     } else if (e.target !== v.svg) return;
-    if (!modified && v.nav.onKey(e.key)) e.preventDefault();
+    // A focused region keeps its place while + and - zoom, so the focus stays in view.
+    let at = null;
+    if (t && t.kind === 'geometry') {
+      const a = v.regions.anchor(t.id);
+      const s = a && v.toScreen(a);
+      if (s && s[0] >= 0 && s[1] >= 0 && s[0] <= v.w && s[1] <= v.h) at = s;
+    }
+    if (!modified && v.nav.onKey(e.key, at)) e.preventDefault();
+  }
+
+  // Escape closes the infobox and the tooltip that the focus opened; true when one was open.
+  closeBoxes() {
+    const boxes = this.v.boxes;
+    const open = this.v.infobox.style.display === 'block' || this.v.tooltip.style.display === 'block';
+    boxes.closeInfobox();
+    boxes.hideTooltip();
+    return open;
   }
 
   // The region an arrow key, Home or End leads to from region `from`; undefined for other keys,
   // null when there is none in that direction.
   regionFromKey(from, key) {
     const regions = this.v.regions;
+    const access = this.v.access;
     if (key === 'Home' || key === 'End') {
-      const order = regions.order();
-      return order.length ? order[key === 'Home' ? 0 : order.length - 1] : null;
+      return access.first(key === 'Home');
     }
     const dir = ARROWS[key];
     if (!dir) return undefined;
+    const ahead = this.regionToward(from, dir);
+    // At the map's edge the walk goes on in reading order, so every region can be reached.
+    return ahead !== null ? ahead : access.step(from, dir[0] + dir[1] > 0);
+  }
+
+  // The nearest region that way from region `from`, or null.
+  regionToward(from, dir) {
+    const regions = this.v.regions;
     const a = regions.anchor(from);
     const fromBox = regions.box(from);
     if (!a || !fromBox) return null;

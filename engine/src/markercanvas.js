@@ -2,9 +2,10 @@
 // Large marker sets on one canvas. Thousands of markers as SVG elements make a page slow to
 // draw and to zoom; here each icon is rasterised once and stamped, a quadtree finds the marker
 // under the pointer, and only the markers someone works with exist as SVG elements: the one
-// under the pointer, the one with the keyboard focus, the one being dragged, and the first one,
-// which is the markers' tab stop. Those are the same elements a small marker set is made of,
-// so hover, clicks, tooltips, infoboxes, links, keyboard and dragging work on them unchanged.
+// under the pointer, the one with the keyboard focus, the one being dragged, and the first one
+// in the view, which is the markers' tab stop. Those are the same elements a small marker set is
+// made of, so hover, clicks, tooltips, infoboxes, links, keyboard and dragging work on them
+// unchanged.
 import { quadtree } from 'd3-quadtree';
 import { KINDS } from './kinds.js';
 import { num, int, str, obj, svg, clamp01, color } from './util.js';
@@ -89,6 +90,12 @@ export class MarkerCanvas {
 
   shown(e) {
     return !!e.p && this.v.boxes.categoryVisible(int(e.item.categoryid));
+  }
+
+  // Whether the marker's point is in the view: only those are tab stops.
+  inView(e) {
+    const s = this.v.toScreen(e.p);
+    return s[0] >= 0 && s[1] >= 0 && s[0] <= this.v.w && s[1] <= this.v.h;
   }
 
   ids() {
@@ -295,11 +302,13 @@ export class MarkerCanvas {
     }
   }
 
-  // The first marker shown is the markers' tab stop, as the first of the SVG markers is.
+  // The first marker shown in the view is the markers' tab stop, as the first of the SVG
+  // markers is.
   pickRover() {
     let first = null;
     for (const id of this.ids()) {
-      if (this.shown(this.entries.get(id))) {
+      const e = this.entries.get(id);
+      if (this.shown(e) && this.inView(e)) {
         first = id;
         break;
       }
@@ -310,7 +319,7 @@ export class MarkerCanvas {
     this.tidy();
   }
 
-  // The next or previous marker shown, in id order, from marker `id`.
+  // The next or previous marker shown in the view, in id order, from marker `id`.
   step(id, forward) {
     const list = this.ids();
     let lo = 0;
@@ -320,7 +329,8 @@ export class MarkerCanvas {
       if (list[mid] < id) lo = mid + 1; else hi = mid;
     }
     for (let i = forward ? lo + 1 : lo - 1; i >= 0 && i < list.length; i += forward ? 1 : -1) {
-      if (this.shown(this.entries.get(list[i]))) return list[i];
+      const e = this.entries.get(list[i]);
+      if (this.shown(e) && this.inView(e)) return list[i];
     }
     return null;
   }

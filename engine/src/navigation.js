@@ -42,6 +42,8 @@ export class Navigation {
       .filter((event) => this.filter(event))
       .on('zoom', (event) => this.onZoom(event.transform))
       .on('end', () => this.onZoomEnd());
+    // Without motion a double click zooms at once, as the buttons do.
+    if (reducedMotion()) z.duration(0);
     this.behavior = z;
     this.sel = select(v.svg);
     this.sel.call(z);
@@ -122,6 +124,7 @@ export class Navigation {
   }
 
   onZoomEnd() {
+    this.v.access.moved();
     // The marker canvas followed the gesture as a picture: now it draws what is in view.
     if (this.v.overlays.canvas) this.v.overlays.canvas.redraw();
     if (this.quiet) return;
@@ -145,14 +148,15 @@ export class Navigation {
     }
   }
 
-  zoomBy(factor) {
+  // Zooms about a point of the map box (svg units), by default its middle.
+  zoomBy(factor, at = null) {
     if (!this.sel) return;
     const v = this.v;
     const [min, max] = this.zoomLimits();
     const from = this.pending || v.t;
     const k = Math.max(min, Math.min(max, from.k * factor));
-    const cx = v.w / 2;
-    const cy = v.h / 2;
+    const cx = at ? at[0] : v.w / 2;
+    const cy = at ? at[1] : v.h / 2;
     const px = (cx - from.x) / from.k;
     const py = (cy - from.y) / from.k;
     this.zoomTo(zoomIdentity.translate(cx - k * px, cy - k * py).scale(k));
@@ -167,11 +171,11 @@ export class Navigation {
 
   // The map's keys: + and - zoom as the buttons do, the arrows pan, within the map's settings.
   // True when the key was one of them.
-  onKey(key) {
+  onKey(key, at = null) {
     const zs = this.v.zs;
     const zoom = { '+': 2, '=': 2, '-': 0.5, _: 0.5 }[key];
     if (zoom) {
-      if (bool(zs.zoomControl, true) || bool(zs.mouseWheel, true)) this.zoomBy(zoom);
+      if (bool(zs.zoomControl, true) || bool(zs.mouseWheel, true)) this.zoomBy(zoom, at);
       return true;
     }
     const dir = ARROWS[key];

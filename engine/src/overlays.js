@@ -174,7 +174,8 @@ export class Overlays {
   accessible(e, label, focusable) {
     setAttrs(e.g, {
       tabindex: focusable ? '0' : null,
-      role: focusable ? 'button' : null,
+      // A named shape that does nothing is a picture to assistive technology.
+      role: focusable ? 'button' : label ? 'img' : null,
       'aria-label': label || null,
     });
   }

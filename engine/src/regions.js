@@ -2,6 +2,7 @@
 // The regions of the map template: their outlines, colours, hover highlight and the roving
 // tab stop of the region layer.
 import { num, int, bool, str, color, obj, setAttrs, finite2, followable } from './util.js';
+import { say } from './texts.js';
 
 const NO_SETTINGS_FILL = '#D8D8D8';
 // Radius in map units (pixels at zoom 1) of the circle around a country too small to see: 4 on
@@ -80,7 +81,7 @@ export class Regions {
     this.rover = null;
     for (const id of this.byId.keys()) this.paint(id);
     this.pickRover();
-    setAttrs(v.gRegions, { role: 'group', 'aria-label': 'Regions' });
+    setAttrs(v.gRegions, { role: 'group', 'aria-label': say('regionsLabel') });
   }
 
   // The region's settings, or null for a region the user map has none for.
@@ -125,6 +126,7 @@ export class Regions {
     const title = item ? str(item.title) : '';
     // The region layer is one tab stop: the "rover" region takes it, the arrow keys move it.
     const focusable = !!item && !hidden;
+    if (focusable !== (r.path.getAttribute('tabindex') !== null)) this.v.access.forgetOrder();
     if (focusable && this.rover == null) this.rover = id;
     const lostRover = !focusable && this.rover === id;
     if (lostRover) this.rover = null;
@@ -214,9 +216,10 @@ export class Regions {
     if (r) r.path.setAttribute('tabindex', '0');
   }
 
+  // The first region in reading order, once the whole map is drawn: the order needs layout.
   pickRover() {
-    const first = this.order()[0];
-    this.setRover(first === undefined ? null : first);
+    if (!this.v.access.ordered) return;
+    this.setRover(this.v.access.first());
   }
 
   applyDefault() {

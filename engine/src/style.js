@@ -9,12 +9,13 @@ const CSS = `
 .ctv5-regions{transition:opacity .15s}
 .ctv5-region[data-link],.ctv5-root .ctv5-el[data-link]{cursor:pointer}
 .ctv5-fade .ctv5-regions{opacity:.55}
-.ctv5-hotcopies .ctv5-focus{stroke:#1A73E8;stroke-width:3}
+.ctv5-hotcopies .ctv5-focus{stroke:#0B57D0;stroke-width:3;filter:drop-shadow(0 0 1px #FFF) drop-shadow(0 0 1px #FFF)}
 .ctv5-region:focus{outline:none}
-.ctv5-region:focus-visible{stroke:#1A73E8;stroke-width:3}
+.ctv5-region:focus-visible{stroke:#0B57D0;stroke-width:3;filter:drop-shadow(0 0 1px #FFF) drop-shadow(0 0 1px #FFF)}
 .ctv5-el:focus{outline:none}
-.ctv5-el:focus-visible .ctv5-shape,.ctv5-el:focus-visible text{stroke:#1A73E8}
-.ctv5-el:focus-visible image{outline:2px solid #1A73E8}
+.ctv5-el:focus-visible .ctv5-shape,.ctv5-el:focus-visible text{stroke:#0B57D0}
+.ctv5-el:focus-visible{filter:drop-shadow(0 0 1px #FFF) drop-shadow(0 0 1px #FFF)}
+.ctv5-el:focus-visible image{outline:2px solid #0B57D0}
 .ctv5-hit{pointer-events:all}
 .ctv5-mappath .ctv5-shape,.ctv5-mapcurve .ctv5-shape{pointer-events:none}
 .ctv5-bubble.ctv5-hot{stroke:#333;stroke-width:1.5}
@@ -46,7 +47,7 @@ const CSS = `
 .ctv5-controls{display:flex;flex-direction:column;gap:4px}
 .ctv5-btn{width:28px;height:28px;padding:0;display:flex;align-items:center;justify-content:center;border:1px solid;border-radius:4px;cursor:pointer;box-shadow:0 1px 3px rgba(0,0,0,.25)}
 .ctv5-btn:disabled{opacity:.45;cursor:default}
-.ctv5-btn:focus-visible{outline:2px solid #1A73E8;outline-offset:1px}
+.ctv5-btn:focus-visible{outline:2px solid #0B57D0;outline-offset:2px;box-shadow:0 0 0 2px #FFFFFF}
 .ctv5-box{box-sizing:border-box;overflow:auto}
 .ctv5-legend-title{font-weight:bold;margin-bottom:4px}
 .ctv5-legend-items{display:grid;gap:3px 6px}
@@ -56,7 +57,7 @@ const CSS = `
 .ctv5-legend-line{display:inline-flex;align-items:center}
 .ctv5-legend-line>span{display:block;width:100%;height:3px}
 .ctv5-cat-title{font-weight:bold}
-.ctv5-cat-item{cursor:pointer}
+.ctv5-cat-item{cursor:pointer;min-height:24px}
 .ctv5-cat-item input{margin:0}
 .ctv5-pickable{cursor:pointer;outline:1px dashed rgba(26,115,232,.6)}
 .ctv5-tooltip{position:absolute;display:none;pointer-events:none;z-index:3;background:rgba(255,255,255,.95);color:#222;border:1px solid #999;border-radius:3px;padding:3px 7px;font-size:12px;white-space:nowrap;box-shadow:1px 1px 4px rgba(0,0,0,.3)}
@@ -65,11 +66,33 @@ const CSS = `
 .ctv5-infobox-body img{max-width:100%;height:auto}
 .ctv5-infobox-close{position:absolute;top:2px;right:4px;border:0;background:none;font-size:16px;line-height:1;cursor:pointer;color:inherit}
 .ctv5-svg:focus{outline:none}
-.ctv5-svg:focus-visible{outline:2px solid #1A73E8;outline-offset:-2px}
+.ctv5-svg:focus-visible{outline:2px solid #0B57D0;outline-offset:-2px;box-shadow:inset 0 0 0 4px #FFFFFF}
 .ctv5-hint{position:absolute;inset:0;z-index:5;display:flex;align-items:center;justify-content:center;padding:20px;text-align:center;font-size:18px;color:#fff;background:rgba(0,0,0,.45);pointer-events:none;opacity:0;transition:opacity .3s}
 .ctv5-hint.ctv5-shown{opacity:1}
 .ctv5-live{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0)}
+.ctv5-sr{position:absolute!important;width:1px!important;height:1px!important;padding:0!important;margin:-1px!important;overflow:hidden!important;clip:rect(0 0 0 0)!important;white-space:nowrap!important;border:0!important}
+.ctv5-data{margin-top:4px;font:13px/1.4 Arial,Helvetica,sans-serif;color:#1F1F1F}
+.ctv5-data[hidden]{display:none}
+.ctv5-data-toggle{padding:2px 0;border:0;background:none;color:#0B57D0;text-decoration:underline;font:inherit;cursor:pointer;min-height:24px}
+.ctv5-data-toggle:focus-visible{outline:2px solid #0B57D0;outline-offset:2px}
+.ctv5-data-tables:not(.ctv5-sr){margin-top:4px}
+.ctv5-table{border-collapse:collapse;margin:0 0 10px 0;background:#FFFFFF}
+.ctv5-table caption{text-align:left;font-weight:bold;padding:2px 0}
+.ctv5-table th,.ctv5-table td{border:1px solid #C4C4C4;padding:2px 8px;text-align:left;font-weight:normal}
+.ctv5-table thead th{background:#F0F0F0;font-weight:bold}
+.ctv5-table td{text-align:right}
+.ctv5-table td:last-child:not(:nth-child(2)){text-align:left}
 .ctv5-error{padding:12px;color:#8A1F11;background:#FDECEA;border:1px solid #F5C2BC;font:13px Arial,sans-serif}
+@media (prefers-reduced-motion:reduce){.ctv5-regions,.ctv5-hint{transition:none}}
+@media (forced-colors:active){
+.ctv5-svg{forced-color-adjust:none}
+.ctv5-region:focus-visible,.ctv5-hotcopies .ctv5-focus,.ctv5-el:focus-visible .ctv5-shape,.ctv5-el:focus-visible text{stroke:Highlight}
+.ctv5-btn{border-color:ButtonText}
+.ctv5-btn:focus-visible,.ctv5-svg:focus-visible,.ctv5-data-toggle:focus-visible,.ctv5-el:focus-visible image{outline-color:Highlight}
+.ctv5-tooltip,.ctv5-infobox,.ctv5-box{border:1px solid CanvasText}
+.ctv5-hint{background:Canvas;color:CanvasText}
+.ctv5-table th,.ctv5-table td{border-color:CanvasText}
+}
 `;
 
 export function installStyle() {

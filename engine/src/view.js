@@ -13,6 +13,8 @@ import { Boxes, boxShadowCss } from './boxes.js';
 import { Navigation } from './navigation.js';
 import { Input } from './input.js';
 import { Tools } from './tools.js';
+import { Access } from './access.js';
+import { say } from './texts.js';
 import { installStyle } from './style.js';
 import { num, int, str, color, obj, svg, html, setAttrs, finite2, round } from './util.js';
 
@@ -34,6 +36,7 @@ export class MapView {
     this.nav = new Navigation(this);
     this.input = new Input(this);
     this.tools = new Tools(this);
+    this.access = new Access(this);
   }
 
   get zs() {
@@ -96,6 +99,7 @@ export class MapView {
     this.nav.init();
     this.input.bind();
     this.tools.applyMode();
+    this.access.draw();
     if (!document.title) document.title = str(this.doc.title);
     this.container.dispatchEvent(new CustomEvent('ctv5:drawn', { bubbles: true }));
   }
@@ -105,6 +109,7 @@ export class MapView {
     this.hosted = true;
     this.mode = mode;
     if (this.drawn) this.tools.applyMode();
+    this.access.hosted();
   }
 
   buildBox() {
@@ -144,7 +149,7 @@ export class MapView {
     if (image && image !== 'none') bg.style.backgroundImage = cssImage(image, (u) => this.resolveUrl(u));
     // The map itself is a tab stop: with the focus, + and - zoom and the arrows pan.
     const root = svg('svg', { class: 'ctv5-svg', viewBox: `0 0 ${this.w} ${this.h}`, role: 'group', tabindex: '0' });
-    root.setAttribute('aria-label', str(this.doc.title) || 'Interactive map');
+    root.setAttribute('aria-label', str(this.doc.title) || say('mapName'));
     if (responsive) setAttrs(root, { width: '100%', height: '100%', preserveAspectRatio: 'xMidYMid meet' });
     else setAttrs(root, { width: this.w, height: this.h });
     root.style.position = 'absolute';

@@ -3,6 +3,9 @@
 import { num, int, bool, str, color, obj, svg, setAttrs, clamp01, mix, round } from './util.js';
 import { textStyleAttrs } from './overlays.js';
 
+// The heat map's colour for regions without data when the user map names none.
+export const NO_DATA_COLOR = '#E0E0E0';
+
 function escapeHtml(s) {
   return str(s).replace(/[&<>"']/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c]);
 }
@@ -143,22 +146,25 @@ export class Visualisations {
       this.heat = null;
       return;
     }
+    const noData = color(hm.nodatacolor, NO_DATA_COLOR);
     if (str(hm.heattype).toLowerCase() === 'discrete') {
       const d = obj(hm.discrete);
       const limits = str(d.rangeset).trim() === '' ? [] : str(d.rangeset).split(',').map((x) => Number(x.trim())).filter(Number.isFinite);
       const colors = str(d.colorset).split(',').map((x) => x.trim()).filter((x) => x);
-      this.heat = { discrete: true, limits, colors, over: color(d.highlightcolor, '#FF0000') };
+      this.heat = { discrete: true, limits, colors, over: color(d.highlightcolor, '#FF0000'), noData };
       return;
     }
     const c = obj(hm.continuous);
-    this.heat = { discrete: false, start: color(c.startcolor, '#C0C0C0'), end: color(c.endcolor, '#800000'), over: color(c.highlightcolor, '#FF0000') };
+    this.heat = { discrete: false, start: color(c.startcolor, '#C0C0C0'), end: color(c.endcolor, '#800000'), over: color(c.highlightcolor, '#FF0000'), noData };
   }
 
+  // A region left out of the heat map, or without a number, has no data: one colour for all
+  // of them, so that none looks like a region with a value.
   heatColor(item) {
     const hm = this.heat;
-    if (!hm || bool(item.disableHeatMap)) return null;
+    if (!hm) return null;
     const val = num(item.heatvalue, NaN);
-    if (!Number.isFinite(val)) return null;
+    if (bool(item.disableHeatMap) || !Number.isFinite(val)) return { fill: hm.noData, over: hm.over };
     if (hm.discrete) {
       if (!hm.colors.length) return null;
       let band = 0;

@@ -92,7 +92,7 @@ function preview(side) {
   const beside = side !== 'center';
   const wrap = {
     left: 'float: left; margin: 0 16px 12px 0;',
-    center: 'display: flex; justify-content: center; margin: 0 0 16px 0;',
+    center: 'display: flex; flex-direction: column; align-items: center; margin: 0 0 16px 0;',
     right: 'float: right; margin: 0 0 12px 16px;',
   }[side];
   const lines = '<div class="text"></div><div class="text"></div><div class="text short"></div>\n'.repeat(3);

@@ -76,7 +76,7 @@ test("abbreviations write each region's title, the template's abbreviation only 
   await page.close();
 });
 
-test('heat map colours: continuous scale, discrete bands, disabled regions keep their colour', async () => {
+test('heat map colours: continuous scale, discrete bands, regions left out in the no-data colour', async () => {
   const { page } = await open('plain');
   const fill = (id) => attr(page, `.ctv5-region[data-id="${id}"]`, 'fill');
   const geo = (id, heat, extra = '') => `ctv5.setGeometries({"usermap":${U},"geometry":{"${id}":{"title":"R${id}","fill":"#123456","fill_mouseover":"#654321","group":0,"heatvalue":${heat},"bubblevalue":0,"pievalue":"1,2","hideAbbreviation":false,"disableHeatMap":${extra === 'off'},"hidden":false}}});`;
@@ -90,9 +90,9 @@ test('heat map colours: continuous scale, discrete bands, disabled regions keep 
   assert.equal(await fill(1), '#000000');
   assert.equal(await fill(2), '#FFFFFF');
   assert.equal(await fill(5), '#808080');
-  assert.equal(await fill(4), '#123456');
-  await run(page, `ctv5.setHeatMap({"usermap":${U},"heatmap":{"enable":true,"heattype":"discrete","continuous":{"startcolor":"#000000","endcolor":"#FFFFFF","highlightcolor":"#FF0000"},"discrete":{"rangeset":"2,6","colorset":"#AA0000,#00AA00,#0000AA","highlightcolor":"#00FF00"}}});`);
-  assert.deepEqual([await fill(1), await fill(5), await fill(2), await fill(4)], ['#AA0000', '#00AA00', '#0000AA', '#123456']);
+  assert.equal(await fill(4), '#E0E0E0', 'a region left out has the no-data colour, not its own');
+  await run(page, `ctv5.setHeatMap({"usermap":${U},"heatmap":{"enable":true,"heattype":"discrete","continuous":{"startcolor":"#000000","endcolor":"#FFFFFF","highlightcolor":"#FF0000"},"discrete":{"rangeset":"2,6","colorset":"#AA0000,#00AA00,#0000AA","highlightcolor":"#00FF00"},"nodatacolor":"#DDEEFF"}});`);
+  assert.deepEqual([await fill(1), await fill(5), await fill(2), await fill(4)], ['#AA0000', '#00AA00', '#0000AA', '#DDEEFF']);
   // Highlight colour under the mouse.
   const pt = await h.regionPoint(page, 48);
   await page.mouse.move(pt.x, pt.y);

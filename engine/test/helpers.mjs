@@ -10,7 +10,8 @@ import { chromium } from 'playwright-core';
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const engineDir = path.resolve(here, '..');
 export const systemDir = process.env.CTV5_SYSTEM_DIR || path.join(engineDir, 'build', 'system');
-export const mapsDir = path.resolve(engineDir, '..', 'data', 'maps');
+// CTV5_MAPS_DIR draws other templates, such as those a test has just made from geometry files.
+export const mapsDir = process.env.CTV5_MAPS_DIR || path.resolve(engineDir, '..', 'data', 'maps');
 export const artefactDir = process.env.CTV5_ARTEFACTS || path.join(engineDir, 'build', 'artefacts');
 export const WORLD = 101;
 export const USA = 201;

@@ -114,26 +114,24 @@ test('keyboard: the regions are one tab stop; arrows, Home and End move, Enter a
     const a = document.activeElement;
     return a && a.classList.contains('ctv5-region') ? Number(a.dataset.id) : null;
   });
-  const names = await page.locator('.ctv5-region[tabindex]').evaluateAll((els) => els.map((e) => e.getAttribute('aria-label')).sort((a, b) => a.localeCompare(b)));
+  const names = await page.locator('.ctv5-region[tabindex]').evaluateAll((els) => els.map((e) => e.getAttribute('aria-label')));
   assert.equal(names.length, 241);
   assert.equal(await stops(), 1);
-  // Tab reaches the map, then the region layer at the first region by name, and leaves it with
-  // the next Tab.
+  // The map is one tab stop: Tab enters the region layer at the first region in reading order
+  // (the north-west), and the next Tab leaves it.
   await page.keyboard.press('Tab');
-  assert.equal(await page.evaluate(() => document.activeElement.getAttribute('class')), 'ctv5-svg');
-  await page.keyboard.press('Tab');
-  assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), names[0]);
-  assert.equal(await page.locator('.ctv5-tooltip').textContent(), names[0], 'focus shows the tooltip');
+  assert.equal(await focused(), 304, 'Greenland');
+  assert.equal(await page.locator('.ctv5-tooltip').textContent(), 'Greenland', 'focus shows the tooltip');
   await page.keyboard.press('Tab');
   assert.equal(await focused(), null);
   assert.equal(await page.evaluate(() => document.activeElement.className), 'ctv5-btn ctv5-home');
-  await page.keyboard.press('End');
   await page.keyboard.press('Shift+Tab');
-  assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), names[0]);
+  assert.equal(await focused(), 304);
+  // End goes to the last region in reading order (the far south), Home back to the first.
   await page.keyboard.press('End');
-  assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), names[names.length - 1]);
+  assert.equal(await focused(), 10, 'Antarctica');
   await page.keyboard.press('Home');
-  assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), names[0]);
+  assert.equal(await focused(), 304);
   // Arrows go to a neighbour that way. [from, key, acceptable regions]
   const moves = [
     [724, 'ArrowUp', [250, 20]], // Spain: France or Andorra

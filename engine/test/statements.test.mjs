@@ -126,7 +126,7 @@ test('a one-region statement on the United States map touches only that region\'
   }, U);
   // The region itself, its bubble and pie; the layers that hold its abbreviation, bubble and pie.
   for (const t of touched) assert.match(t, /^(geometry|bubble|pie):13$|^svg\.ctv5-pinned ctv5-(abbr|viz)$/, `touched ${t}`);
-  assert.equal(await page.locator('.ctv5-region[data-id="13"]').getAttribute('fill'), '#ABCDEF');
+  assert.equal(await page.locator('.ctv5-region[data-id="13"]').getAttribute('fill'), '#E0E0E0'); // out of the heat map: no data
   assert.equal(await page.locator('.ctv5-region[data-id="13"]').getAttribute('aria-label'), 'Peach');
   await page.close();
 });

@@ -7,6 +7,7 @@
 #include "settings/trans.h"
 #include "templates/catalogue.h"
 #include "templates/package.h"
+#include "templates/usertemplate.h"
 #include "visualisation/colortheme.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,7 @@ int templates(const QStringList &args)
 
     TcvTemplateCategoryList categories;
     categories.LoadFromFile(program.filePath(QStringLiteral("category.js")), templateList.maxId());
+    addMyMapsCategory(categories, templateList);
     for (const auto &category : categories) {
         outLine(QStringLiteral("category\t%1\t%2\t%3")
                     .arg(category->id)

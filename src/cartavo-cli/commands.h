@@ -45,6 +45,9 @@ int mapdataRegions(const QStringList &args);
 
 int templates(const QStringList &args);
 int packageInstall(const QStringList &args);
+int templateNew(const QStringList &args);
+int templateLayers(const QStringList &args);
+int templatePackage(const QStringList &args);
 int datafileShow(const QStringList &args);
 int theme(const QStringList &args);
 

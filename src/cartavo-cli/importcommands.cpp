@@ -13,8 +13,10 @@ namespace {
 
 const QString kImportUsage = QStringLiteral(
     "Usage: cartavo-cli import regions FILE.cv5 DATA --key COLUMN --key-type id|name|iso2|iso3 "
-    "--set FIELD=COLUMN... [--decimal-comma] [--out OUT.cv5]\n"
-    "FIELD: title, fill, fill_mouseover, heatvalue, bubblevalue, group, link");
+    "--set FIELD=COLUMN... [--unmatched leave-out|keep] [--decimal-comma] [--out OUT.cv5]\n"
+    "FIELD: title, fill, fill_mouseover, heatvalue, bubblevalue, group, link\n"
+    "--unmatched: regions without a row are left out of the heat map, bubbles and groups "
+    "being set (leave-out, the default) or keep their values (keep)");
 
 struct ImportArgs
 {
@@ -25,6 +27,7 @@ struct ImportArgs
     JoinKeyType keyType = JoinKeyType::Name;
     QList<std::pair<JoinField, QString>> values;
     bool decimalComma = false;
+    JoinUnmatched unmatched = JoinUnmatched::LeaveOut;
 };
 
 std::optional<ImportArgs> parseImportArgs(const QStringList &args)
@@ -51,6 +54,11 @@ std::optional<ImportArgs> parseImportArgs(const QStringList &args)
             if (!field || equals + 1 >= set.size())
                 return std::nullopt;
             parsed.values.append({*field, set.mid(equals + 1)});
+        } else if (arg == QLatin1String("--unmatched") && hasValue) {
+            const std::optional<JoinUnmatched> unmatched = joinUnmatchedFromName(args[++i]);
+            if (!unmatched)
+                return std::nullopt;
+            parsed.unmatched = *unmatched;
         } else if (arg == QLatin1String("--out") && hasValue) {
             parsed.out = args[++i];
         } else if (arg == QLatin1String("--decimal-comma")) {
@@ -114,6 +122,7 @@ int importRegions(const QStringList &args)
     JoinRequest request;
     request.keyType = parsed->keyType;
     request.decimalComma = parsed->decimalComma;
+    request.unmatched = parsed->unmatched;
     request.keyColumn = columnOf(header, parsed->keyColumn);
     QStringList missing;
     if (request.keyColumn < 0)

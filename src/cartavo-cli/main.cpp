@@ -42,6 +42,17 @@ const QList<Command> &commands()
         {{QStringLiteral("templates")},
          QStringLiteral("templates [PROGRAM_FOLDER]"),
          Cli::templates},
+        {{QStringLiteral("template"), QStringLiteral("new")},
+         QStringLiteral("template new GEOFILE --name-field F [--id-field F] [--layer L] "
+                        "[--title T] [--subtitle S] [--projection P] [--detail 0..1] "
+                        "[PROGRAM_FOLDER]"),
+         Cli::templateNew},
+        {{QStringLiteral("template"), QStringLiteral("layers")},
+         QStringLiteral("template layers GEOFILE"),
+         Cli::templateLayers},
+        {{QStringLiteral("template"), QStringLiteral("package")},
+         QStringLiteral("template package ID[,ID...] OUT.cvt [PROGRAM_FOLDER]"),
+         Cli::templatePackage},
         {{QStringLiteral("datafile"), QStringLiteral("show")},
          QStringLiteral("datafile show FILE"),
          Cli::datafileShow},
@@ -67,7 +78,8 @@ const QList<Command> &commands()
          Cli::ftpUpload},
         {{QStringLiteral("import"), QStringLiteral("regions")},
          QStringLiteral("import regions FILE.cv5 DATA --key COLUMN --key-type id|name|iso2|iso3 "
-                        "--set FIELD=COLUMN... [--decimal-comma] [--out OUT.cv5]"),
+                        "--set FIELD=COLUMN... [--unmatched leave-out|keep] [--decimal-comma] "
+                        "[--out OUT.cv5]"),
          Cli::importRegions},
     };
     return list;

@@ -4,6 +4,7 @@
 #include "bridge/namedstatements.h"
 #include "model/elements.h"
 #include "model/project.h"
+#include "templates/templatedoc.h"
 #include "visualisation/colortheme.h"
 
 #include <QFile>
@@ -162,36 +163,6 @@ bool parseView(const QString &text, TcvZoomSettingInit &view)
     return view.zoom >= 1 && std::abs(view.lat) <= 90 && std::abs(view.lng) <= 180;
 }
 
-// The look a template starts with where it differs from the document's own defaults: a
-// plain map box, a light infobox that fits its content, grey zoom buttons, thin borders and
-// small upright abbreviations. Region and box colours come from theme 1 afterwards.
-void applyTemplateLook(TcvUserMap &doc)
-{
-    TcvInfoboxStyle &infobox = doc.infobox.style;
-    infobox.autoWidth = true;
-    infobox.autoHeight = true;
-    infobox.padding = 8;
-    infobox.borderColor = rgbColor(0x99, 0x99, 0x99);
-    infobox.opacity = 0.95;
-    infobox.boxShadow = TcvBoxShadow(3, 3, 6, 0);
-    infobox.boxShadow.color = rgbColor(0x66, 0x66, 0x66);
-
-    TcvDivStyle &box = doc.div.style;
-    box.borderColor = rgbColor(0xCC, 0xCC, 0xCC);
-    box.opacity = 1;
-    box.boxShadow = TcvBoxShadow(0, 0, 0, 0);
-
-    TcvZoomSettingStyle &buttons = doc.map.zoom_setting.style;
-    buttons.backgroundColor = rgbColor(0xFF, 0xFF, 0xFF);
-    buttons.borderColor = rgbColor(0x99, 0x99, 0x99);
-    buttons.symbolColor = rgbColor(0x67, 0x89, 0xCC);
-
-    TcvGeometryDefault &regions = doc.map.geometry_default;
-    regions.stroke_width = 1;
-    regions.geometryAbbreviation.style.fontSize = 10;
-    regions.geometryAbbreviation.style.fontStyle = QStringLiteral("normal");
-}
-
 } // namespace
 
 int usermapNew(const QStringList &args)
@@ -240,26 +211,16 @@ int usermapNew(const QStringList &args)
         return ReadFailure;
     }
 
-    TcvProject project;
-    TcvUserMap &doc = *project.UserMap;
-    doc.id = mapId;
-    doc.title = options->value(QStringLiteral("title"));
-    doc.subtitle = options->value(QStringLiteral("subtitle"));
-    doc.map.id = mapId;
-    doc.map.zoom = view.zoom;
-    doc.map.lat = view.lat;
-    doc.map.lng = view.lng;
-    doc.map.zoom_setting.init = view;
-    doc.div.style.width = width;
-    doc.div.style.height = height;
-    applyTemplateLook(doc);
-    // Every region gets its settings, with its name as title and the demo values drawn in
-    // the order of the template's region list.
-    for (const auto &region : regions)
-        doc.map.geometry.GetOrAdd(region->id)->title = region->name;
-    ApplyColorTheme(doc, 1);
-    project.CompactJSON = true;
-    out(project.userMapFileContent());
+    TemplateDocSettings settings;
+    settings.mapId = mapId;
+    settings.title = options->value(QStringLiteral("title"));
+    settings.subtitle = options->value(QStringLiteral("subtitle"));
+    settings.width = width;
+    settings.height = height;
+    settings.zoom = view.zoom;
+    settings.lat = view.lat;
+    settings.lng = view.lng;
+    out(templateUserMapFile(settings, regions));
     return Ok;
 }
 

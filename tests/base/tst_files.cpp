@@ -39,8 +39,9 @@ void TestFiles::userMapEnvelope_data()
                                 << QByteArray("{\"id\":1}");
     // Neither end is compared: only their lengths count.
     QTest::newRow("other prefix") << QByteArray("xxxxxxxxxxxxxxxxx[1]);") << QByteArray("[1]");
+    // Editors and our own template files end the file with a line break.
     QTest::newRow("line break after")
-        << QByteArray("ctv5.initUserMap({});\r\n") << QByteArray("{});");
+        << QByteArray("ctv5.initUserMap({});\r\n") << QByteArray("{}");
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF"
                                                    "ctv5.initUserMap({});")
                                      << QByteArray("{}");

@@ -38,6 +38,8 @@ private slots:
     void countriesByName();
     void savesOverTheProject();
     void decimalComma();
+    void unmatchedRegions_data();
+    void unmatchedRegions();
     void exitCodes_data();
     void exitCodes();
 
@@ -85,7 +87,8 @@ void TestCliImport::countriesByName()
     QCOMPARE(lines.value(0), "matched\t185");
     QStringList unmatched;
     int noData = 0;
-    for (const QString &line : lines.mid(1)) {
+    QCOMPARE(lines.last(), QStringLiteral("left out: %1").arg(241 - 185));
+    for (const QString &line : lines.mid(1, lines.size() - 2)) {
         const QStringList parts = line.split(u'\t');
         if (parts[0] == "unmatched") {
             QCOMPARE(parts.size(), 3);
@@ -138,12 +141,57 @@ void TestCliImport::decimalComma()
     QCOMPARE(regions["276"]["bubblevalue"].get<double>(), 1234.5);
     QCOMPARE(regions["250"]["bubblevalue"].get<double>(), 0.25);
 
-    // Without the switch the comma numbers are left out, each named on the error stream.
+    // Without the switch the comma numbers are left out, each named on the error stream;
+    // kept, the region keeps the value it had.
+    const Run kept = cli({"import", "regions", project, data, "--key", "Land", "--key-type",
+                          "name", "--set", "bubblevalue=Wert", "--unmatched", "keep"});
+    QCOMPARE(kept.code, 0);
+    QVERIFY(kept.err.contains("\"1.234,5\" is no bubblevalue value"));
+    QCOMPARE(regionsOf(project)["276"]["bubblevalue"].get<double>(), 1234.5);
+    // Left out (the default), a value that cannot be read is no value: no bubble.
     const Run pointed = cli({"import", "regions", project, data, "--key", "Land", "--key-type",
                              "name", "--set", "bubblevalue=Wert"});
     QCOMPARE(pointed.code, 0);
     QVERIFY(pointed.err.contains("\"1.234,5\" is no bubblevalue value"));
-    QCOMPARE(regionsOf(project)["276"]["bubblevalue"].get<double>(), 1234.5);
+    QCOMPARE(regionsOf(project)["276"]["bubblevalue"].get<double>(), 0.0);
+    QVERIFY(pointed.out.endsWith("left out: 241\n"));
+}
+
+void TestCliImport::unmatchedRegions_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("leaveOut");
+    QTest::newRow("leave out by default") << QStringList{} << true;
+    QTest::newRow("--unmatched leave-out") << QStringList{"--unmatched", "leave-out"} << true;
+    QTest::newRow("--unmatched keep") << QStringList{"--unmatched", "keep"} << false;
+}
+
+void TestCliImport::unmatchedRegions()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, leaveOut);
+    const QString project = newWorld(QStringLiteral("unmatched.cv5"));
+    const Json before = regionsOf(project);
+    const QString data = writeData(QStringLiteral("population.csv"),
+                                   "Country,Population\nFrance,68\nSpain,48\nAtlantis,1\n");
+    const Run run = cli(QStringList{"import", "regions", project, data, "--key", "Country",
+                                    "--key-type", "name", "--set", "heatvalue=Population",
+                                    "--set", "bubblevalue=Population"} +
+                        options);
+    QCOMPARE(run.code, 0);
+    const QStringList lines = QString::fromUtf8(run.out).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.value(0), "matched\t2");
+    QCOMPARE(lines.last(), leaveOut ? QStringLiteral("left out: 239") : QStringLiteral("left out: 0"));
+    const Json regions = regionsOf(project);
+    QCOMPARE(regions["250"]["heatvalue"].get<double>(), 68.0);
+    QCOMPARE(regions["250"]["disableHeatMap"].get<bool>(), false);
+    // Italy has no row: out of the heat map and without a bubble, or as it was.
+    const Json &italy = regions["380"];
+    QCOMPARE(italy["disableHeatMap"].get<bool>(), leaveOut);
+    QCOMPARE(italy["bubblevalue"].get<double>(),
+             leaveOut ? 0.0 : before["380"]["bubblevalue"].get<double>());
+    QVERIFY(italy["pievalue"] == before["380"]["pievalue"]); // not imported: untouched
+    QVERIFY(italy["fill"] == before["380"]["fill"]);
 }
 
 void TestCliImport::exitCodes_data()
@@ -172,6 +220,8 @@ void TestCliImport::exitCodes_data()
     QTest::newRow("unknown key type")
         << table
         << QStringList{"--key", "Country", "--key-type", "fips", "--set", "heatvalue=Value"} << 64;
+    QTest::newRow("unknown unmatched choice")
+        << table << (byName + QStringList{"--unmatched", "drop"}) << 64;
     QTest::newRow("nothing to set")
         << table << QStringList{"--key", "Country", "--key-type", "name"} << 64;
 }

@@ -272,7 +272,9 @@ void TestPublishWindows::installerAsksBeforeReplacing()
     QTest::mouseClick(child<QPushButton>(&window, "btnInstall"), Qt::LeftButton);
     QCOMPARE(questions.size(), 1);
     QVERIFY(questions.first().startsWith("The package holds map template(s) 101, which"));
-    QCOMPARE(mMessages, QStringList{"The package would replace the installed map template(s) 101"});
+    QCOMPARE(mMessages,
+             QStringList{"Nothing was installed: the package would replace the installed map "
+                         "template(s) 101."});
     QCOMPARE(ProjectFixtures::readAll(shipped), before);
     QVERIFY(!QFileInfo::exists(mFolders->templateFolder() + QStringLiteral("301")));
     QCOMPARE(installed.Count(), 0);

@@ -66,6 +66,9 @@ private slots:
     void decimalComma();
     void values();
     void reportLines();
+    void leaveOutOrKeep_data();
+    void leaveOutOrKeep();
+    void leftOutCellsAndRegionsBackIn();
 };
 
 void TestRegionJoin::comparable_data()
@@ -165,6 +168,7 @@ void TestRegionJoin::countriesByName()
     JoinRequest request;
     request.keyColumn = 0;
     request.values = {{JoinField::HeatValue, 1}, {JoinField::Fill, 2}, {JoinField::Group, 3}};
+    request.unmatched = JoinUnmatched::Keep;
     const TcvGeometryList before = templateSettings(101);
     const JoinResult result = joinRegions(table->rows, request, world(), before);
     const JoinReport &report = result.report;
@@ -224,6 +228,7 @@ void TestRegionJoin::decimalComma()
     JoinRequest request;
     request.values = {{JoinField::HeatValue, 1}, {JoinField::Group, 2}};
     request.decimalComma = true;
+    request.unmatched = JoinUnmatched::Keep;
     const TcvGeometryList before = templateSettings(101);
     const JoinResult result = joinRegions(table->rows, request, world(), before);
     QCOMPARE(result.report.matched, 3);
@@ -254,6 +259,7 @@ void TestRegionJoin::values()
     request.values = {{JoinField::Title, 1},         {JoinField::Fill, 2},
                       {JoinField::FillMouseover, 3}, {JoinField::BubbleValue, 4},
                       {JoinField::Link, 5},          {JoinField::Group, 6}};
+    request.unmatched = JoinUnmatched::Keep;
     const JoinResult result = joinRegions(rows, request, world(), templateSettings(101));
     QCOMPARE(result.report.matched, 3);
     QCOMPARE(result.report.repeatedRows, QList<int>{2});
@@ -281,7 +287,112 @@ void TestRegionJoin::reportLines()
     const RegionMatcher matcher(regions);
     const JoinResult result = joinRegions(rows, JoinRequest{}, matcher, TcvGeometryList{});
     QCOMPARE(joinReportLines(result.report, matcher),
-             (QStringList{"matched\t1", "unmatched\tFance x\tFrance", "nodata\tItaly"}));
+             (QStringList{"matched\t1", "unmatched\tFance x\tFrance", "nodata\tItaly",
+                          "left out: 0"}));
+}
+
+void TestRegionJoin::leaveOutOrKeep_data()
+{
+    QTest::addColumn<int>("unmatched");
+    QTest::addColumn<int>("leftOut");
+    QTest::addColumn<int>("changed");
+    QTest::newRow("leave out") << int(JoinUnmatched::LeaveOut) << 241 - 4 << 241;
+    QTest::newRow("keep") << int(JoinUnmatched::Keep) << 0 << 4;
+}
+
+// Five rows of population, one misspelt, which the user points at a region another row
+// already names: four regions get data; the other 237 must not show the template's samples.
+void TestRegionJoin::leaveOutOrKeep()
+{
+    QFETCH(int, unmatched);
+    QFETCH(int, leftOut);
+    QFETCH(int, changed);
+    const std::optional<TableRead> table =
+        readTableFile("Country,Population\nChina,1412\nIndia,1417\nUnited States,333\n"
+                      "Germny,83\nGermany,84\n");
+    QVERIFY(table);
+    JoinRequest request;
+    request.values = {{JoinField::HeatValue, 1}, {JoinField::BubbleValue, 1}};
+    request.unmatched = JoinUnmatched(unmatched);
+    request.chosenRegions.insert(4, int(*world().find("Germany", JoinKeyType::Name)));
+    const TcvGeometryList before = templateSettings(101);
+    const JoinResult result = joinRegions(table->rows, request, world(), before);
+    QCOMPARE(result.report.matched, 5);
+    QCOMPARE(result.report.repeatedRows, QList<int>{5});
+    QCOMPARE(result.report.leftOut, leftOut);
+    QCOMPARE(result.changed.size(), changed);
+    QCOMPARE(joinReportLines(result.report, world()).last(),
+             QStringLiteral("left out: %1").arg(leftOut));
+    int withData = 0;
+    for (const TcvGeometryItem &item : result.changed) {
+        const TcvGeometryItem &was = *before.Find(item.id);
+        if (item.id == 276 || item.id == 156 || item.id == 356 || item.id == 840) {
+            ++withData;
+            QVERIFY(!item.disableHeatMap);
+            QCOMPARE(item.heatvalue, item.bubblevalue);
+            continue;
+        }
+        // Left out of the fields being imported only: the colours and titles stay.
+        QVERIFY(item.disableHeatMap);
+        QCOMPARE(item.bubblevalue, 0.0);
+        QCOMPARE(item.group, was.group);
+        QCOMPARE(item.pievalue, was.pievalue);
+        QCOMPARE(item.fill, was.fill);
+        QCOMPARE(item.title, was.title);
+    }
+    QCOMPARE(withData, 4);
+    for (const TcvGeometryItem &item : result.changed) {
+        if (item.id == 276)
+            QCOMPARE(item.heatvalue, 84.0); // the later row counts
+    }
+    QCOMPARE(result.report.repeated.size(), 1);
+    QCOMPARE(world().regions()[result.report.repeated[0].region].id, 276);
+    QCOMPARE(result.report.repeated[0].rows, (QList<int>{4, 5}));
+
+    // The user picks the corrected row: the other one is set aside.
+    request.skippedRows.insert(5);
+    const JoinResult picked = joinRegions(table->rows, request, world(), before);
+    QCOMPARE(picked.report.matched, 4);
+    QVERIFY(picked.report.repeated.isEmpty());
+    QVERIFY(picked.report.repeatedRows.isEmpty());
+    for (const TcvGeometryItem &item : picked.changed) {
+        if (item.id == 276)
+            QCOMPARE(item.heatvalue, 83.0);
+    }
+}
+
+void TestRegionJoin::leftOutCellsAndRegionsBackIn()
+{
+    // A row with an empty or wrong cell has no value for that field; a heat value puts a
+    // region an earlier join left out back into the heat map.
+    const Grid rows{{"name", "heat", "group"}, {"France", "", "2"}, {"Spain", "3", "x"}};
+    const QList<JoinRegion> regions{{250, "France", "FRA"}, {724, "Spain", "ESP"}};
+    TcvGeometryList current;
+    for (const int id : {250, 724}) {
+        TcvGeometryItem *item = current.GetOrAdd(id);
+        item->heatvalue = 7;
+        item->group = 5;
+        item->disableHeatMap = true;
+    }
+    JoinRequest request;
+    request.values = {{JoinField::HeatValue, 1}, {JoinField::Group, 2}};
+    const JoinResult result = joinRegions(rows, request, RegionMatcher(regions), current);
+    QCOMPARE(result.report.leftOut, 2);
+    QCOMPARE(result.changed.size(), 2);
+    QCOMPARE(result.changed[0].id, 250);
+    QVERIFY(result.changed[0].disableHeatMap);
+    QCOMPARE(result.changed[0].group, 2);
+    QCOMPARE(result.changed[1].id, 724);
+    QVERIFY(!result.changed[1].disableHeatMap);
+    QCOMPARE(result.changed[1].heatvalue, 3.0);
+    QCOMPARE(result.changed[1].group, 0);
+
+    request.unmatched = JoinUnmatched::Keep;
+    const JoinResult kept = joinRegions(rows, request, RegionMatcher(regions), current);
+    QCOMPARE(kept.report.leftOut, 0);
+    QVERIFY(kept.changed[0].disableHeatMap);
+    QCOMPARE(kept.changed[0].heatvalue, 7.0);
+    QCOMPARE(kept.changed[1].group, 5);
 }
 
 QTEST_GUILESS_MAIN(TestRegionJoin)

@@ -69,6 +69,8 @@ private slots:
     void boxShadow();
     void infoboxAutomaticSize();
     void editingViewWrittenOnlyWhenCaptured();
+    void accessibilityWrittenOnceChanged_data();
+    void accessibilityWrittenOnceChanged();
     void legendEntryTypes();
     void categoryLegend();
     void demoValues();
@@ -481,6 +483,41 @@ void TestModel::editingViewWrittenOnlyWhenCaptured()
     TcvZoomSetting copy;
     copy.Assign(&zoom);
     QVERIFY(copy.editing.captured);
+}
+
+void TestModel::accessibilityWrittenOnceChanged_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("datatable");
+    QTest::addColumn<QString>("written"); // the member as written, empty when left out
+
+    QTest::newRow("defaults") << QString() << true << QString();
+    QTest::newRow("description") << QStringLiteral("Sales by \"state\"") << true
+                                 << QStringLiteral(R"("accessibility":{"description":"Sales by \"state\"","datatable":true})");
+    QTest::newRow("no table") << QString() << false
+                              << QStringLiteral(R"("accessibility":{"description":"","datatable":false})");
+}
+
+void TestModel::accessibilityWrittenOnceChanged()
+{
+    QFETCH(QString, description);
+    QFETCH(bool, datatable);
+    QFETCH(QString, written);
+    TcvUserMap map;
+    map.accessibility.description = description;
+    map.accessibility.datatable = datatable;
+    const QString form = documentForm(map);
+    if (written.isEmpty()) {
+        QVERIFY(!form.contains(QStringLiteral("accessibility")));
+    } else {
+        // The last member, after the share settings.
+        QVERIFY2(form.endsWith(written + QLatin1Char('}')), qPrintable(form));
+    }
+    TcvUserMap reread;
+    const Json file = parse(form.toUtf8().constData());
+    QVERIFY(reread.LoadFromJSON(&file).isOk());
+    QCOMPARE(reread.accessibility.description, description);
+    QCOMPARE(reread.accessibility.datatable, datatable);
 }
 
 void TestModel::legendEntryTypes()

@@ -19,6 +19,13 @@ namespace {
 
 const int kTemplate = 201;
 
+// A page of the page folder as a publish writes it: with the map's title.
+QByteArray withTitle(QByteArray page, const QString &title)
+{
+    return page.replace("<title></title>",
+                        "<title>" + TcvProject::HtmlEscape(title).toUtf8() + "</title>");
+}
+
 } // namespace
 
 class TestPublish : public QObject
@@ -35,6 +42,11 @@ private slots:
     void twiceGivesTheSameLayout();
     void otherFilesStay();
     void refusesThePageFolder();
+    void pageTitle_data();
+    void pageTitle();
+    void askBeforeWriting_data();
+    void askBeforeWriting();
+    void listOfWrittenFiles();
     void linksInTargetNotFollowed_data();
     void linksInTargetNotFollowed();
     void fullDiskFails();
@@ -108,9 +120,10 @@ void TestPublish::layout()
     expected += icons;
     expected.sort();
     QCOMPARE(tree(out()), expected);
-    for (const QString &file : {QStringLiteral("ctv5.html"), QStringLiteral("ctv5core.js"),
-                                QStringLiteral("ctv5map_201.js")})
+    for (const QString &file : {QStringLiteral("ctv5core.js"), QStringLiteral("ctv5map_201.js")})
         QCOMPARE(readAll(out() + file), readAll(page() + file));
+    QCOMPARE(readAll(out() + QStringLiteral("ctv5.html")),
+             withTitle(readAll(page() + QStringLiteral("ctv5.html")), mProject->UserMap->title));
     // The page folder keeps the whole icon library and its preview layouts.
     QVERIFY(QFileInfo(page() + QStringLiteral("mapicons/icon009.svg")).isFile());
     QVERIFY(QFileInfo(page() + QStringLiteral("ctv5_left.html")).isFile());
@@ -183,7 +196,7 @@ void TestPublish::otherFilesStay()
     QVERIFY(publishProject(*mProject, page(), out()));
     QCOMPARE(readAll(out() + QStringLiteral("index.html")), QByteArray("the site's own page"));
     QCOMPARE(readAll(out() + QStringLiteral("ctv5.html")),
-             readAll(page() + QStringLiteral("ctv5.html")));
+             withTitle(readAll(page() + QStringLiteral("ctv5.html")), mProject->UserMap->title));
     for (const char *gone : {"ctv5_left.html", "mapicons", "mapmedia"})
         QVERIFY2(!QFileInfo::exists(out() + QLatin1String(gone)), gone);
 }
@@ -197,6 +210,97 @@ void TestPublish::refusesThePageFolder()
     QVERIFY(!QFileInfo::exists(page() + QStringLiteral("site")));
     QCOMPARE(readAll(page() + QStringLiteral("mapmedia/a.png")), QByteArray("a"));
     QVERIFY(QFileInfo(page() + QStringLiteral("mapicons/icon009.svg")).isFile());
+}
+
+void TestPublish::pageTitle_data()
+{
+    QTest::addColumn<QString>("mapTitle");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("title");
+    QTest::newRow("the map title, escaped")
+        << "Population & <growth>" << "USA" << QByteArray("Population &amp; &lt;growth&gt;");
+    QTest::newRow("no map title: the map's name") << " " << "United \"States\""
+                                                  << QByteArray("United &quot;States&quot;");
+    QTest::newRow("a script stays text") << "</title><script>alert(1)</script>" << ""
+                                         << QByteArray("&lt;/title&gt;&lt;script&gt;alert(1)"
+                                                       "&lt;/script&gt;");
+}
+
+void TestPublish::pageTitle()
+{
+    QFETCH(QString, mapTitle);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, title);
+    mProject->UserMap->map.maptitle.text = mapTitle;
+    mProject->UserMap->title = name;
+    QVERIFY(publishProject(*mProject, page(), out()));
+    for (const char *file : {"ctv5.html", "ctv5_responsive.html"}) {
+        const QByteArray published = readAll(out() + QLatin1String(file));
+        QVERIFY2(published.contains("<title>" + title + "</title>"), published.constData());
+        QCOMPARE(published.count("<title>"), 1);
+    }
+    // The working page is not the published one.
+    QVERIFY(readAll(page() + QStringLiteral("ctv5.html")).contains("<title></title>"));
+}
+
+void TestPublish::askBeforeWriting_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("ask");
+    QTest::newRow("a folder that does not exist") << QStringList() << false;
+    QTest::newRow("an empty folder") << QStringList{""} << false;
+    QTest::newRow("a folder of other files") << QStringList{"index.html", "photo.jpg"} << true;
+    QTest::newRow("a hidden file only") << QStringList{".htaccess"} << true;
+    QTest::newRow("an earlier publish of this map") << QStringList{"this map"} << false;
+    QTest::newRow("a publish of another map") << QStringList{"another map"} << true;
+}
+
+void TestPublish::askBeforeWriting()
+{
+    QFETCH(QStringList, files);
+    QFETCH(bool, ask);
+    const QString folder = mDir->filePath(QStringLiteral("site/"));
+    for (const QString &file : files) {
+        if (file.isEmpty())
+            QDir().mkpath(folder);
+        else if (file == QLatin1String("this map"))
+            QVERIFY(publishProject(*mProject, page(), folder));
+        else if (file == QLatin1String("another map"))
+            writeFile(folder + QStringLiteral("ctv5.html"),
+                      "<script src=\"ctv5usermap_" +
+                          QByteArray::number(mProject->UserMapId + 1) + ".js\"></script>");
+        else
+            writeFile(folder + file, "x");
+    }
+    QCOMPARE(publishFolderNeedsConfirmation(folder, mProject->UserMapId), ask);
+    // A folder that does not exist is made.
+    QVERIFY(publishProject(*mProject, page(), folder + QStringLiteral("new/deeper")));
+    QVERIFY(QFileInfo(folder + QStringLiteral("new/deeper/ctv5.html")).isFile());
+}
+
+void TestPublish::listOfWrittenFiles()
+{
+    const QString id = QString::number(mProject->UserMapId);
+    const QStringList core = {"- ctv5.html",
+                              "- ctv5_responsive.html (For Responsive Map)",
+                              "- ctv5core.js",
+                              "- ctv5usermap_" + id + ".js",
+                              "- ctv5map_201.js",
+                              "- ctv5mapdata_201.js"};
+    PublishJob job = publishJob(*mProject, page(), out());
+    QVERIFY(publishFiles(job));
+    QCOMPARE(publishedFileLines(job), core);
+
+    writeFile(page() + QStringLiteral("mapmedia/a.png"), "a");
+    writeFile(page() + QStringLiteral("extra/logo.png"), "logo");
+    mProject->UserMap->map.marker.GetOrAdd(1)->icon.path = QStringLiteral("mapicons/icon002.svg");
+    mProject->UserMap->map.maprect.GetOrAdd(1)->infobox =
+        QStringLiteral(R"(<img src="%_BASE_%mapmedia/a.png">)");
+    job = publishJob(*mProject, page(), out());
+    QVERIFY(publishFiles(job));
+    QCOMPARE(publishedFileLines(job),
+             (core + QStringList{"- mapicons (folder)", "- mapmedia (folder)",
+                                 "- other resource files (e.g. image)"}));
 }
 
 void TestPublish::linksInTargetNotFollowed_data()

@@ -9,6 +9,8 @@
 #include "visualisation/classification.h"
 #include "visualisation/discreteranges.h"
 #include "visualisation/samplepictures.h"
+#include "visualisation/samplevalues.h"
+#include "model/usermap.h"
 
 #include <QFile>
 #include <QTest>
@@ -80,6 +82,10 @@ private slots:
     void gradients();
     void legendOfRanges_data();
     void legendOfRanges();
+    void legendOfRangesNamesNoData();
+    void sampleValuesOnShow_data();
+    void sampleValuesOnShow();
+    void clearingSampleValues();
     void palettes();
     void samplePictures();
 };
@@ -351,6 +357,96 @@ void TestDataVisualisation::legendOfRanges()
     QCOMPARE(shown, texts);
     if (!entries.isEmpty())
         QCOMPARE(ColorToHex(entries[1].fill), "#00FF00");
+}
+
+void TestDataVisualisation::legendOfRangesNamesNoData()
+{
+    TcvMap map;
+    map.heatmap.heattype = QStringLiteral("discrete");
+    map.heatmap.discrete.rangeset = QStringLiteral("10");
+    map.heatmap.discrete.colorset = QStringLiteral("#FF0000,#00FF00");
+    for (const int id : {1, 2})
+        map.geometry.GetOrAdd(id)->disableHeatMap = false;
+    QCOMPARE(rangeLegendEntries(map, map.heatmap).size(), 2);
+    QCOMPARE(regionsLeftOutOfHeatMap(map), 0);
+    map.geometry.Find(2)->disableHeatMap = true;
+    const QList<RangeLegendEntry> entries = rangeLegendEntries(map, map.heatmap);
+    QCOMPARE(entries.size(), 3);
+    QCOMPARE(entries.last().text, "No data");
+    QCOMPARE(ColorToHex(entries.last().fill), "#E0E0E0");
+    QCOMPARE(regionsLeftOutOfHeatMap(map), 1);
+}
+
+namespace {
+
+const QString kWorldTemplates = QStringLiteral(TESTDATA "../../data/maps/");
+
+} // namespace
+
+void TestDataVisualisation::sampleValuesOnShow_data()
+{
+    QTest::addColumn<QString>("switchedOn");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("nothing switched on") << "" << "" << false;
+    QTest::newRow("heat map") << "heat" << "" << true;
+    QTest::newRow("heat map, regions left out") << "heat" << "clear" << false;
+    QTest::newRow("heat map, a group changed only") << "heat" << "group" << true;
+    QTest::newRow("bubbles") << "bubble" << "" << true;
+    QTest::newRow("bubbles, values of the user") << "bubble" << "own" << false;
+    QTest::newRow("pies") << "pie" << "" << true;
+    QTest::newRow("pies cleared") << "pie" << "clear" << false;
+    QTest::newRow("groups") << "group" << "" << true;
+}
+
+void TestDataVisualisation::sampleValuesOnShow()
+{
+    QFETCH(QString, switchedOn);
+    QFETCH(QString, change);
+    QFETCH(bool, shown);
+    const std::uint32_t draws = DemoRandom::state();
+    TcvUserMap sample;
+    QVERIFY(loadTemplateUserMap(kWorldTemplates, 101, sample));
+    QCOMPARE(DemoRandom::state(), draws); // reading it takes no demo values
+    QCOMPARE(sample.map.geometry.Count(), 241);
+    TcvUserMap document = sample;
+    TcvMap &map = document.map;
+    map.heatmap.enable = switchedOn == "heat";
+    map.bubblemap.enable = switchedOn == "bubble";
+    map.piechart.enable = switchedOn == "pie";
+    map.grouphighlight.enable = switchedOn == "group";
+    if (change == "clear")
+        clearSampleValues(map.geometry);
+    for (int i = 0; i < map.geometry.Count(); ++i) {
+        TcvGeometryItem &item = *map.geometry.Items(i);
+        if (change == "group")
+            item.group = item.group + 1;
+        if (change == "own")
+            item.bubblevalue = 1000 + i;
+    }
+    const QList<int> ids = regionsShowingSampleValues(document, sample);
+    QCOMPARE(!ids.isEmpty(), shown);
+    if (shown && switchedOn != "bubble" && switchedOn != "group" && switchedOn != "pie")
+        QCOMPARE(ids.size(), 241);
+}
+
+void TestDataVisualisation::clearingSampleValues()
+{
+    TcvGeometryList geometry;
+    TcvGeometryItem *item = geometry.GetOrAdd(4);
+    item->title = QStringLiteral("Afghanistan");
+    item->hidden = true;
+    QVERIFY(hasRegionValues(geometry));
+    clearSampleValues(geometry);
+    QVERIFY(!hasRegionValues(geometry));
+    QCOMPARE(item->heatvalue, 0.0);
+    QVERIFY(item->disableHeatMap);
+    QCOMPARE(item->bubblevalue, 0.0);
+    QCOMPARE(item->pievalue, QString());
+    QCOMPARE(item->group, 0);
+    QCOMPARE(item->title, "Afghanistan"); // only the values go
+    QVERIFY(item->hidden);
+    QVERIFY(!hasRegionValues(TcvGeometryList()));
 }
 
 void TestDataVisualisation::palettes()

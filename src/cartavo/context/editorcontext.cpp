@@ -2,6 +2,7 @@
 #include "editorcontext.h"
 
 #include "base/files.h"
+#include "templates/usertemplate.h"
 
 EditorContext::EditorContext(const QString &programFolder, const QString &workingFolder)
     : folders(IncludeTrailingBackslash(programFolder), IncludeTrailingBackslash(workingFolder))
@@ -28,6 +29,7 @@ void EditorContext::loadCatalogue()
     categories.Clear();
     categories.LoadFromFile(folders.programFolder() + QStringLiteral("category.js"),
                             templates.maxId());
+    addMyMapsCategory(categories, templates);
     installed.Clear();
     installed.LoadFromFile(folders.programFolder() + QStringLiteral("installedmap.js"));
     iconCategories.Clear();

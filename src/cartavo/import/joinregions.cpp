@@ -320,6 +320,8 @@ JoinRequest JoinRegionsDialog::currentRequest() const
     request.keyColumn = mKeyColumn->currentIndex();
     request.keyType = JoinKeyType(mKeyType->currentData().toInt());
     request.decimalComma = mDecimal->currentData().toBool();
+    // Until this window asks, regions without a row keep what they have, as they always did.
+    request.unmatched = JoinUnmatched::Keep;
     for (const auto &[field, combo] : mValueColumns) {
         const int column = combo->currentData().toInt();
         if (column >= 0)

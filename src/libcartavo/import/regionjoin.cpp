@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -114,7 +115,12 @@ bool setField(TcvGeometryItem &item, JoinField field, const QString &text, bool 
         const std::optional<double> value = parseDataNumber(text, decimalComma);
         if (!value)
             return false;
-        (field == JoinField::HeatValue ? item.heatvalue : item.bubblevalue) = *value;
+        if (field == JoinField::HeatValue) {
+            item.heatvalue = *value;
+            item.disableHeatMap = false; // it has data now, also if an earlier join left it out
+        } else {
+            item.bubblevalue = *value;
+        }
         return true;
     }
     case JoinField::Group: {
@@ -145,6 +151,37 @@ TcvGeometryItem newSettings(int id, const TcvGeometryList &current)
 }
 
 } // namespace
+
+std::optional<JoinUnmatched> joinUnmatchedFromName(const QString &name)
+{
+    if (name == QLatin1String("leave-out"))
+        return JoinUnmatched::LeaveOut;
+    if (name == QLatin1String("keep"))
+        return JoinUnmatched::Keep;
+    return std::nullopt;
+}
+
+bool leaveOutField(TcvGeometryItem &item, JoinField field)
+{
+    switch (field) {
+    case JoinField::HeatValue:
+        item.heatvalue = 0;
+        item.disableHeatMap = true;
+        return true;
+    case JoinField::BubbleValue:
+        item.bubblevalue = 0; // the engine draws no bubble for 0
+        return true;
+    case JoinField::Group:
+        item.group = 0; // in no group
+        return true;
+    case JoinField::Title:
+    case JoinField::Fill:
+    case JoinField::FillMouseover:
+    case JoinField::Link:
+        return false;
+    }
+    return false;
+}
 
 QStringList joinKeyTypeNames()
 {
@@ -420,7 +457,12 @@ JoinResult joinRegions(const Grid &table, const JoinRequest &request, const Regi
     JoinReport &report = result.report;
     const QList<JoinRegion> &regions = matcher.regions();
     QList<int> changedOf(regions.size(), -1); // region index -> index in result.changed
+    QHash<int, QSet<int>> given;             // index in result.changed -> fields set
+    QList<int> regionOrder;                   // regions in the order rows first name them
+    QHash<int, QList<int>> rowsOf;            // region index -> rows naming it
     for (int row = 1; row < table.size(); ++row) {
+        if (request.skippedRows.contains(row))
+            continue;
         const QStringList &cells = table[row];
         const QString key = cells.value(request.keyColumn).trimmed();
         std::optional<int> index = matcher.find(key, request.keyType);
@@ -432,6 +474,10 @@ JoinResult joinRegions(const Grid &table, const JoinRequest &request, const Regi
             continue;
         }
         ++report.matched;
+        QList<int> &rows = rowsOf[*index];
+        if (rows.isEmpty())
+            regionOrder.append(*index);
+        rows.append(row);
         int &slot = changedOf[*index];
         if (slot >= 0) {
             report.repeatedRows.append(row);
@@ -446,13 +492,45 @@ JoinResult joinRegions(const Grid &table, const JoinRequest &request, const Regi
             const QString text = cells.value(column).trimmed();
             if (text.isEmpty())
                 continue;
-            if (!setField(item, field, text, request.decimalComma))
+            if (setField(item, field, text, request.decimalComma))
+                given[slot].insert(int(field));
+            else
                 report.invalid.append({row, field, text});
         }
     }
+    for (const int index : std::as_const(regionOrder)) {
+        if (rowsOf[index].size() > 1)
+            report.repeated.append({index, rowsOf[index]});
+    }
+    const bool leaveOut = request.unmatched == JoinUnmatched::LeaveOut;
+    if (leaveOut) {
+        // A matched region whose cells of a field were all empty or wrong has no value for
+        // it either.
+        for (int slot = 0; slot < result.changed.size(); ++slot) {
+            bool left = false;
+            for (const auto &[field, column] : request.values) {
+                if (!given.value(slot).contains(int(field)))
+                    left = leaveOutField(result.changed[slot], field) || left;
+            }
+            report.leftOut += left ? 1 : 0;
+        }
+    }
     for (int i = 0; i < regions.size(); ++i) {
-        if (changedOf[i] < 0)
-            report.noData.append(i);
+        if (changedOf[i] >= 0)
+            continue;
+        report.noData.append(i);
+        if (!leaveOut)
+            continue;
+        const int id = regions[i].id;
+        const TcvGeometryItem *existing = current.Find(id);
+        TcvGeometryItem item = existing ? *existing : newSettings(id, current);
+        bool left = false;
+        for (const auto &[field, column] : request.values)
+            left = leaveOutField(item, field) || left;
+        if (left) {
+            result.changed.append(item);
+            ++report.leftOut;
+        }
     }
     std::sort(report.noData.begin(), report.noData.end(), [&regions](int a, int b) {
         return QString::localeAwareCompare(regions[a].name, regions[b].name) < 0;
@@ -476,5 +554,6 @@ QStringList joinReportLines(const JoinReport &report, const RegionMatcher &match
     }
     for (const int index : report.noData)
         lines.append(QStringLiteral("nodata\t") + flat(matcher.regions()[index].name));
+    lines.append(QStringLiteral("left out: %1").arg(report.leftOut));
     return lines;
 }

@@ -3,7 +3,8 @@
 // id, its name (ignoring case, accents and punctuation, with the usual alternative names of
 // countries), or its ISO 3166 code. Rows that match set the chosen region settings; regions
 // no row names keep theirs. The report says what matched, what did not (with the closest
-// region names) and which regions got no data.
+// region names) and which regions got no data. Regions without a row are left out of the
+// visualisations being imported (the default), or keep what they had.
 #pragma once
 
 #include "datafile.h"
@@ -12,12 +13,23 @@
 #include "model/geometry.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <optional>
 #include <vector>
 
 enum class JoinKeyType { Id, Name, Iso2, Iso3 };
 enum class JoinField { Title, Fill, FillMouseover, HeatValue, BubbleValue, Group, Link };
+// What happens to a region that no row names (or whose cell of a field is empty).
+enum class JoinUnmatched { LeaveOut, Keep };
+
+// "leave-out" and "keep", the words of the command line.
+std::optional<JoinUnmatched> joinUnmatchedFromName(const QString &name);
+
+// Takes a region out of the data of one field: out of the heat map (disableHeatMap), no
+// bubble, no group. False for fields that carry no data of a visualisation (title, colours,
+// link), which are never left out.
+bool leaveOutField(TcvGeometryItem &item, JoinField field);
 
 // "id", "name", "iso2", "iso3" and "title", "fill", "fill_mouseover", "heatvalue",
 // "bubblevalue", "group", "link": the words of the command line and of the report.
@@ -86,6 +98,10 @@ struct JoinRequest
     bool decimalComma = false;
     // Regions the user picked for rows whose key found none: row -> index in the regions.
     QHash<int, int> chosenRegions;
+    // Rows the user set aside (of two rows naming one region, the one not picked).
+    QSet<int> skippedRows;
+    // Left out, the sample values of a template never mix with the user's data.
+    JoinUnmatched unmatched = JoinUnmatched::LeaveOut;
 };
 
 struct JoinReport
@@ -108,19 +124,28 @@ struct JoinReport
     QList<int> noData;       // indexes in the matcher's regions, in name order
     QList<Invalid> invalid;  // values that were left out: not a number, colour or integer
     QList<int> repeatedRows; // rows naming a region an earlier row named; the later one counts
+    int leftOut = 0;         // regions left out of at least one visualisation
+    struct Repeated
+    {
+        int region = 0;  // index in the matcher's regions
+        QList<int> rows; // every row naming it, in table order
+    };
+    QList<Repeated> repeated; // regions that several rows name, by their first row
 };
 
 struct JoinResult
 {
     JoinReport report;
-    QList<TcvGeometryItem> changed; // the settings of every matched region, after the join
+    QList<TcvGeometryItem> changed; // the settings of every region the join changes
 };
 
-// Joins the table's data rows (row 0 is the header) onto the current settings. Empty value
-// cells leave the setting as it is.
+// Joins the table's data rows (row 0 is the header) onto the current settings. A heat value
+// puts its region back into the heat map. With JoinUnmatched::Keep empty value cells and
+// regions without a row keep their settings; with LeaveOut they are left out of the data
+// fields (leaveOutField), since a value the file does not give is not known.
 JoinResult joinRegions(const Grid &table, const JoinRequest &request, const RegionMatcher &matcher,
                        const TcvGeometryList &current);
 
 // The report as the command line prints it: "matched\tN", then "unmatched\tKEY\tSUGGESTION"
-// per unmatched row, then "nodata\tREGION" per region without data.
+// per unmatched row, "nodata\tREGION" per region without data, and "left out: N".
 QStringList joinReportLines(const JoinReport &report, const RegionMatcher &matcher);

@@ -83,6 +83,24 @@ public:
     }
 };
 
+// What the published page tells readers who cannot see the map: the author's own description,
+// read before the one the page makes, and whether a data table can be shown under the map.
+class TcvAccessibility : public ModelObject<TcvAccessibility, "accessibility">
+{
+public:
+    QString description;
+    bool datatable = true;
+
+    bool isDefault() const { return description.isEmpty() && datatable; }
+
+    template<class Self, class V>
+    static void describe(Self &s, V &v)
+    {
+        v.text("description", s.description);
+        v.boolean("datatable", s.datatable);
+    }
+};
+
 // The root of the document. Its keys live directly in the root object of the user map file.
 class TcvUserMap
 {
@@ -95,6 +113,7 @@ public:
     TcvMap map;
     TcvDiv div;
     TcvShareSetting sharesetting;
+    TcvAccessibility accessibility;
 
     template<class Self, class V>
     static void describe(Self &s, V &v)
@@ -107,6 +126,8 @@ public:
         v.object(s.map);
         v.object(s.div);
         v.object(s.sharesetting);
+        // Written only once the author changes it, so files without it stay as they were.
+        v.object(s.accessibility, writtenIf(!s.accessibility.isDefault()));
     }
 
     // Merges the root object into the document; a member of the wrong type ends the read

@@ -30,6 +30,11 @@ PublishJob publishJob(const TcvProject &project, const QString &pageFolder, cons
     published.UserMap->map.zoom_setting.editing.captured = false;
     job.userMapBytes = published.userMapFileContent();
     job.filesInUse = filesInUse(*project.UserMap, job.pageFolder);
+    job.userMapId = project.UserMapId;
+    job.mapId = project.MapId;
+    job.pageTitle = project.UserMap->map.maptitle.text.trimmed();
+    if (job.pageTitle.isEmpty())
+        job.pageTitle = project.UserMap->title.trimmed();
     return job;
 }
 
@@ -49,7 +54,93 @@ bool insidePageFolder(const QString &target, const QString &pageFolder)
            inside(QFileInfo(target).canonicalFilePath(), QFileInfo(pageFolder).canonicalFilePath());
 }
 
+// The pages a reader opens carry the map's title, whatever title the page folder's copy has.
+bool writePageTitle(const QString &page, const QString &title)
+{
+    QFile file(page);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    file.close();
+    const qsizetype open = bytes.indexOf("<title>");
+    const qsizetype close = open < 0 ? -1 : bytes.indexOf("</title>", open);
+    if (close < 0)
+        return true;
+    const qsizetype start = open + qsizetype(sizeof("<title>") - 1);
+    bytes.replace(start, close - start,
+                  TcvProject::HtmlEscape(QString(title).replace(u'\n', u' ')).toUtf8());
+    return writeFileOver(page, bytes).isOk();
+}
+
 } // namespace
+
+bool publishFolderNeedsConfirmation(const QString &folder, int userMapId)
+{
+    const QDir dir(folder);
+    if (!dir.exists() ||
+        dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        return false;
+    QByteArray page;
+    if (!readWholeFile(dir.filePath(QStringLiteral("ctv5.html")), page))
+        return true;
+    return !page.contains(QStringLiteral("ctv5usermap_%1.js").arg(userMapId).toUtf8());
+}
+
+QStringList publishedFileLines(const PublishJob &job)
+{
+    const QDir target(job.target);
+    const QString id = QString::number(job.userMapId);
+    const QString map = QString::number(job.mapId);
+    QStringList lines;
+    const QList<std::pair<QString, QString>> files = {
+        {QStringLiteral("ctv5.html"), QString()},
+        {QStringLiteral("ctv5_responsive.html"), QStringLiteral(" (For Responsive Map)")},
+        {QStringLiteral("ctv5core.js"), QString()},
+        {QStringLiteral("ctv5usermap_") + id + QStringLiteral(".js"), QString()},
+        {QStringLiteral("ctv5map_") + map + QStringLiteral(".js"), QString()},
+        {QStringLiteral("ctv5mapdata_") + map + QStringLiteral(".js"), QString()}};
+    QStringList known;
+    for (const auto &[name, note] : files) {
+        known.append(name);
+        if (target.exists(name))
+            lines.append(QStringLiteral("- ") + name + note);
+    }
+    bool icons = false;
+    bool media = false;
+    bool other = false;
+    for (const QString &file : job.filesInUse) {
+        if (!target.exists(file))
+            continue;
+        if (file.startsWith(QLatin1String("mapicons/")))
+            icons = true;
+        else if (file.startsWith(QLatin1String("mapmedia/")))
+            media = true;
+        else
+            other = true;
+    }
+    // Anything else the page folder holds is copied too (the editor's preview pages are not).
+    const QFileInfoList entries = QDir(job.pageFolder).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (known.contains(name) || kUnpublishedPages.contains(name) ||
+            name == QLatin1String("mapicons") || name == QLatin1String("mapmedia") ||
+            isPagePicture(name) || entry.isSymLink())
+            continue;
+        if (name.startsWith(QLatin1String("ctv5")) && name.endsWith(QLatin1String(".html")))
+            continue; // the pages of other outputs (sharing), also copied
+        other = other || target.exists(name);
+    }
+    if (icons)
+        lines.append(QStringLiteral("- mapicons (folder)"));
+    if (media)
+        lines.append(QStringLiteral("- mapmedia (folder)"));
+    if (other)
+        lines.append(QStringLiteral("- other resource files (e.g. image)"));
+    return lines;
+}
 
 bool publishFiles(const PublishJob &job, const Progress &progress)
 {
@@ -63,6 +154,8 @@ bool publishFiles(const PublishJob &job, const Progress &progress)
     // flushing each file to the disk would make publishing several times slower. Every write
     // is still checked: a full disk must not give a page with half its pictures.
     copied = writeFileOver(job.target + job.userMapFile, job.userMapBytes) && copied;
+    for (const QString &page : {QStringLiteral("ctv5.html"), QStringLiteral("ctv5_responsive.html")})
+        copied = writePageTitle(job.target + page, job.pageTitle) && copied;
     for (const QString &page : kUnpublishedPages)
         QFile::remove(job.target + page);
     progress.report(70);

@@ -21,6 +21,9 @@ public:
     QString userMapFile;     // ctv5usermap_<U>.js
     QByteArray userMapBytes; // the user map without the editing view
     QStringList filesInUse;  // icons, media and share image, relative to the page folder
+    int userMapId = 0;
+    int mapId = 0;
+    QString pageTitle; // the published pages' <title>: the map title, else the map's name
 };
 PublishJob publishJob(const TcvProject &project, const QString &pageFolder, const QString &target);
 
@@ -31,6 +34,16 @@ PublishJob publishJob(const TcvProject &project, const QString &pageFolder, cons
 // followed. Touches no project, so it may run on a worker thread. False when any file could not
 // be written whole, icons and media included (the target may then hold part of it).
 bool publishFiles(const PublishJob &job, const Progress &progress = {});
+
+// Whether to ask before publishing into folder: it exists, holds something, and is not an
+// earlier publish of this map (no ctv5.html there that loads ctv5usermap_<userMapId>.js).
+// A folder that does not exist is made by the publish and needs no question.
+bool publishFolderNeedsConfirmation(const QString &folder, int userMapId);
+
+// The lines of the publishing dialog's list of files to upload ("- ctv5.html", ...,
+// "- mapicons (folder)", "- mapmedia (folder)", "- other resource files (e.g. image)"),
+// naming only what the publish wrote into the job's target.
+QStringList publishedFileLines(const PublishJob &job);
 
 // The whole publish on the calling thread: publishJob and publishFiles, then the editing
 // view is kept again (captured) and the page folder's user map file rewritten with it.

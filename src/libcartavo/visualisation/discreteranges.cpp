@@ -2,6 +2,7 @@
 #include "discreteranges.h"
 
 #include "base/text.h"
+#include "model/usermap.h"
 #include "model/visualisation.h"
 
 #include <QLocale>
@@ -121,5 +122,21 @@ QList<RangeLegendEntry> discreteLegendEntries(const TcvHeatMap &heatMap)
     QList<RangeLegendEntry> entries;
     for (int i = 0; i < colors.size(); ++i)
         entries.append({rangeRowText(limits, i), ColorFromHex(colors[i].trimmed())});
+    return entries;
+}
+
+int regionsLeftOutOfHeatMap(const TcvMap &map)
+{
+    int count = 0;
+    for (int i = 0; i < map.geometry.Count(); ++i)
+        count += map.geometry.Items(i)->disableHeatMap ? 1 : 0;
+    return count;
+}
+
+QList<RangeLegendEntry> rangeLegendEntries(const TcvMap &map, const TcvHeatMap &heatMap)
+{
+    QList<RangeLegendEntry> entries = discreteLegendEntries(heatMap);
+    if (!entries.isEmpty() && regionsLeftOutOfHeatMap(map) > 0)
+        entries.append({QStringLiteral("No data"), kNoDataColor});
     return entries;
 }

@@ -12,6 +12,7 @@
 #include <optional>
 
 class TcvHeatMap;
+class TcvMap;
 
 // A limit is a decimal number with "." as separator (surrounding blanks allowed).
 std::optional<double> rangeLimitValue(const QString &text);
@@ -48,3 +49,13 @@ struct RangeLegendEntry
     TColor fill = 0;
 };
 QList<RangeLegendEntry> discreteLegendEntries(const TcvHeatMap &heatMap);
+
+// The colour the heat map gives regions left out of it (no data): light grey.
+constexpr TColor kNoDataColor = rgbColor(0xE0, 0xE0, 0xE0);
+
+// The same for a legend of the map: a last entry "No data" in the no-data colour when any
+// region is left out of the heat map.
+QList<RangeLegendEntry> rangeLegendEntries(const TcvMap &map, const TcvHeatMap &heatMap);
+
+// How many regions the heat map leaves out (disableHeatMap).
+int regionsLeftOutOfHeatMap(const TcvMap &map);
