@@ -5,10 +5,10 @@
 #include "../publish/packagefixtures.h"
 
 #include "bridge/recordingpagehost.h"
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
 #include "editor/mainwindow.h"
-#include "publish/installtemplate.h"
 #include "publish/publishing.h"
+#include "templates/installtemplate.h"
 
 #include "base/files.h"
 #include "templates/catalogue.h"

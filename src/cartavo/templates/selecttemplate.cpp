@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "selecttemplate.h"
 
-#include "editor/editorcontext.h"
+#include "choosers/colorthemedialog.h"
+#include "context/editorcontext.h"
 #include "settings/trans.h"
-#include "visualisation/colorthemedialog.h"
 
 #include <algorithm>
 

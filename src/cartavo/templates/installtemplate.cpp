@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "installtemplate.h"
 
-#include "editor/editorcontext.h"
-#include "editor/icons.h"
+#include "context/editorcontext.h"
 
 #include "settings/trans.h"
 #include "templates/catalogue.h"
@@ -32,7 +31,6 @@ TfrmInstallTemplate::TfrmInstallTemplate(const ProjectFolders &folders, TcvInsta
 {
     setObjectName(QStringLiteral("frmInstallTemplate"));
     setWindowTitle(QStringLiteral("Install Map Template"));
-    setWindowIcon(Icons::application());
 
     auto *heading = new QLabel(
         QStringLiteral("1. Select the following method to install map template(s)"), this);
