@@ -69,8 +69,8 @@ void checkInFrontOf(QDialog *dialog, QWidget *window)
     centred.moveCenter(window->frameGeometry().center());
     if (room.contains(centred)) {
         const QPoint offset = dialog->frameGeometry().center() - centred.center();
-        QVERIFY2(offset.manhattanLength() <= 4, qPrintable(QStringLiteral("%1 px off centre")
-                                                               .arg(offset.manhattanLength())));
+        QVERIFY2(offset.manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("%1 px off centre").arg(offset.manhattanLength())));
     } else {
         QVERIFY(room.contains(dialog->frameGeometry().topLeft()));
     }
@@ -137,9 +137,8 @@ void TestFirstHour::dialogsHaveTheMainWindowAsParent_data()
     QTest::addColumn<QString>("command");
     for (const char *command :
          {"acFileNew", "acFileShowWizard", "acEditPublishSize", "acEditColorTheme",
-          "acEditMapBackgroundStyle", "acEditMapInfoboxStyle", "acEditPanAndZoom",
-          "acEditHeatMap", "acEditCategoryLegend", "acOptionsPreferences",
-          "acImportRegion", "acHelpAbout"})
+          "acEditMapBackgroundStyle", "acEditMapInfoboxStyle", "acEditPanAndZoom", "acEditHeatMap",
+          "acEditCategoryLegend", "acOptionsPreferences", "acImportRegion", "acHelpAbout"})
         QTest::newRow(command) << QString::fromLatin1(command);
 }
 
@@ -213,8 +212,8 @@ void TestFirstHour::mapScaleFollowsTheViewCommands()
     MapFit *fit = editor.window->mapFit();
     QWidget *browser = editor.find<QWidget>(QStringLiteral("crm"));
     const auto &style = editor.document()->userMap().div.style;
-    const double fitted = MapFit::fitFactor(browser->size(), style.width, style.height,
-                                            style.borderWidth);
+    const double fitted =
+        MapFit::fitFactor(browser->size(), style.width, style.height, style.borderWidth);
     // Fit to Window is the default: the World needs no scroll bars in a small window.
     QVERIFY(editor.window->action(QStringLiteral("acViewFitToWindow"))->isChecked());
     QCOMPARE(fit->factor(), fitted);
@@ -312,8 +311,7 @@ void TestFirstHour::chooserStartsOnTheWorldThenTheLastCategory()
         QVERIFY(!world.isEmpty());
         auto *templates = chooser.findChild<QListWidget *>(QStringLiteral("listTemplate"));
         QVERIFY(templates->item(0)->text().compare(templates->item(templates->count() - 1)->text(),
-                                                   Qt::CaseInsensitive)
-                < 0);
+                                                   Qt::CaseInsensitive) < 0);
         europe = categories->row(
             categories->findItems(QStringLiteral("Europe"), Qt::MatchExactly).value(0));
         categories->setCurrentRow(europe);
@@ -394,10 +392,14 @@ void TestFirstHour::helpPages_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("page");
-    QTest::newRow("a window with its page") << "frmWizard" << "frmWizard.html";
-    QTest::newRow("a window without one") << "frmPreferences" << "index.html";
-    QTest::newRow("no name") << "" << "index.html";
-    QTest::newRow("a name that is a path") << "../frmWizard" << "index.html";
+    QTest::newRow("a window with its page") << "frmWizard"
+                                            << "frmWizard.html";
+    QTest::newRow("a window without one") << "frmPreferences"
+                                          << "index.html";
+    QTest::newRow("no name") << ""
+                             << "index.html";
+    QTest::newRow("a name that is a path") << "../frmWizard"
+                                           << "index.html";
 }
 
 void TestFirstHour::helpPages()
@@ -423,19 +425,23 @@ void TestFirstHour::userGuideFromTheWindowAndFromDialogs()
     EditorWindow editor;
     editor.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(editor.window.get()));
-    const QUrl start = QUrl::fromLocalFile(QStringLiteral(PROGRAMDIR "help/index.html"));
-    QVERIFY(QFile::exists(start.toLocalFile()));
+    // The guide has a page for each window, named after it.
+    const auto pageOf = [](const char *window) {
+        return QUrl::fromLocalFile(
+            QStringLiteral(PROGRAMDIR "help/%1.html").arg(QLatin1String(window)));
+    };
+    QVERIFY(QFile::exists(pageOf("frmMain").toLocalFile()));
 
     QTest::keyClick(editor.window.get(), Qt::Key_F1);
-    QCOMPARE(urls.opened, QList<QUrl>{start});
+    QCOMPARE(urls.opened, QList<QUrl>{pageOf("frmMain")});
     editor.window->action(QStringLiteral("acHelpGuide"))->trigger();
     QCOMPARE(urls.opened.size(), 2);
 
-    // F1 in a dialog opens the guide for that dialog (its start page until it has one).
+    // F1 in a dialog opens the guide's page for that dialog.
     whenOpen<TfrmWizard>([&](TfrmWizard *wizard) {
         QTest::keyClick(wizard, Qt::Key_F1);
         QCOMPARE(urls.opened.size(), 3);
-        QCOMPARE(urls.opened.last(), start);
+        QCOMPARE(urls.opened.last(), pageOf("frmWizard"));
         child<QPushButton>(wizard, "bbHelp")->click();
         QCOMPARE(urls.opened.size(), 4);
     });
