@@ -93,7 +93,7 @@ void TfrmNewMapFromGeometry::buildLayout()
     edFile->setObjectName(QStringLiteral("edFile"));
     edFile->setReadOnly(true);
     edFile->setPlaceholderText(QStringLiteral("Choose a file or drop it here"));
-    auto *browse = new QPushButton(QStringLiteral("Browse..."), this);
+    auto *browse = new QPushButton(QStringLiteral("&Browse..."), this);
     browse->setObjectName(QStringLiteral("bbBrowse"));
     connect(browse, &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getOpenFileName(
@@ -184,7 +184,7 @@ void TfrmNewMapFromGeometry::buildLayout()
     });
 
     auto *buttons = new QDialogButtonBox(this);
-    bbCreate = buttons->addButton(QStringLiteral("Create"), QDialogButtonBox::AcceptRole);
+    bbCreate = buttons->addButton(QStringLiteral("&Create"), QDialogButtonBox::AcceptRole);
     bbCreate->setObjectName(QStringLiteral("bbCreate"));
     QPushButton *cancel = buttons->addButton(QDialogButtonBox::Cancel);
     cancel->setObjectName(QStringLiteral("bbCancel"));
