@@ -141,13 +141,16 @@ void TestGeometryWizard::refusesBadFiles_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("unreadable"); // GDAL cannot open it at all
-    QTest::newRow("points") << QByteArray(
-        R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{"name":"A"},"geometry":{"type":"Point","coordinates":[1,2]}}]})")
-                            << "This file holds no areas" << false;
-    QTest::newRow("lines") << QByteArray(
-        R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{"name":"A"},"geometry":{"type":"LineString","coordinates":[[1,2],[3,4]]}}]})")
-                           << "This file holds no areas" << false;
-    QTest::newRow("corrupt") << QByteArray("{\"type\":\"FeatureCollection\",\"features\":[{\x01\xff")
+    QTest::newRow("points")
+        << QByteArray(
+               R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{"name":"A"},"geometry":{"type":"Point","coordinates":[1,2]}}]})")
+        << "This file holds no areas" << false;
+    QTest::newRow("lines")
+        << QByteArray(
+               R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{"name":"A"},"geometry":{"type":"LineString","coordinates":[[1,2],[3,4]]}}]})")
+        << "This file holds no areas" << false;
+    QTest::newRow("corrupt") << QByteArray(
+                                    "{\"type\":\"FeatureCollection\",\"features\":[{\x01\xff")
                              << "not a geometry file" << true;
 }
 
@@ -173,7 +176,8 @@ void TestGeometryWizard::refusesBadFiles()
     auto *info = child<QLabel>(&wizard, "lblInfo");
     QTRY_VERIFY2_WITH_TIMEOUT(info->text().contains(message), qPrintable(info->text()), 30000);
     QTRY_VERIFY(!wizard.isBusy());
-    keepPicture(&wizard, QStringLiteral("3-refused-") + QString::fromLatin1(QTest::currentDataTag()));
+    keepPicture(&wizard,
+                QStringLiteral("3-refused-") + QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(!child<QPushButton>(&wizard, "bbCreate")->isEnabled());
     QVERIFY(folders(maps).isEmpty());
     QCOMPARE(boxSeen, unreadable);
