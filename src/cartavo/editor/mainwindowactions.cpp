@@ -353,9 +353,10 @@ QWidget *TfrmMain::createRibbon()
     appMenu->setObjectName(QStringLiteral("pnlAppMenu"));
     appMenu->setToolTipsVisible(true); // the recent projects' full paths
     for (ActionId name :
-         {ActionId::FileNew, ActionId::FileNewFromGeometry, ActionId::FileOpen, ActionId::FileSave, ActionId::FileSaveAs,
-          ActionId::FileClose, ActionId::FilePublish, ActionId::FileUpdateMap,
-          ActionId::FileInstallMapPackage, ActionId::HelpAbout, ActionId::FileExit})
+         {ActionId::FileNew, ActionId::FileNewFromGeometry, ActionId::FileOpen,
+          ActionId::FileSave, ActionId::FileSaveAs, ActionId::FileClose, ActionId::FilePublish,
+          ActionId::FileUpdateMap, ActionId::FileInstallMapPackage, ActionId::HelpAbout,
+          ActionId::FileExit})
         appMenu->addAction(action(name));
     appMenu->addSection(QStringLiteral("Recent Projects"));
     for (int i = 1; i <= 5; ++i)
