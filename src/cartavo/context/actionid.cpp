@@ -46,6 +46,7 @@ const char *const kNames[] = {
     "acEditAddCategory",
     "acEditCategoryLegendBackgroundStyle",
     "acEditColorTheme",
+    "acEditClearSampleValues",
     "acImportWizard",
     "acImportRegion",
     "acEditRegionPropertiesInDataGrid",

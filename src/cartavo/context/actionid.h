@@ -47,6 +47,7 @@ enum class ActionId {
     EditAddCategory,
     EditCategoryLegendBackgroundStyle,
     EditColorTheme,
+    EditClearSampleValues,
     ImportWizard,
     ImportRegion,
     EditRegionPropertiesInDataGrid,

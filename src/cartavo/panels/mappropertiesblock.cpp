@@ -250,7 +250,7 @@ void MapPropertiesBlock::storeTitle()
     if (mFilling || !document() || document()->userMap().map.maptitle.text == mTitle->text())
         return;
     auto *command = new ChangeUserMapValue<QString>(
-        document(), tr("Map Title"), SettingChange::MapTitle,
+        document(), tr("Change Title"), SettingChange::MapTitle,
         [](TcvUserMap &m) -> QString & { return m.map.maptitle.text; }, mTitle->text());
     command->setMergeKey(QStringLiteral("maptitle#%1").arg(mTypingRun));
     document()->undoStack()->push(command);
