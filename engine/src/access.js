@@ -246,6 +246,9 @@ export class Access {
   description(f) {
     const v = this.v;
     const parts = [];
+    // The map's own title first, as a sentence of its own.
+    const title = str(obj(v.m.maptitle).text).trim();
+    if (title) parts.push(/[.!?:]$/.test(title) ? title : `${title}.`);
     const own = str(this.settings.description).trim();
     if (own) parts.push(own);
     const template = str(v.map && v.map.title).trim();
