@@ -5,6 +5,8 @@
 // whole `cartavo-cli template new` with its thumbnail. Counters: input bytes, regions,
 // points read and kept, and the published page's size against a bare d3 page drawing the
 // same simplified geometry (d3-geo and topojson-client, minified, and the TopoJSON alone).
+// Then the limits: 20,000 regions in a GeoJSON of more than 200 MB through the command, with
+// the command's peak memory.
 #include "base/files.h"
 #include "model/json.h"
 #include "templates/geofile.h"
@@ -19,6 +21,15 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char **environ;
 
 namespace {
 
@@ -155,6 +166,123 @@ void commandLine(benchmark::State &state)
     state.counters["bare_d3_page_KB"] = double(d3 + topology + 600) / 1e3;
 }
 BENCHMARK(commandLine)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// A grid of cols x rows cells over Europe's latitudes whose borders wave, each border written
+// by both its cells with the same points (as a real file of neighbours has them), perEdge
+// points to a side. Written as text straight away: the file is far larger than the grid.
+bool writeGrid(const QString &path, int cols, int rows, int perEdge)
+{
+    FILE *out = fopen(QFile::encodeName(path).constData(), "w");
+    if (!out)
+        return false;
+    const double x0 = -10, y0 = 35, dx = 40.0 / cols, dy = 25.0 / rows;
+    struct P
+    {
+        double x, y;
+    };
+    const auto edge = [&](P a, P b, long seed, std::vector<P> &ring) {
+        for (int k = 1; k < perEdge; ++k) {
+            const double t = double(k) / perEdge;
+            const double w = 0.15 * std::sin(M_PI * t) * std::sin(double(seed) * 12.9898 + k * 0.7);
+            ring.push_back({a.x + (b.x - a.x) * t - (b.y - a.y) * w,
+                            a.y + (b.y - a.y) * t + (b.x - a.x) * w});
+        }
+    };
+    const auto corner = [&](int i, int j) {
+        return P{x0 + i * dx, y0 + j * dy};
+    };
+    const auto hEdge = [&](int i, int j, std::vector<P> &ring) {
+        edge(corner(i, j), corner(i + 1, j), i * 7919L + j * 104729L + 1, ring);
+    };
+    const auto vEdge = [&](int i, int j, std::vector<P> &ring) {
+        edge(corner(i, j), corner(i, j + 1), i * 31337L + j * 7331L + 2, ring);
+    };
+    fputs("{\"type\":\"FeatureCollection\",\"features\":[\n", out);
+    std::vector<P> ring, back;
+    int n = 0;
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < cols; ++i) {
+            ring = {corner(i, j)};
+            hEdge(i, j, ring);
+            ring.push_back(corner(i + 1, j));
+            vEdge(i + 1, j, ring);
+            ring.push_back(corner(i + 1, j + 1));
+            back.clear();
+            hEdge(i, j + 1, back);
+            ring.insert(ring.end(), back.rbegin(), back.rend());
+            ring.push_back(corner(i, j + 1));
+            back.clear();
+            vEdge(i, j, back);
+            ring.insert(ring.end(), back.rbegin(), back.rend());
+            ring.push_back(corner(i, j));
+            fprintf(out,
+                    "%s{\"type\":\"Feature\",\"properties\":{\"name\":\"Cell %d-%d\",\"code\":%d},"
+                    "\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[[",
+                    n ? "," : "", i, j, n + 1);
+            for (size_t k = ring.size(); k-- > 0;) // clockwise, as GeoJSON files often are
+                fprintf(out, "%s[%.9f,%.9f]", k + 1 < ring.size() ? "," : "", ring[k].x,
+                        ring[k].y);
+            fputs("]]}}\n", out);
+            ++n;
+        }
+    fputs("]}\n", out);
+    return fclose(out) == 0;
+}
+
+// Runs the command and waits for it with its resource use, for the peak memory.
+bool runMeasured(const QStringList &args, long *maxRssKb)
+{
+    std::vector<QByteArray> words{QByteArray(CLI_PATH)};
+    for (const QString &arg : args)
+        words.push_back(arg.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return false;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return false;
+    *maxRssKb = usage.ru_maxrss;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void limits(benchmark::State &state)
+{
+    const QString grid = gScratch->filePath(QStringLiteral("grid.geojson"));
+    if (!writeGrid(grid, 200, 100, 110)) {
+        state.SkipWithError("cannot write the grid");
+        return;
+    }
+    QTemporaryDir program;
+    QDir().mkpath(program.filePath(QStringLiteral("maps")));
+    long peak = 0;
+    for (auto _ : state) {
+        long rss = 0;
+        if (!runMeasured(QStringList{QStringLiteral("template"), QStringLiteral("new"), grid,
+                                     QStringLiteral("--name-field"), QStringLiteral("name"),
+                                     QStringLiteral("--id-field"), QStringLiteral("code"),
+                                     program.path()},
+                         &rss)) {
+            state.SkipWithError("the command failed");
+            return;
+        }
+        peak = std::max(peak, rss);
+    }
+    state.counters["input_MB"] = double(QFileInfo(grid).size()) / 1e6;
+    state.counters["regions"] = 200 * 100;
+    state.counters["peak_memory_MB"] = double(peak) / 1e3;
+    QFile::remove(grid);
+}
+BENCHMARK(limits)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's entry: start the browser runtime, make sure only one editor runs, and show the
 // main window.
+#include "context/dialogplacement.h"
 #include "context/editorcontext.h"
 #include "context/icons.h"
 #include "editor/mainwindow.h"
@@ -66,12 +67,14 @@ int main(int argc, char *argv[])
 
     // Every window shows in the chosen language.
     app.installEventFilter(new WindowTranslator(context.localization, &app));
+    // Every dialog in front of its window and centred on it.
+    app.installEventFilter(new DialogPlacement(&app));
 
     TfrmMain window(context);
     QObject::connect(&instance, &SingleInstance::fileHandedOver, &window,
                      &TfrmMain::openHandedFile);
     if (!projectFile.isEmpty())
         window.openOnStart(projectFile);
-    window.show();
+    window.showAsRemembered();
     return app.exec();
 }

@@ -194,7 +194,7 @@ void TestElementPanels::markerPageFillsWithoutSending()
     addMarker(7, 51.5, -0.12);
     QCOMPARE(currentPage()->objectName(), QStringLiteral("sboxMarker"));
     QCOMPARE(find<QLineEdit>("edMarkerName")->text(), QStringLiteral("Marker 7"));
-    QCOMPARE(find<QLabel>("lbMarkerLatLng")->text(), QStringLiteral("51.5 ,-0.12"));
+    QCOMPARE(find<QLabel>("lbMarkerLatLng")->text(), QStringLiteral("51.5, -0.12"));
     QCOMPARE(find<QComboBox>("cboMarkerIconW")->currentText(), QStringLiteral("16"));
     QCOMPARE(find<QComboBox>("cboMarkerLabelPos")->currentText(), QStringLiteral("right"));
     QCOMPARE(find<QComboBox>("cboMarkerLink")->currentText(), QStringLiteral("http://"));
@@ -364,7 +364,7 @@ void TestElementPanels::latLngDialogStoresThePlace()
     const TcvMapLabelItem *label = mWindow->document()->userMap().map.maplabel.Find(4);
     QCOMPARE(label->lat, 89.5);
     QCOMPARE(label->lng, -160.0);
-    QCOMPARE(find<QLabel>("lbMapLabelLatLng")->text(), QStringLiteral("89.5 ,-160"));
+    QCOMPARE(find<QLabel>("lbMapLabelLatLng")->text(), QStringLiteral("89.5, -160"));
     QCOMPARE(statementsStarting("ctv5.setMapLabels").size(), 1);
     // Cancel changes nothing.
     withModal([&] { find<QToolButton>("sbMapLabelLatLng")->click(); },

@@ -949,20 +949,21 @@ void TestImportWindows::legendFromSource_data()
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QStringList>("symbols"); // type and what it shows
     QTest::addColumn<QString>("message");
-    QTest::newRow("markers") << int(LegendSource::Markers) << QStringList{"item 5", "item 6"}
+    // Entries are named after what they show; without names, numbered.
+    QTest::newRow("markers") << int(LegendSource::Markers) << QStringList{"a", "b"}
                              << QStringList{"2 mapicons/a.svg", "2 mapicons/b.svg"}
                              << "2 items added to map legend.";
     QTest::newRow("discrete heat map")
         << int(LegendSource::DiscreteHeatMap) << QStringList{"< 10", "10 to 20", ">= 20"}
         << QStringList{"3 #FF0000", "3 #00FF00", "3 #0000FF"} << "3 items added to map legend.";
     QTest::newRow("region colours")
-        << int(LegendSource::RegionColors) << QStringList{"Item 5", "Item 6"}
+        << int(LegendSource::RegionColors) << QStringList{"Brazil, Chile", "Peru"}
         << QStringList{"3 #112233", "3 #445566"} << "2 item(s) added to map legend.";
     QTest::newRow("paths and curves")
         << int(LegendSource::PathColors) << QStringList{"Item 5", "Item 6", "Item 7"}
         << QStringList{"4 #010203 1", "4 #010203 0.5", "4 #0A0B0C 1"}
         << "3 item(s) added to map legend.";
-    QTest::newRow("pie chart") << int(LegendSource::PieChart) << QStringList{"Item 5", "Item 6"}
+    QTest::newRow("pie chart") << int(LegendSource::PieChart) << QStringList{"Item 1", "Item 2"}
                                << QStringList{"3 #AA0000 0.7", "3 #00AA00 0.7"}
                                << "2 item(s) added to map legend.";
     QTest::newRow("polygons and rectangles")
@@ -984,9 +985,12 @@ void TestImportWindows::legendFromSource()
     map.heatmap.heattype = "discrete";
     map.heatmap.discrete.rangeset = " 10,20 ";
     map.heatmap.discrete.colorset = "#FF0000,#00FF00,#0000FF";
-    for (int i = 1; i <= 3; ++i)
+    const char *const regionNames[] = {"Brazil", "Peru", "Chile"};
+    for (int i = 1; i <= 3; ++i) {
         map.geometry.GetOrAdd(i)->fill =
             i == 2 ? rgbColor(0x44, 0x55, 0x66) : rgbColor(0x11, 0x22, 0x33);
+        map.geometry.GetOrAdd(i)->title = QLatin1String(regionNames[i - 1]);
+    }
     const std::tuple<TcvMapPathItem *, TColor, double> lines[] = {
         {map.mappath.GetOrAdd(1), rgbColor(1, 2, 3), 1},
         {map.mappath.GetOrAdd(2), rgbColor(1, 2, 3), 0.5},
@@ -1061,7 +1065,7 @@ void TestImportWindows::legendWindowAddsOneStep()
     const TcvMapLegendItem *legend = document->userMap().map.maplegend.Find(legendId);
     QCOMPARE(legend->items.Count(), 2);
     QCOMPARE(legend->items.Items(1)->image, "mapicons/icon009.svg");
-    QCOMPARE(legend->items.Items(1)->text, "item 2");
+    QCOMPARE(legend->items.Items(1)->text, "icon009");
     QCOMPARE(mEditor->questions, QStringList{"1 items added to map legend."});
     QCOMPARE(page->entryRow(), 1);
     QCOMPARE(mEditor->undoStack()->count(), 2);

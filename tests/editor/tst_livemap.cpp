@@ -124,8 +124,10 @@ QPoint TestLiveMap::centreOf(const QString &selector)
                        "return JSON.stringify({x:r.left+r.width/2,y:r.top+r.height/2});})()")
             .arg(selector);
     const QJsonObject box = QJsonDocument::fromJson(evaluate(script).toString().toUtf8()).object();
-    return QPoint(qRound(box.value(QStringLiteral("x")).toDouble()),
-                  qRound(box.value(QStringLiteral("y")).toDouble()));
+    // Page pixels on the screen: the editor scales the map to fit the window.
+    const double zoom = mView->zoomFactor();
+    return QPoint(qRound(box.value(QStringLiteral("x")).toDouble() * zoom),
+                  qRound(box.value(QStringLiteral("y")).toDouble() * zoom));
 }
 
 void TestLiveMap::clickAt(const QPoint &point)

@@ -347,13 +347,13 @@ void TestMainWindow::templateChooser()
     mContext->settings.SelectMapTemplate.CategoryIndex = -1;
     TfrmSelectTemplate chooser(*mContext, 0);
     auto *categories = chooser.findChild<QListWidget *>(QStringLiteral("listCategory"));
-    // First use: the last category of the catalogue, just above "Installed".
-    QCOMPARE(categories->currentRow(), categories->count() - 2);
+    // First use: the world and the continents.
+    QCOMPARE(categories->currentItem()->text(), QStringLiteral("World and Continents"));
     QCOMPARE(categories->item(categories->count() - 1)->text(), QStringLiteral("Installed"));
     auto *next = chooser.findChild<QPushButton *>(QStringLiteral("bbNext"));
     QVERIFY(!next->isEnabled());
 
-    // Every category lists its templates by caption, "Z" first.
+    // Every category lists its templates by caption, "A" first.
     for (int row = 0; row < categories->count(); ++row) {
         categories->setCurrentRow(row);
         QStringList captions;
@@ -362,7 +362,7 @@ void TestMainWindow::templateChooser()
             captions.append(templates->item(i)->text());
         QStringList sorted = captions;
         std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
-            return a.compare(b, Qt::CaseInsensitive) > 0;
+            return a.compare(b, Qt::CaseInsensitive) < 0;
         });
         QCOMPARE(captions, sorted);
     }
@@ -376,12 +376,10 @@ void TestMainWindow::templateChooser()
     QCOMPARE(preselected.findChild<QLabel *>(QStringLiteral("lbMapId"))->text(),
              QStringLiteral("Map ID: 101"));
     QVERIFY(preselected.findChild<QPushButton *>(QStringLiteral("bbNext"))->isEnabled());
-    // The search box narrows the list to matching titles: the three World maps of the category.
+    // The search box narrows the list to matching titles.
     preselected.findChild<QLineEdit *>(QStringLiteral("edSearch"))
-        ->setText(QStringLiteral("world"));
-    QList<int> found = preselected.shownTemplates();
-    std::sort(found.begin(), found.end());
-    QCOMPARE(found, (QList<int>{101, 110, 111}));
+        ->setText(QStringLiteral("world #101"));
+    QCOMPARE(preselected.shownTemplates(), QList<int>{101});
     preselected.findChild<QLineEdit *>(QStringLiteral("edSearch"))->clear();
     preselected.resize(860, 560);
     keepPicture(&preselected, QStringLiteral("selecttemplate.png"));

@@ -115,6 +115,9 @@ QString TfrmMarkerIcon::pageFile() const
 
 void TfrmMarkerIcon::showEntry(int entry)
 {
+    // The page's columns follow the browser's width: lay the dialog out first, so that the
+    // first category (shown before the dialog is) gets as many columns as the others.
+    layout()->activate();
     const QString iconFolder = mContext.pageFolder() + QStringLiteral("mapicons/");
     mShown = IconChooser::iconNames(entry, iconFolder, mContext.settings.RecentlyUsedIcon.Items(),
                                     mContext.iconCategories);

@@ -48,6 +48,13 @@ ElementAccordion::ElementAccordion(QWidget *parent)
     , mRegions(new RegionsBlock(this))
 {
     setObjectName(QStringLiteral("pnlRight"));
+    // Flat full-width headers: the style's slanted tabs run off a narrow panel.
+    setStyleSheet(QStringLiteral(
+        "QToolBox::tab { background: #eef1f5; border: 0; border-bottom: 1px solid #d3d9e0;"
+        " padding: 5px 8px; font-weight: 600; color: #2b3a4a; }"
+        "QToolBox::tab:hover { background: #e2e8ef; }"
+        "QToolBox::tab:selected { background: #dce6f2; color: #1a3f66; }"
+        "QToolBox::tab:disabled { color: #9aa5b1; }"));
     mMapProperties->setObjectName(QStringLiteral("pnlBlock0"));
     addItem(mMapProperties, blockTitle(MapProperties));
     addItem(mRegions, blockTitle(Regions));

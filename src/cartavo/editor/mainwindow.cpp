@@ -6,6 +6,7 @@
 #include "context/icons.h"
 #include "elementaccordion.h"
 #include "elementcontroller.h"
+#include "mapfit.h"
 #include "panels/mapcolorpickers.h"
 #include "panels/propertypages.h"
 
@@ -41,6 +42,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -50,6 +52,7 @@
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <QWebEngineView>
 #include <QtConcurrent>
 
 namespace {
@@ -67,6 +70,17 @@ QString productCaption()
 QString projectFilter(int item)
 {
     return qtFileFilter(Trans::Filter(item));
+}
+
+// A map title as a file name: no folder separators or characters the file systems refuse.
+QString safeFileName(const QString &title)
+{
+    QString name = title.simplified();
+    static const QRegularExpression refused(QStringLiteral(R"([\\/:*?"<>|\x00-\x1F])"));
+    name.replace(refused, QStringLiteral("_"));
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    return name.left(120);
 }
 
 QString existingFolderOr(const QString &folder)
@@ -89,10 +103,14 @@ TfrmMain::TfrmMain(EditorContext &context, PageHost *pageHost, QWidget *parent)
 
     if (pageHost) {
         mHost = pageHost;
+        mBrowserSettled = true;
     } else {
         mCrm = new BrowserView(this);
         mCrm->setObjectName(QStringLiteral("crm"));
         mHost = new WebPageHost(mCrm, this);
+        // A blank page at once, so that the browser's drawing surface is there early.
+        connect(mCrm, &QWebEngineView::loadFinished, this, [this] { mBrowserSettled = true; });
+        mHost->loadPage(QString());
     }
     mBridge = new PageBridge(mHost, &mContext.elementTemplates, this);
     mModes = new ModeController(mHost, mBridge, this);
@@ -174,6 +192,7 @@ TfrmMain::TfrmMain(EditorContext &context, PageHost *pageHost, QWidget *parent)
     }
 
     resize(1280, 820);
+    createViewComforts();
     updateCaption();
     UpdateCommandStates();
     RebuildRecentMenus();
@@ -286,7 +305,9 @@ QWidget *TfrmMain::createMapArea()
     split->addWidget(mapRow);
     split->addWidget(settingArea);
     split->setStretchFactor(0, 1);
-    split->setSizes({560, 230});
+    mSettingsSplit = split;
+    mSettingArea = settingArea;
+    mMapFit = new MapFit(mHost, browser, this);
 
     auto *layout = new QVBoxLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -314,7 +335,21 @@ void TfrmMain::showEvent(QShowEvent *event)
         return;
     mStartWizardShown = true;
     // After the window is on screen and this handler has returned.
-    QTimer::singleShot(0, this, &TfrmMain::ShowStartWizard);
+    QTimer::singleShot(0, this, [this] { showStartWizardOnceSettled(0); });
+}
+
+// The browser makes the window's native window anew when it first draws a page; a wizard
+// shown before that would stay tied to the window that went, behind the new one. So the
+// wizard waits for the first (blank) page, a few seconds at most.
+void TfrmMain::showStartWizardOnceSettled(int waited)
+{
+    constexpr int kStep = 100;
+    constexpr int kLongest = 5000;
+    if (mBrowserSettled || waited >= kLongest) {
+        ShowStartWizard();
+        return;
+    }
+    QTimer::singleShot(kStep, this, [this, waited] { showStartWizardOnceSettled(waited + kStep); });
 }
 
 void TfrmMain::UpdateCommandStates()
@@ -386,6 +421,7 @@ void TfrmMain::RebuildRecentMenus()
         QAction *button = action(QStringLiteral("sbRecentProject%1").arg(i + 1));
         for (QAction *item : {menuItem, dropItem}) {
             item->setText(QDir::toNativeSeparators(path));
+            item->setToolTip(QDir::toNativeSeparators(path));
             item->setVisible(!path.isEmpty());
         }
         button->setText(QFileInfo(path).fileName());
@@ -443,10 +479,18 @@ QString TfrmMain::chooseSaveFileName()
 {
     if (mSaveFileNameProvider)
         return mSaveFileNameProvider();
-    const QString name = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save As"), existingFolderOr(mContext.settings.Preference.SavePath),
-        projectFilter(9));
-    return name;
+    // Where the project is (or the last save went), under the map's title.
+    QString folder = mContext.settings.Preference.SavePath;
+    QString suggested;
+    if (mDocument) {
+        if (!mDocument->fileName().isEmpty())
+            folder = QFileInfo(mDocument->fileName()).absolutePath();
+        suggested = safeFileName(mDocument->userMap().title);
+    }
+    folder = existingFolderOr(folder);
+    const QString start =
+        suggested.isEmpty() ? folder : QDir(folder).filePath(suggested + QStringLiteral(".cv5"));
+    return QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), start, projectFilter(9));
 }
 
 // Runs slow file work (unpacking, copying, packing) off the GUI thread while the window is
@@ -493,6 +537,7 @@ void TfrmMain::setDocument(std::unique_ptr<TcvProject> project)
     mModes->setDocument(mDocument);
     mAccordion->setDocument(mDocument);
     mSettingPages->setDocument(mDocument);
+    mMapFit->setDocument(mDocument);
     setPanelsDocument(mDocument);
     if (mDocument) {
         QUndoStack *stack = mDocument->undoStack();
@@ -631,9 +676,11 @@ void TfrmMain::acFileOpenExecute()
 {
     if (!maybeSave())
         return;
-    const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Open"), existingFolderOr(mContext.settings.Preference.OpenPath),
-        projectFilter(10));
+    QString folder = mContext.settings.Preference.OpenPath;
+    if (mDocument && !mDocument->fileName().isEmpty())
+        folder = QFileInfo(mDocument->fileName()).absolutePath();
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open"),
+                                                      existingFolderOr(folder), projectFilter(10));
     if (path.isEmpty())
         return;
     mContext.settings.Preference.OpenPath = QFileInfo(path).absolutePath();
@@ -695,6 +742,7 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     if (mDocument)
         closeProject();
     mContext.saveSettings();
+    rememberWindow();
     event->accept();
 }
 
@@ -776,14 +824,11 @@ void TfrmMain::setPublishSize(int width, int height)
 
 void TfrmMain::acHelpAboutExecute()
 {
-    QStringList installed;
-    for (const auto &item : mContext.templates)
-        installed.append(QStringLiteral("%1 #%2").arg(item->title).arg(item->id));
-    QMessageBox::about(
-        this, QStringLiteral("About"),
-        QStringLiteral("<b>Cartavo HTML5</b> %1<br>Interactive HTML5 Map "
-                       "Designer<br><br>Installed templates:<br>%2")
-            .arg(QStringLiteral(CARTAVO_VERSION), installed.join(QStringLiteral("<br>"))));
+    QMessageBox::about(this, QStringLiteral("About"),
+                       QStringLiteral("<h3>Cartavo HTML5</h3><p>Interactive HTML5 Map Designer"
+                                      "<br>Version %1</p><p>%2 map templates installed.</p>")
+                           .arg(QStringLiteral(CARTAVO_VERSION))
+                           .arg(mContext.templates.Count()));
 }
 
 void TfrmMain::chooseTool(const QString &toolName)

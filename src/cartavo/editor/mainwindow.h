@@ -8,6 +8,7 @@
 
 #include "context/editorshell.h"
 #include "document/mapdocument.h"
+#include "settings/windowsettings.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -20,6 +21,7 @@ class EditorContext;
 class ElementAccordion;
 class ElementController;
 class MapColorPickers;
+class MapFit;
 class MapLabelPage;
 class MapLegendPage;
 class MapPropertiesBlock;
@@ -38,6 +40,8 @@ class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
+class QScrollArea;
+class QSplitter;
 class QStackedWidget;
 class QTabBar;
 class QToolButton;
@@ -96,6 +100,14 @@ public:
     void chooseLanguage(int index);
     QComboBox *languageBox() const { return mLanguageBox; }
 
+    // The window as the user left it last time; maximised at the first start
+    // (mainwindowview.cpp, with the map's scale, the property area and help).
+    void showAsRemembered();
+    MapFit *mapFit() const { return mMapFit; }
+    // Opens the user guide at the page of a window (its object name); the start page when
+    // the guide has none for it.
+    void openUserGuide(const QString &windowName = QString());
+
     void UpdateCommandStates();
     void ShowStartWizard();
     void RebuildRecentMenus();
@@ -114,6 +126,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Layout (mainwindow.cpp)
@@ -129,6 +142,11 @@ private:
                              MapLabelPage *mapLabelPage, MapLegendPage *mapLegendPage);
     void setPanelsDocument(MapDocument *document);
     void createStatusBar();
+    void createViewComforts();
+    void showStartWizardOnceSettled(int waited);
+    void showPropertyArea(bool shown);
+    void rememberWindow();
+    void updateHelpCommands();
     QAction *addAction(const QString &name, const QString &caption, const QString &icon = {},
                        const QKeySequence &shortcut = {});
     QAction *addAction(ActionId id, const QString &caption, const QString &icon);
@@ -191,10 +209,15 @@ private:
     QLabel *mMapSize = nullptr;
     QLabel *mStatusMode = nullptr;
     QPlainTextEdit *mConsoleLog = nullptr;
+    QSplitter *mSettingsSplit = nullptr;
+    QScrollArea *mSettingArea = nullptr;
+    MapFit *mMapFit = nullptr;
+    TcvWindowSettings mWindowSettings;
 
     std::function<QString()> mSaveFileNameProvider;
     std::function<int(const QString &)> mQuestionAnswerProvider;
     bool mStartWizardShown = false;
+    bool mBrowserSettled = false;
     bool mLanguagesLoaded = false;
     QComboBox *mLanguageBox = nullptr;
     QActionGroup *mLanguageGroup = nullptr;

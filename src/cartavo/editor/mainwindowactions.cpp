@@ -62,6 +62,8 @@ const ActionRow kActions[] = {
     {ActionId::ViewRefresh, "Refresh", "refresh", QKeySequence::Refresh, "F5", Needs::Project},
     {ActionId::ViewPreviewInBrowser, "Preview in browser", "preview", NoKey, nullptr,
      Needs::Project},
+    {ActionId::ViewFitToWindow, "Fit to Window", "fitwindow", NoKey, "Ctrl+0", Needs::Nothing},
+    {ActionId::ViewActualSize, "100 %", "actualsize", NoKey, "Ctrl+1", Needs::Nothing},
     {ActionId::EditMapProperties, "Map Properties", "settings", NoKey, nullptr, Needs::Project},
     {ActionId::EditPublishSize, "Publish Size...", "mapsize", NoKey, nullptr, Needs::Project},
     {ActionId::EditMapBackgroundStyle, "Background Color and Style...", nullptr, NoKey, nullptr,
@@ -104,8 +106,8 @@ const ActionRow kActions[] = {
     {ActionId::OptionsPreferences, "Preferences...", "settings", NoKey, nullptr, Needs::Nothing},
     {ActionId::OptionsFtpSettings, "Ftp Settings...", nullptr, NoKey, nullptr, Needs::Nothing},
     {ActionId::HelpAbout, "About...", "about", NoKey, nullptr, Needs::Nothing},
-    {ActionId::HelpUserguide, "Online Userguide...", nullptr, QKeySequence::HelpContents, nullptr,
-     Needs::Nothing},
+    {ActionId::HelpGuide, "Userguide", "help", QKeySequence::HelpContents, "F1", Needs::Nothing},
+    {ActionId::HelpUserguide, "Online Userguide...", nullptr, NoKey, nullptr, Needs::Nothing},
     {ActionId::HelpContactSupport, "Contact Support...", nullptr, NoKey, nullptr, Needs::Nothing},
     {ActionId::HelpMoreMaps, "More Interactive Maps", nullptr, NoKey, nullptr, Needs::Nothing},
 };
@@ -194,6 +196,12 @@ void TfrmMain::createActions()
         mEditActions.append(tool);
     }
     action(ActionId::ToolPointer)->setChecked(true);
+    auto *scales = new QActionGroup(this);
+    for (ActionId id : {ActionId::ViewFitToWindow, ActionId::ViewActualSize}) {
+        action(id)->setCheckable(true);
+        scales->addAction(action(id));
+    }
+    action(ActionId::ViewFitToWindow)->setChecked(true);
     // Every id has its row: a forgotten one stops the program at its first window.
     for (int id = 0; id < kActionCount; ++id) {
         if (!mActionById[id])
@@ -224,6 +232,7 @@ void TfrmMain::createMenus()
     add(file, ActionId::FileOpen);
     QMenu *recent = file->addMenu(QStringLiteral("Open Recent..."));
     recent->setObjectName(QStringLiteral("miFileOpenRecent"));
+    recent->setToolTipsVisible(true);
     for (int i = 1; i <= 5; ++i)
         recent->addAction(action(QStringLiteral("subOpenRecent%1").arg(i)));
     file->addSeparator();
@@ -282,6 +291,9 @@ void TfrmMain::createMenus()
     view->setObjectName(QStringLiteral("miView"));
     add(view, ActionId::ViewRefresh);
     add(view, ActionId::ViewPreviewInBrowser);
+    view->addSeparator();
+    add(view, ActionId::ViewFitToWindow);
+    add(view, ActionId::ViewActualSize);
 
     QMenu *import = bar->addMenu(QStringLiteral("&Import"));
     import->setObjectName(QStringLiteral("miImport"));
@@ -298,8 +310,8 @@ void TfrmMain::createMenus()
 
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("miHelp"));
-    for (ActionId name :
-         {ActionId::HelpUserguide, ActionId::HelpContactSupport, ActionId::HelpMoreMaps})
+    for (ActionId name : {ActionId::HelpGuide, ActionId::HelpUserguide,
+                          ActionId::HelpContactSupport, ActionId::HelpMoreMaps})
         add(help, name);
     help->addSeparator();
     add(help, ActionId::HelpAbout);
@@ -336,6 +348,7 @@ QWidget *TfrmMain::createRibbon()
     appButton->setPopupMode(QToolButton::InstantPopup);
     auto *appMenu = new QMenu(appButton);
     appMenu->setObjectName(QStringLiteral("pnlAppMenu"));
+    appMenu->setToolTipsVisible(true); // the recent projects' full paths
     for (ActionId name :
          {ActionId::FileNew, ActionId::FileOpen, ActionId::FileSave, ActionId::FileSaveAs,
           ActionId::FileClose, ActionId::FilePublish, ActionId::FileUpdateMap,
@@ -360,6 +373,8 @@ QWidget *TfrmMain::createRibbon()
         {QStringLiteral("View"),
          {{"bbRRefresh", ActionId::ViewRefresh},
           {"bbRPreview", ActionId::ViewPreviewInBrowser},
+          {"bbRFitToWindow", ActionId::ViewFitToWindow},
+          {"bbRActualSize", ActionId::ViewActualSize},
           {"bbRPublish", ActionId::FilePublish},
           {"bbRExport", ActionId::FileExportMapToImage},
           {"bbRShare", ActionId::FileSharing}}},

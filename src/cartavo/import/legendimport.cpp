@@ -5,6 +5,7 @@
 #include "settings/trans.h"
 
 #include <QDialogButtonBox>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -43,6 +44,35 @@ private:
     int mNextId;
 };
 
+// What an entry stands for, from the names of the things it shows: "France, Spain" or
+// "France, Spain and 3 more"; empty when none has a name (the entry keeps its numbered text).
+QString namesText(const QStringList &names)
+{
+    QStringList named;
+    for (const QString &name : names) {
+        const QString trimmed = name.simplified();
+        if (!trimmed.isEmpty() && !named.contains(trimmed))
+            named.append(trimmed);
+    }
+    if (named.size() <= 3)
+        return named.join(QStringLiteral(", "));
+    return QStringLiteral("%1, %2 and %3 more").arg(named[0], named[1]).arg(named.size() - 2);
+}
+
+// An icon path as a name: "mapicons/pin_red.svg" is "pin red".
+QString iconName(const QString &path)
+{
+    QString name = path.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0);
+    name.replace(QLatin1Char('_'), QLatin1Char(' ')).replace(QLatin1Char('-'), QLatin1Char(' '));
+    return name.simplified();
+}
+
+void nameEntry(TcvMapLegendKeyItem &entry, const QString &name)
+{
+    if (!name.isEmpty())
+        entry.text = name;
+}
+
 // A colour and an opacity as one text, so pairs compare as the user sees them.
 QString pairText(TColor color, double opacity)
 {
@@ -61,18 +91,33 @@ QList<const Item *> itemsOf(const First &first, const Second &second)
     return items;
 }
 
-// Each distinct colour and opacity, in order, as an entry of the type.
-void addColorPairs(Entries &entries, int type, const QList<std::pair<TColor, double>> &pairs)
+struct ColorPair
 {
-    QSet<QString> seen;
-    for (const auto &[color, opacity] : pairs) {
-        const QString text = pairText(color, opacity);
-        if (seen.contains(text))
-            continue;
-        seen.insert(text);
+    TColor color;
+    double opacity;
+    QString name; // of the path or shape drawn so
+};
+
+// Each distinct colour and opacity, in order, as an entry of the type, named after what is
+// drawn in it.
+void addColorPairs(Entries &entries, int type, const QList<ColorPair> &pairs)
+{
+    QList<QString> order;
+    QHash<QString, QStringList> names;
+    QHash<QString, ColorPair> first;
+    for (const ColorPair &pair : pairs) {
+        const QString text = pairText(pair.color, pair.opacity);
+        if (!first.contains(text)) {
+            first.insert(text, pair);
+            order.append(text);
+        }
+        names[text].append(pair.name);
+    }
+    for (const QString &text : std::as_const(order)) {
         TcvMapLegendKeyItem &entry = entries.add(type, QStringLiteral("Item "));
-        (type == lkLine ? entry.stroke : entry.fill) = color;
-        entry.opacity = opacity;
+        (type == lkLine ? entry.stroke : entry.fill) = first[text].color;
+        entry.opacity = first[text].opacity;
+        nameEntry(entry, namesText(names[text]));
     }
 }
 
@@ -85,13 +130,22 @@ GeneratedLegend generateLegendEntries(const TcvMap &map, LegendSource source, in
     case LegendSource::None:
         break;
     case LegendSource::Markers: {
-        QSet<QString> seen;
+        QList<QString> order;
+        QHash<QString, QString> paths;
+        QHash<QString, QStringList> names;
         for (int i = 0; i < map.marker.Count(); ++i) {
             const QString path = map.marker.Items(i)->icon.path;
-            if (seen.contains(path.toLower()))
-                continue;
-            seen.insert(path.toLower());
-            entries.add(lkIcon, QStringLiteral("item ")).image = path;
+            if (!paths.contains(path.toLower())) {
+                paths.insert(path.toLower(), path);
+                order.append(path.toLower());
+            }
+            names[path.toLower()].append(map.marker.Items(i)->name);
+        }
+        for (const QString &key : std::as_const(order)) {
+            TcvMapLegendKeyItem &entry = entries.add(lkIcon, QStringLiteral("item "));
+            entry.image = paths[key];
+            const QString named = namesText(names[key]);
+            nameEntry(entry, named.isEmpty() ? iconName(paths[key]) : named);
         }
         entries.result.message = countMessage(29, static_cast<int>(entries.result.entries.size()));
         break;
@@ -125,21 +179,26 @@ GeneratedLegend generateLegendEntries(const TcvMap &map, LegendSource source, in
         break;
     }
     case LegendSource::RegionColors: {
-        QSet<TColor> seen;
+        QList<TColor> order;
+        QHash<TColor, QStringList> names;
         for (int i = 0; i < map.geometry.Count(); ++i) {
             const TColor fill = map.geometry.Items(i)->fill;
-            if (seen.contains(fill))
-                continue;
-            seen.insert(fill);
-            entries.add(lkRectangle, QStringLiteral("Item ")).fill = fill;
+            if (!names.contains(fill))
+                order.append(fill);
+            names[fill].append(map.geometry.Items(i)->title);
+        }
+        for (TColor fill : std::as_const(order)) {
+            TcvMapLegendKeyItem &entry = entries.add(lkRectangle, QStringLiteral("Item "));
+            entry.fill = fill;
+            nameEntry(entry, namesText(names[fill]));
         }
         entries.result.message = countMessage(32, static_cast<int>(entries.result.entries.size()));
         break;
     }
     case LegendSource::PathColors: {
-        QList<std::pair<TColor, double>> pairs;
+        QList<ColorPair> pairs;
         for (const TcvMapPathItem *line : itemsOf<TcvMapPathItem>(map.mappath, map.mapcurve))
-            pairs.append({line->style.stroke, line->style.strokeOpacity});
+            pairs.append({line->style.stroke, line->style.strokeOpacity, line->name});
         addColorPairs(entries, lkLine, pairs);
         entries.result.message = countMessage(33, static_cast<int>(entries.result.entries.size()));
         break;
@@ -147,8 +206,11 @@ GeneratedLegend generateLegendEntries(const TcvMap &map, LegendSource source, in
     case LegendSource::PieChart: {
         const QString colorText = map.piechart.colorset.trimmed();
         if (!colorText.isEmpty()) {
+            int slice = 0;
             for (const QString &color : colorText.split(QLatin1Char(','))) {
                 TcvMapLegendKeyItem &entry = entries.add(lkRectangle, QStringLiteral("Item "));
+                // The slice's data column: "Item1" to "Item8" in the pie chart grid.
+                entry.text = QStringLiteral("Item %1").arg(++slice);
                 entry.fill = ColorFromHex(color.trimmed());
                 entry.opacity = map.piechart.opacity;
             }
@@ -157,9 +219,9 @@ GeneratedLegend generateLegendEntries(const TcvMap &map, LegendSource source, in
         break;
     }
     case LegendSource::AreaColors: {
-        QList<std::pair<TColor, double>> pairs;
+        QList<ColorPair> pairs;
         for (const TcvMapPolyItem *area : itemsOf<TcvMapPolyItem>(map.mappoly, map.maprect))
-            pairs.append({area->fill, area->fillOpacity});
+            pairs.append({area->fill, area->fillOpacity, area->name});
         addColorPairs(entries, lkRectangle, pairs);
         entries.result.message = countMessage(98, static_cast<int>(entries.result.entries.size()));
         break;

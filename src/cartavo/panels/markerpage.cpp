@@ -53,7 +53,7 @@ void setComboText(QComboBox *combo, const QString &text)
 
 QString latLngText(double lat, double lng)
 {
-    return numberText(lat) + QStringLiteral(" ,") + numberText(lng);
+    return numberText(lat) + QStringLiteral(", ") + numberText(lng);
 }
 
 MarkerPage::MarkerPage(EditorContext &context, QWidget *parent)

@@ -14,6 +14,8 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QSet>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -22,6 +24,7 @@
 namespace {
 
 constexpr int kIdRole = Qt::UserRole;
+const QString kFirstCategory = QStringLiteral("World and Continents");
 constexpr int kCategoryTextLeft = 12;
 const QSize kThumbSize(120, 100);
 
@@ -93,6 +96,7 @@ TfrmSelectTemplate::TfrmSelectTemplate(EditorContext &context, int preselect, QW
     , mMapId(new QLabel(this))
     , mSearch(new QLineEdit(this))
     , mNext(new QPushButton(QStringLiteral("Next"), this))
+    , mEmpty(new QLabel(this))
 {
     setObjectName(QStringLiteral("frmSelectTemplate"));
     setWindowTitle(
@@ -113,7 +117,7 @@ TfrmSelectTemplate::TfrmSelectTemplate(EditorContext &context, int preselect, QW
     mListButton->setCheckable(true);
     mMapId->setObjectName(QStringLiteral("lbMapId"));
     mSearch->setObjectName(QStringLiteral("edSearch"));
-    mSearch->setPlaceholderText(QStringLiteral("Search templates"));
+    mSearch->setPlaceholderText(QStringLiteral("Search all templates"));
     mSearch->setClearButtonEnabled(true);
     mNext->setObjectName(QStringLiteral("bbNext"));
     mNext->setDefault(true);
@@ -129,9 +133,16 @@ TfrmSelectTemplate::TfrmSelectTemplate(EditorContext &context, int preselect, QW
     viewRow->addWidget(mListButton);
     viewRow->addSpacing(12);
     viewRow->addWidget(mSearch, 1);
+    // Where the list has nothing to show, it says why (and what to do) instead.
+    mEmpty->setObjectName(QStringLiteral("lbEmpty"));
+    mEmpty->setAlignment(Qt::AlignCenter);
+    mEmpty->setWordWrap(true);
+    mEmpty->setMargin(24);
+    mEmpty->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     auto *right = new QVBoxLayout;
     right->addLayout(viewRow);
     right->addWidget(mTemplates, 1);
+    right->addWidget(mEmpty, 1);
     auto *lists = new QHBoxLayout;
     lists->addWidget(mCategories);
     lists->addLayout(right, 1);
@@ -152,7 +163,7 @@ TfrmSelectTemplate::TfrmSelectTemplate(EditorContext &context, int preselect, QW
     connect(mTemplates, &QListWidget::itemDoubleClicked, this, &TfrmSelectTemplate::choose);
     connect(mThumbButton, &QToolButton::clicked, this, [this] { setThumbView(true); });
     connect(mListButton, &QToolButton::clicked, this, [this] { setThumbView(false); });
-    connect(mSearch, &QLineEdit::textChanged, this, &TfrmSelectTemplate::applySearch);
+    connect(mSearch, &QLineEdit::textChanged, this, &TfrmSelectTemplate::searchChanged);
     connect(mNext, &QPushButton::clicked, this, &TfrmSelectTemplate::choose);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -208,6 +219,11 @@ int TfrmSelectTemplate::startCategory(int preselect) const
         const int remembered = mContext.settings.SelectMapTemplate.CategoryIndex;
         if (remembered != -1 && remembered >= 0 && remembered < rows)
             return remembered;
+        // A first-time user starts with the world and the continents.
+        for (int row = 0; row < mContext.categories.Count(); ++row) {
+            if (mContext.categories.Items(row)->name == kFirstCategory)
+                return row;
+        }
         return std::max(0, rows - 2);
     }
     // The first category from the third on (not "Installed") that holds the template.
@@ -220,40 +236,66 @@ int TfrmSelectTemplate::startCategory(int preselect) const
     return 0;
 }
 
-void TfrmSelectTemplate::showCategory(int row)
+QStringList TfrmSelectTemplate::categoryIds(int row) const
 {
-    mTemplates->clear();
-    if (row < 0)
-        return;
-    const bool installed = row >= mContext.categories.Count();
     QStringList ids;
-    if (installed) {
+    if (row >= mContext.categories.Count()) {
         for (const auto &item : mContext.installed)
             ids.append(QString::number(item->id));
-    } else {
+    } else if (row >= 0) {
         ids = mContext.categories.Items(row)->templates.split(QLatin1Char(','));
     }
-    QList<QListWidgetItem *> entries;
-    for (const QString &idText : std::as_const(ids)) {
-        bool ok = false;
-        const int id = idText.toInt(&ok);
-        const TcvTemplateItem *item = ok ? mContext.templates.FindById(id) : nullptr;
-        if (!item || (!installed && item->deprecated))
-            continue;
-        auto *entry = new QListWidgetItem(entryCaption(id, item->title, item->subtitle));
-        entry->setData(kIdRole, id);
-        entry->setIcon(
-            thumbnail(mContext.folders.templateFolder() + idText + QLatin1Char('/'), item->title));
-        entries.append(entry);
+    return ids;
+}
+
+void TfrmSelectTemplate::showCategory(int row)
+{
+    if (!mSearch->text().trimmed().isEmpty()) {
+        // A click on a category leaves the search for that category.
+        const QSignalBlocker blocker(mSearch);
+        mSearch->clear();
     }
-    // Descending by caption, ignoring case: "Z" first.
+    fillTemplates(QList<int>{row});
+}
+
+void TfrmSelectTemplate::fillTemplates(const QList<int> &rows)
+{
+    // The chosen template stays chosen while the search widens or narrows the list.
+    const int chosen =
+        mTemplates->currentItem() ? mTemplates->currentItem()->data(kIdRole).toInt() : 0;
+    mTemplates->clear();
+    QList<QListWidgetItem *> entries;
+    QSet<int> listed;
+    for (int row : rows) {
+        if (row < 0)
+            continue;
+        const bool installed = row >= mContext.categories.Count();
+        const QStringList ids = categoryIds(row);
+        for (const QString &idText : ids) {
+            bool ok = false;
+            const int id = idText.trimmed().toInt(&ok);
+            const TcvTemplateItem *item = ok ? mContext.templates.FindById(id) : nullptr;
+            if (!item || (!installed && item->deprecated) || listed.contains(id))
+                continue;
+            listed.insert(id);
+            auto *entry = new QListWidgetItem(entryCaption(id, item->title, item->subtitle));
+            entry->setData(kIdRole, id);
+            entry->setIcon(thumbnail(mContext.folders.templateFolder() + QString::number(id)
+                                         + QLatin1Char('/'),
+                                     item->title));
+            entries.append(entry);
+        }
+    }
+    // Ascending by caption, ignoring case: "A" first, as every list the user knows.
     std::stable_sort(entries.begin(), entries.end(), [](auto *a, auto *b) {
-        return a->text().compare(b->text(), Qt::CaseInsensitive) > 0;
+        return a->text().compare(b->text(), Qt::CaseInsensitive) < 0;
     });
-    for (QListWidgetItem *entry : std::as_const(entries))
+    for (QListWidgetItem *entry : std::as_const(entries)) {
         mTemplates->addItem(entry);
+        if (chosen != 0 && entry->data(kIdRole).toInt() == chosen)
+            mTemplates->setCurrentItem(entry);
+    }
     applySearch(mSearch->text());
-    updateSelectionState();
 }
 
 QList<int> TfrmSelectTemplate::shownTemplates() const
@@ -274,15 +316,52 @@ void TfrmSelectTemplate::setThumbView(bool thumbs)
     mTemplates->setIconSize(thumbs ? kThumbSize : QSize(0, 0));
     mTemplates->setGridSize(thumbs ? QSize(170, 150) : QSize());
     mTemplates->setSpacing(thumbs ? 6 : 1);
+    // Thumbnails wrap their captions inside the grid cell. A list row is as tall as its lines:
+    // wrapping there would draw more lines than the row was measured for, over the next row.
+    mTemplates->setWordWrap(thumbs);
+    mTemplates->setTextElideMode(thumbs ? Qt::ElideRight : Qt::ElideMiddle);
+}
+
+void TfrmSelectTemplate::searchChanged(const QString &text)
+{
+    if (text.trimmed().isEmpty()) {
+        fillTemplates(QList<int>{mCategories->currentRow()});
+        return;
+    }
+    // The search looks through every category and the installed templates at once.
+    QList<int> rows;
+    for (int row = 0; row < mCategories->count(); ++row)
+        rows.append(row);
+    fillTemplates(rows);
 }
 
 void TfrmSelectTemplate::applySearch(const QString &text)
 {
     const QString wanted = text.trimmed();
+    int shown = 0;
     for (int row = 0; row < mTemplates->count(); ++row) {
         QListWidgetItem *entry = mTemplates->item(row);
-        entry->setHidden(!wanted.isEmpty() && !entry->text().contains(wanted, Qt::CaseInsensitive));
+        const bool hidden =
+            !wanted.isEmpty() && !entry->text().contains(wanted, Qt::CaseInsensitive);
+        entry->setHidden(hidden);
+        shown += hidden ? 0 : 1;
     }
+    const bool installed = mCategories->currentRow() >= mContext.categories.Count();
+    if (shown > 0) {
+        mEmpty->clear();
+    } else if (!wanted.isEmpty()) {
+        mEmpty->setText(QStringLiteral("No templates match"));
+    } else if (installed) {
+        mEmpty->setText(QStringLiteral(
+            "No map packages are installed yet.\n\nTo add maps, close this window and choose "
+            "\"Install Map Template\" in the wizard, or File > Install Map Package... with no "
+            "project open, and pick the package file (.zip)."));
+    } else {
+        mEmpty->setText(QStringLiteral("This category has no templates."));
+    }
+    mTemplates->setVisible(shown > 0);
+    mEmpty->setVisible(shown == 0);
+    updateSelectionState();
 }
 
 void TfrmSelectTemplate::updateSelectionState()

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The template chooser: the catalogue by category (and "Installed"), as thumbnails or a list,
-// with a search over template titles. Returns the chosen template and a colour theme.
+// with a search over the titles of every category. Returns the chosen template and a colour theme.
 #pragma once
 
 #include <QDialog>
@@ -35,6 +35,10 @@ private:
     int startCategory(int preselect) const;
     void setThumbView(bool thumbs);
     void updateSelectionState();
+    QStringList categoryIds(int row) const;
+    // Lists the templates of these categories (each once), sorted, then filtered by the search.
+    void fillTemplates(const QList<int> &rows);
+    void searchChanged(const QString &text);
     void applySearch(const QString &text);
     void choose();
 
@@ -46,6 +50,7 @@ private:
     QLabel *mMapId;
     QLineEdit *mSearch;
     QPushButton *mNext;
+    QLabel *mEmpty;
     int mTemplateId = 0;
     int mThemeIndex = 0;
 };

@@ -4,11 +4,11 @@
 #include "selecttemplate.h"
 
 #include "context/editorcontext.h"
+#include "context/helppages.h"
 #include "context/icons.h"
 #include "installtemplate.h"
 
 #include <QCommandLinkButton>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 TfrmWizard::TfrmWizard(EditorContext &context, QWidget *parent) : QDialog(parent), mContext(context)
@@ -89,9 +88,8 @@ TfrmWizard::TfrmWizard(EditorContext &context, QWidget *parent) : QDialog(parent
     connect(loadButton, &QAbstractButton::clicked, this, &TfrmWizard::loadExistingProject);
     connect(installButton, &QAbstractButton::clicked, this, &TfrmWizard::installMapTemplate);
     connect(cancelButton, &QAbstractButton::clicked, this, &QDialog::reject);
-    connect(helpButton, &QAbstractButton::clicked, this, [] {
-        QDesktopServices::openUrl(QUrl(QStringLiteral("https://cartavo.example.org/help")));
-    });
+    connect(helpButton, &QAbstractButton::clicked, this,
+            [this] { HelpPages::open(mContext.programFolder(), objectName()); });
 }
 
 void TfrmWizard::createNewMap()

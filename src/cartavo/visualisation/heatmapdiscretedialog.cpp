@@ -236,6 +236,8 @@ TfrmHeatMapDiscrete::TfrmHeatMapDiscrete(const QStringList &limits, const QStrin
     mPalette = new QComboBox(paletteBox);
     mPalette->setObjectName(QStringLiteral("cboPalette"));
     mPalette->setMaxVisibleItems(20);
+    // Wide enough for the longest scheme name ("Sequential: YlOrRd (color-blind safe)").
+    mPalette->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     mReversePalette = new QCheckBox(QStringLiteral("Reverse order"), paletteBox);
     mReversePalette->setObjectName(QStringLiteral("cbReversePalette"));
     mPalette->setToolTip(QStringLiteral("Color schemes of ColorBrewer, by Cynthia Brewer. "
