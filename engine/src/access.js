@@ -340,12 +340,23 @@ export function classText(limits, band) {
   return say('between', { low: numberText(limits[band - 1]), high: numberText(limits[band]) });
 }
 
+// One formatter per language: setting one up costs far more than formatting, and a table
+// formats every row's numbers.
+const formats = new Map();
+
 export function numberText(x) {
-  try {
-    return new Intl.NumberFormat(pageLanguage(), { maximumFractionDigits: 6 }).format(x);
-  } catch {
-    return String(round(x, 6));
+  const lang = pageLanguage();
+  if (!formats.has(lang)) {
+    let f = null;
+    try {
+      f = new Intl.NumberFormat(lang, { maximumFractionDigits: 6 });
+    } catch {
+      // the plain form below
+    }
+    formats.set(lang, f);
   }
+  const f = formats.get(lang);
+  return f ? f.format(x) : String(round(x, 6));
 }
 
 // A table with a caption and column heads; every cell is text. Written as one piece of HTML:
