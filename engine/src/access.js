@@ -2,7 +2,7 @@
 // What a reader who cannot see the map learns from it: a short description of what it shows,
 // tied to the map as its accessible description, and a data table of its regions and markers
 // that stays out of sight until the "Show data table" button under the map opens it.
-import { num, bool, str, obj, html, ids, round, rgb } from './util.js';
+import { num, bool, str, obj, html, ids, round, rgb, escapeHtml } from './util.js';
 import { say, pageLanguage } from './texts.js';
 
 // Regions named after the highest and the lowest value, at most.
@@ -368,8 +368,4 @@ function table(caption, heads, rows) {
   const body = rows.map((cells) => `<tr><th scope="row">${escapeHtml(cells[0])}</th>${cells.slice(1).map((c) => `<td>${escapeHtml(c)}</td>`).join('')}</tr>`).join('');
   t.innerHTML = `<caption>${escapeHtml(caption)}</caption><thead><tr>${head}</tr></thead><tbody>${body}</tbody>`;
   return t;
-}
-
-function escapeHtml(s) {
-  return String(s).replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
 }

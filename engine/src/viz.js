@@ -1,14 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Data drawn over the regions: heat map colours, abbreviations, bubbles and pie charts.
-import { num, int, bool, str, color, obj, svg, setAttrs, clamp01, mix, round } from './util.js';
+import { num, int, bool, str, color, obj, svg, setAttrs, clamp01, mix, round, escapeHtml } from './util.js';
 import { textStyleAttrs } from './overlays.js';
 
 // The heat map's colour for regions without data when the user map names none.
 export const NO_DATA_COLOR = '#E0E0E0';
-
-function escapeHtml(s) {
-  return str(s).replace(/[&<>"']/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c]);
-}
 
 export function pieValues(text, series) {
   const n = Math.max(0, int(series, 8));
