@@ -4,6 +4,7 @@
 // that stays out of sight until the "Show data table" button under the map opens it.
 import { num, bool, str, obj, html, ids, round, rgb, escapeHtml } from './util.js';
 import { say, pageLanguage } from './texts.js';
+import { heatValue, classOf } from './viz.js';
 
 // Regions named after the highest and the lowest value, at most.
 const EXTREMES = 3;
@@ -225,8 +226,8 @@ export class Access {
       const item = regions.item(id);
       const row = { id, name: regions.name(id), value: null, cls: null };
       if (heat) {
-        const x = num(item.heatvalue, NaN);
-        if (bool(item.disableHeatMap) || !Number.isFinite(x)) noData++;
+        const x = heatValue(item);
+        if (x === null) noData++;
         else {
           row.value = x;
           row.cls = heat.discrete ? classOf(heat.limits, x) : null;
@@ -324,13 +325,6 @@ export function contrast(a, b) {
 export function readableOn(background, chosen, least = 3) {
   if (contrast(background, chosen) >= least) return chosen;
   return contrast(background, '#000000') >= contrast(background, '#FFFFFF') ? '#000000' : '#FFFFFF';
-}
-
-// The band of a value among ascending limits: 0 below the first, n from the last upwards.
-export function classOf(limits, x) {
-  let band = 0;
-  while (band < limits.length && x >= limits[band]) band++;
-  return band;
 }
 
 export function classText(limits, band) {
