@@ -198,6 +198,11 @@ export class MapView {
     return [p[0] * t.k + t.x, p[1] * t.k + t.y];
   }
 
+  // Whether a point of the map box (svg units, as toScreen gives) lies in the view.
+  inView(s) {
+    return s[0] >= 0 && s[1] >= 0 && s[0] <= this.w && s[1] <= this.h;
+  }
+
   // Geographic point to map units: the projection, or its main part where a composite
   // projection's parts leave the point out, so every point the map reports can be shown again.
   project(lat, lng) {
