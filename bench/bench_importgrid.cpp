@@ -3,8 +3,8 @@
 // filled grid, to a data file of every county read into it, and to the map holding the
 // applied values (one undo step). Wall time in milliseconds, with a recording page.
 #include "bridge/recordingpagehost.h"
+#include "context/editorcontext.h"
 #include "document/commands/usermapcommands.h"
-#include "editor/editorcontext.h"
 #include "editor/mainwindow.h"
 #include "import/regiongrid.h"
 

@@ -6,8 +6,8 @@
 // from the file to the live map in Qt WebEngine redrawn with the new settings. Wall time in
 // milliseconds.
 #include "bridge/webpagehost.h"
+#include "context/editorcontext.h"
 #include "document/mapdocument.h"
-#include "editor/editorcontext.h"
 #include "editor/mainwindow.h"
 #include "import/joinregions.h"
 

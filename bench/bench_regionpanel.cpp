@@ -7,7 +7,7 @@
 // The page stamps its moments with its own clock; each run first measures how far that clock
 // stands from ours, so the page needs no polling inside the measured time.
 #include "bridge/webpagehost.h"
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
 #include "editor/mainwindow.h"
 #include "widgets/colorbutton.h"
 

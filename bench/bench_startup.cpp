@@ -4,7 +4,7 @@
 // and reports when the page has painted the drawn map; the parent times it from the process
 // start.
 #include "bridge/webpagehost.h"
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
 #include "editor/mainwindow.h"
 
 #include <QApplication>

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's entry: start the browser runtime, make sure only one editor runs, and show the
 // main window.
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
+#include "context/icons.h"
 #include "editor/mainwindow.h"
 #include "editor/singleinstance.h"
 #include "publish/exportcommand.h"
 
+#include "context/windowtranslator.h"
 #include "project/folders.h"
-#include "settings/windowtranslator.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -31,6 +32,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Cartavo HTML5"));
     QApplication app(argc, argv);
     app.setApplicationDisplayName(QString());
+    // Every window of the program shows this icon unless it sets its own.
+    QApplication::setWindowIcon(Icons::application());
     // One modern look on every desktop (and under a bare X server).
     QApplication::setStyle(QStringLiteral("Fusion"));
     // Number texts in documents always use "." whatever the user's locale.

@@ -1,28 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Helpers for tests of modal dialogs: answer the dialog that a call opens, and keep pictures
-// of windows for a look by eye (the scale in the name: run again with QT_SCALE_FACTOR=2).
+// Helpers for tests of modal dialogs: answer the dialog that a call opens (support/modal.h),
+// and keep pictures of windows for a look by eye (the scale in the name: run again with
+// QT_SCALE_FACTOR=2).
 #pragma once
+
+#include "modal.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
 #include <QPainter>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
-
-// Runs answer on the next modal dialog of type T as soon as it is shown.
-template<class T>
-void onModal(std::function<void(T *)> answer, int triesLeft = 200)
-{
-    QTimer::singleShot(10, qApp, [answer = std::move(answer), triesLeft]() mutable {
-        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget()))
-            answer(dialog);
-        else if (triesLeft > 0)
-            onModal<T>(std::move(answer), triesLeft - 1);
-    });
-}
 
 inline QString pictureName(const QString &name)
 {

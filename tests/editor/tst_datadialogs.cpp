@@ -3,13 +3,15 @@
 // a user drives them from the main window's commands, with a recording page: what each sends
 // on OK and on Cancel, what the document keeps, and undo.
 #include "bridge/recordingpagehost.h"
-#include "editor/editorcontext.h"
+#include "child.h"
+#include "context/editorcontext.h"
 #include "editor/mainwindow.h"
+#include "editorwindow.h"
+#include "modal.h"
 #include "visualisation/chartdialogs.h"
 #include "visualisation/grouphighlighthelp.h"
 #include "visualisation/heatmapdialog.h"
 #include "visualisation/heatmapdiscretedialog.h"
-#include "whenopen.h"
 
 #include "bridge/statements.h"
 #include "document/commands/usermapcommands.h"
@@ -41,12 +43,6 @@ void chooseColor(ColorButton *button, const QColor &color)
 {
     button->setColor(color);
     emit button->colorChosen(color);
-}
-
-template<class T>
-T *child(QObject *parent, const char *name)
-{
-    return parent->findChild<T *>(QLatin1String(name));
 }
 
 QStringList texts(QListWidget *list)
@@ -100,6 +96,8 @@ private:
     QStringList heatMapStatements() const;
     void setHeatValues(const QList<std::pair<int, double>> &values);
 
+    // The shared main-window fixture; the pointers below are its parts.
+    std::unique_ptr<EditorWindow> mEditor;
     QTemporaryDir *mDir = nullptr;
     EditorContext *mContext = nullptr;
     RecordingPageHost *mHost = nullptr;
@@ -108,14 +106,11 @@ private:
 
 void TestDataDialogs::init()
 {
-    mDir = new QTemporaryDir;
-    mContext =
-        new EditorContext(QStringLiteral(PROGRAMDIR), mDir->filePath(QStringLiteral("work")));
-    mContext->setSettingsFile(mDir->filePath(QStringLiteral("CartavoHTML5.ini")));
-    mContext->loadCatalogue();
-    mHost = new RecordingPageHost;
-    mWindow = new TfrmMain(*mContext, mHost);
-    mWindow->setStartWizardShown(true);
+    mEditor = std::make_unique<EditorWindow>();
+    mDir = &mEditor->dir;
+    mContext = &mEditor->context;
+    mHost = mEditor->host;
+    mWindow = mEditor->window.get();
     mWindow->setQuestionAnswerProvider([](const QString &) { return int(QMessageBox::No); });
 }
 
@@ -123,10 +118,7 @@ void TestDataDialogs::cleanup()
 {
     if (mWindow->document())
         mWindow->document()->markSaved();
-    delete mWindow;
-    delete mHost;
-    delete mContext;
-    delete mDir;
+    mEditor.reset();
 }
 
 bool TestDataDialogs::newWorld()

@@ -4,18 +4,20 @@
 // new elements, deleting, legends, categories and the icon chooser. The page is a recording
 // double; dialogs are answered as a user would, through their controls.
 #include "bridge/recordingpagehost.h"
-#include "editor/editorcontext.h"
+#include "choosers/categoryitemdialog.h"
+#include "choosers/categorylegenddialog.h"
+#include "choosers/markericondialog.h"
+#include "context/editorcontext.h"
 #include "editor/elementaccordion.h"
 #include "editor/elementblock.h"
 #include "editor/elementcontroller.h"
 #include "editor/mainwindow.h"
+#include "editorwindow.h"
 #include "import/legendimport.h"
+#include "modal.h"
 #include "panels/latlngdialog.h"
 #include "panels/maplegendpage.h"
 #include "panels/propertypages.h"
-#include "templates/markericondialog.h"
-#include "visualisation/categorydialogs.h"
-#include "whenopen.h"
 #include "widgets/categorycombo.h"
 #include "widgets/colorbutton.h"
 #include "widgets/iconpreview.h"
@@ -92,6 +94,8 @@ private:
                    const std::function<void(QWidget *)> &answer);
     QStringList statementsStarting(const QString &prefix) const;
 
+    // The shared main-window fixture; the pointers below are its parts.
+    std::unique_ptr<EditorWindow> mEditor;
     QTemporaryDir *mDir = nullptr;
     EditorContext *mContext = nullptr;
     RecordingPageHost *mHost = nullptr;
@@ -102,14 +106,11 @@ private:
 
 void TestElementPanels::init()
 {
-    mDir = new QTemporaryDir;
-    mContext =
-        new EditorContext(QStringLiteral(PROGRAMDIR), mDir->filePath(QStringLiteral("work")));
-    mContext->setSettingsFile(mDir->filePath(QStringLiteral("CartavoHTML5.ini")));
-    mContext->loadCatalogue();
-    mHost = new RecordingPageHost;
-    mWindow = new TfrmMain(*mContext, mHost);
-    mWindow->setStartWizardShown(true);
+    mEditor = std::make_unique<EditorWindow>();
+    mDir = &mEditor->dir;
+    mContext = &mEditor->context;
+    mHost = mEditor->host;
+    mWindow = mEditor->window.get();
     mQuestions.clear();
     mAnswer = QMessageBox::Yes;
     mWindow->setQuestionAnswerProvider([this](const QString &text) {
@@ -121,10 +122,7 @@ void TestElementPanels::init()
 
 void TestElementPanels::cleanup()
 {
-    delete mWindow;
-    delete mHost;
-    delete mContext;
-    delete mDir;
+    mEditor.reset();
 }
 
 bool TestElementPanels::newWorld()

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The FTP settings dialog, the upload window and the address dialog against a real local FTP
 // server, and the password's way between the settings file and the keyring.
+#include "child.h"
 #include "dialoghelpers.h"
 #include "ftpserver.h"
-#include "whenopen.h"
+#include "modal.h"
 
 #include "bridge/recordingpagehost.h"
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
 #include "editor/mainwindow.h"
+#include "editor/publishftp.h"
 #include "ftp/ftpcommands.h"
 #include "ftp/ftpmodule.h"
 #include "ftp/ftpsetting.h"
@@ -31,15 +33,6 @@
 #include <QTest>
 
 namespace {
-
-template<class T>
-T *child(QWidget *window, const char *name)
-{
-    T *found = window->findChild<T *>(QLatin1String(name));
-    if (!found)
-        qWarning("no %s", name);
-    return found;
-}
 
 QString text(QWidget *window, const char *name)
 {

@@ -3,7 +3,8 @@
 // wizard, the region, marker and pie chart grids (files and clipboard text refused or matched,
 // Apply's checks, one undo step), markers by cities and legend entries made from the map.
 #include "editorwindow.h"
-#include "whenopen.h"
+#include "modal.h"
+#include "pictures.h"
 
 #include "import/addcities.h"
 #include "import/datafilechooser.h"

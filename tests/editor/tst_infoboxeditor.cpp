@@ -4,16 +4,17 @@
 // preview page (a recording page stands in for the browser).
 #include "dialoghelpers.h"
 
+#include "base/mediafiles.h"
 #include "bridge/recordingpagehost.h"
 #include "bridge/webpagehost.h"
+#include "context/editorcontext.h"
 #include "document/mapdocument.h"
-#include "editor/editorcontext.h"
 #include "infobox/descriptionedits.h"
 #include "infobox/formatdialogs.h"
 #include "infobox/infoboxblock.h"
+#include "infobox/infoboxeditor.h"
 #include "infobox/infoboxwizard.h"
-#include "infobox/mediafiles.h"
-#include "widgets/infoboxeditor.h"
+#include "widgets/picturefiles.h"
 
 #include "model/boxstyle.h"
 #include "model/project.h"

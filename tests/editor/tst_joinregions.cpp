@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "child.h"
 #include "editorwindow.h"
-#include "whenopen.h"
+#include "modal.h"
 
 #include "base/color.h"
 #include "import/joinregions.h"
@@ -18,15 +19,6 @@
 namespace {
 
 const QString kCountries = QStringLiteral(TESTDATA "import/countries_190.csv");
-
-template<class T>
-T *child(QWidget *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
 
 void chooseColumn(QWidget *dialog, const char *combo, const QString &title)
 {

@@ -7,14 +7,14 @@
 
 #include "base/text.h"
 #include "bridge/webpagehost.h"
+#include "choosers/markericondialog.h"
+#include "context/editorcontext.h"
 #include "document/commands/usermapcommands.h"
-#include "editor/editorcontext.h"
 #include "editor/mainwindow.h"
 #include "import/regiongrid.h"
-#include "templates/markericondialog.h"
+#include "modal.h"
 #include "visualisation/heatmapdialog.h"
 #include "visualisation/heatmapdiscretedialog.h"
-#include "whenopen.h"
 #include "widgets/colorbutton.h"
 #include "widgets/strokecombos.h"
 
@@ -429,7 +429,8 @@ void TestLiveMap::editDuringAReloadReachesThePage()
 
     TcvUserMap themed = document->userMap();
     themed.map.geometry.Find(76)->fill = rgbColor(0x10, 0x80, 0x10);
-    document->undoStack()->push(new ReplaceUserMapCommand(document, QStringLiteral("Theme"), themed));
+    document->undoStack()->push(
+        new ReplaceUserMapCommand(document, QStringLiteral("Theme"), themed));
     QList<TcvGeometryItem> france{*document->userMap().map.geometry.Find(250)};
     france.first().fill = rgbColor(0xE0, 0x40, 0x20);
     document->undoStack()->push(
@@ -439,7 +440,6 @@ void TestLiveMap::editDuringAReloadReachesThePage()
     QTRY_COMPARE_WITH_TIMEOUT(regionFill(76), QStringLiteral("#108010"), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(regionFill(250), QStringLiteral("#E04020"), 10000);
 }
-
 
 QTEST_MAIN(TestLiveMap)
 

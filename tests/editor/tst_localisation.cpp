@@ -2,11 +2,11 @@
 // Languages in the windows: the Language menu and box, a language file applied to the main
 // window and to every window shown later, and the Preferences window.
 #include "bridge/recordingpagehost.h"
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
+#include "context/windowtranslator.h"
 #include "editor/mainwindow.h"
 #include "settings/preferencesdialog.h"
 #include "settings/trans.h"
-#include "settings/windowtranslator.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,13 +2,14 @@
 // The main window without a browser: command states, the project lifecycle with its questions,
 // and undo through the window's own actions. The page is a recording double.
 #include "bridge/recordingpagehost.h"
+#include "choosers/colorthemedialog.h"
+#include "context/editorcontext.h"
 #include "editor/canvassizedialog.h"
-#include "editor/editorcontext.h"
 #include "editor/elementaccordion.h"
 #include "editor/mainwindow.h"
+#include "editorwindow.h"
 #include "templates/selecttemplate.h"
 #include "templates/wizard.h"
-#include "visualisation/colorthemedialog.h"
 
 #include "base/files.h"
 
@@ -54,6 +55,8 @@ private:
     bool newWorld();
     void addMarker(int id);
 
+    // The shared main-window fixture; the pointers below are its parts.
+    std::unique_ptr<EditorWindow> mEditor;
     QTemporaryDir *mDir = nullptr;
     EditorContext *mContext = nullptr;
     RecordingPageHost *mHost = nullptr;
@@ -65,14 +68,11 @@ private:
 
 void TestMainWindow::init()
 {
-    mDir = new QTemporaryDir;
-    mContext =
-        new EditorContext(QStringLiteral(PROGRAMDIR), mDir->filePath(QStringLiteral("work")));
-    mContext->setSettingsFile(mDir->filePath(QStringLiteral("CartavoHTML5.ini")));
-    mContext->loadCatalogue();
-    mHost = new RecordingPageHost;
-    mWindow = new TfrmMain(*mContext, mHost);
-    mWindow->setStartWizardShown(true);
+    mEditor = std::make_unique<EditorWindow>();
+    mDir = &mEditor->dir;
+    mContext = &mEditor->context;
+    mHost = mEditor->host;
+    mWindow = mEditor->window.get();
     mQuestions.clear();
     mAnswer = QMessageBox::No;
     mSaveName = mDir->filePath(QStringLiteral("map.cv5"));
@@ -85,10 +85,7 @@ void TestMainWindow::init()
 
 void TestMainWindow::cleanup()
 {
-    delete mWindow;
-    delete mHost;
-    delete mContext;
-    delete mDir;
+    mEditor.reset();
 }
 
 bool TestMainWindow::newWorld()

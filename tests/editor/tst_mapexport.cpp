@@ -4,7 +4,7 @@
 #include "../project/fixtures.h"
 
 #include "bridge/webpagehost.h"
-#include "publish/exportwizard.h"
+#include "choosers/exportwizard.h"
 
 #include "base/color.h"
 #include "base/files.h"

@@ -3,7 +3,8 @@
 // title, the seven region switches and what each sends, the buttons that open other dialogs,
 // the View page's zoom switches and view commands, and the pan and zoom dialog.
 #include "editorwindow.h"
-#include "whenopen.h"
+#include "modal.h"
+#include "pictures.h"
 
 #include "bridge/statements.h"
 #include "document/commands/usermapcommands.h"

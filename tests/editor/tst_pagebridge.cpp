@@ -8,6 +8,7 @@
 #include "document/commands/usermapcommands.h"
 #include "document/elementtemplates.h"
 #include "document/mapdocument.h"
+#include "editor/elementaccordion.h"
 #include "editor/modecontroller.h"
 
 #include <QSignalSpy>
@@ -135,7 +136,7 @@ void TestPageBridge::newElementsFromThePage()
     const auto elementKind = static_cast<ElementKind>(kind);
     // Elements are drawn with their own tool, so the page is not asked to select them.
     mModes->setToolName(elementKindInfo(elementKind).word);
-    QSignalSpy blocks(mBridge, &PageBridge::blockRequested);
+    QSignalSpy blocks(mBridge, &PageBridge::selectionShown);
 
     mHost->sendConsoleMessage(message);
 
@@ -147,7 +148,7 @@ void TestPageBridge::newElementsFromThePage()
     QVERIFY(mDocument->isModified());
     QCOMPARE(mDocument->selection(), Selection::element(elementKind, id));
     QCOMPARE(blocks.size(), 1);
-    QCOMPARE(blocks.first().first().toInt(), block);
+    QCOMPARE(ElementAccordion::blockOf(blocks.first().first().value<Selection>()), block);
     QStringList sent = mHost->takeStatements();
     QCOMPARE(sent.size(), 1);
     QVERIFY2(sent.first().startsWith(statementStart), qPrintable(sent.first()));
@@ -220,7 +221,7 @@ void TestPageBridge::clicksSelectAndOpenTheBlock()
     mHost->sendConsoleMessage(
         R"({"object":"maprect","event":"newmaprect","id":1,"points":"1,2 3,4"})");
     mDocument->setSelection(Selection::none());
-    QSignalSpy blocks(mBridge, &PageBridge::blockRequested);
+    QSignalSpy blocks(mBridge, &PageBridge::selectionShown);
 
     mHost->sendConsoleMessage(R"({"object":"maprect","event":"click","id":1})");
     QCOMPARE(mDocument->selection(), Selection::element(ElementKind::MapRect, 1));
@@ -228,7 +229,7 @@ void TestPageBridge::clicksSelectAndOpenTheBlock()
     mHost->sendConsoleMessage(R"({"object":"marker","event":"click","id":42})");
     QCOMPARE(mDocument->selection(), Selection::element(ElementKind::MapRect, 1));
     QCOMPARE(blocks.size(), 2);
-    QCOMPARE(blocks.at(1).first().toInt(), 2);
+    QCOMPARE(ElementAccordion::blockOf(blocks.at(1).first().value<Selection>()), 2);
 
     QSignalSpy categoryLegend(mBridge, &PageBridge::categoryLegendRequested);
     mHost->sendConsoleMessage(R"({"object":"categorylegend","event":"click"})");

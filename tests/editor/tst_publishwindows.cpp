@@ -5,10 +5,10 @@
 #include "../publish/packagefixtures.h"
 
 #include "bridge/recordingpagehost.h"
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
 #include "editor/mainwindow.h"
-#include "publish/installtemplate.h"
 #include "publish/publishing.h"
+#include "templates/installtemplate.h"
 
 #include "base/files.h"
 #include "templates/catalogue.h"
@@ -272,7 +272,9 @@ void TestPublishWindows::installerAsksBeforeReplacing()
     QTest::mouseClick(child<QPushButton>(&window, "btnInstall"), Qt::LeftButton);
     QCOMPARE(questions.size(), 1);
     QVERIFY(questions.first().startsWith("The package holds map template(s) 101, which"));
-    QCOMPARE(mMessages, QStringList{"The package would replace the installed map template(s) 101"});
+    QCOMPARE(mMessages,
+             QStringList{"Nothing was installed: the package would replace the installed map "
+                         "template(s) 101."});
     QCOMPARE(ProjectFixtures::readAll(shipped), before);
     QVERIFY(!QFileInfo::exists(mFolders->templateFolder() + QStringLiteral("301")));
     QCOMPARE(installed.Count(), 0);

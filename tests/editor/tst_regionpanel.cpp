@@ -3,16 +3,17 @@
 // list), the region page's controls with what each stores and sends, undo steps per typing
 // run, the feature prompts, and the colour pickers above the map.
 #include "editorwindow.h"
-#include "whenopen.h"
+#include "modal.h"
+#include "pictures.h"
 
 #include "bridge/statements.h"
 #include "editor/elementaccordion.h"
+#include "infobox/infoboxeditor.h"
 #include "panels/propertypages.h"
 #include "panels/regionpage.h"
 #include "panels/regionsblock.h"
 #include "widgets/colorbutton.h"
 #include "widgets/colorchooser.h"
-#include "widgets/infoboxeditor.h"
 #include "widgets/linkcombos.h"
 
 #include <QAbstractItemView>

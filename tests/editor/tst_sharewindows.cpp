@@ -4,14 +4,14 @@
 #include "../project/fixtures.h"
 #include "../share/sharefixtures.h"
 #include "dialoghelpers.h"
-#include "whenopen.h"
+#include "modal.h"
 
 #include "bridge/recordingpagehost.h"
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
 #include "editor/mainwindow.h"
 #include "settings/preferencesdialog.h"
+#include "share/sharecommands.h"
 #include "share/sharewindows.h"
-#include "share/sharingcommand.h"
 
 #include "base/files.h"
 #include "model/usermap.h"
@@ -295,7 +295,7 @@ void TestShareWindows::shareFromTheMainWindow()
     context.settings.Sharing.ShareServer = server.base();
     MapDocument *document = window->document();
     document->setEditingView(2, 10, 20);
-    auto *command = window->findChild<SharingCommand *>();
+    auto *command = window->findChild<ShareCommands *>();
     QVERIFY(command);
     command->setMessageSink([this](const QString &text) { mMessages.append(text); });
     command->setSettingsHook([](TfrmSharingSetting *settings) {
@@ -369,7 +369,7 @@ void TestShareWindows::shareWithoutServerOrId()
     context.settings.Sharing.ShareServer = serverSet ? server.base() : QString();
     MapDocument *document = window->document();
     document->setEditingView(2, 10, 20);
-    auto *command = window->findChild<SharingCommand *>();
+    auto *command = window->findChild<ShareCommands *>();
     command->setMessageSink([this](const QString &text) { mMessages.append(text); });
     if (serverSet) {
         whenOpen<TfrmUploadShare>([](TfrmUploadShare *intro) {
@@ -382,7 +382,7 @@ void TestShareWindows::shareWithoutServerOrId()
     window->action("acFileSharing")->trigger();
     QCOMPARE(mMessages.size(), 1);
     if (!serverSet) {
-        QCOMPARE(mMessages.first(), SharingCommand::noServerText());
+        QCOMPARE(mMessages.first(), ShareCommands::noServerText());
         QVERIFY(mMessages.first().contains("Preferences"));
     } else {
         QVERIFY(mMessages.first().startsWith(

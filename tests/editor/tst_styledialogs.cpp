@@ -4,7 +4,7 @@
 #include "dialoghelpers.h"
 
 #include "bridge/recordingpagehost.h"
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
 #include "editor/mainwindow.h"
 #include "styles/boxstyledialog.h"
 #include "styles/styledialogs.h"
@@ -88,6 +88,11 @@ std::unique_ptr<TfrmMain> TestStyleDialogs::newWorld(RecordingPageHost &host)
     mContext->loadCatalogue();
     auto window = std::make_unique<TfrmMain>(*mContext, &host);
     window->setStartWizardShown(true);
+    // A message of the window is a failure's reason, never a box that waits for a click.
+    window->setQuestionAnswerProvider([](const QString &text) {
+        qWarning("%s", qPrintable(text));
+        return int(QMessageBox::No);
+    });
     if (!window->NewProjectFromTemplate(101, 1))
         return nullptr;
     return window;

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kRegionsBlock = 1;
-
 const QString kMaxZoomConflict = QStringLiteral(
     "This conflict with the predefined zoom setting, please select a zoom level equal or greater "
     "than predefined zoom.");
@@ -21,27 +19,6 @@ const QString kMinZoomConflict = QStringLiteral(
     "than predefined zoom.");
 
 } // namespace
-
-int blockOfKind(ElementKind kind)
-{
-    switch (kind) {
-    case ElementKind::Marker:
-        return 2;
-    case ElementKind::MapLabel:
-        return 3;
-    case ElementKind::MapPath:
-        return 4;
-    case ElementKind::MapPoly:
-        return 5;
-    case ElementKind::MapRect:
-        return 6;
-    case ElementKind::MapCurve:
-        return 7;
-    case ElementKind::MapLegend:
-        return 8;
-    }
-    return 0;
-}
 
 PageBridge::PageBridge(PageHost *host, ElementTemplates *templates, QObject *parent)
     : QObject(parent)
@@ -177,7 +154,7 @@ void PageBridge::handle(const PageEvents::RegionClicked &event)
     if (!mDocument->regions().Find(event.regionId))
         return;
     mDocument->setSelection(Selection::region(event.regionId));
-    emit blockRequested(kRegionsBlock);
+    emit selectionShown(Selection::region(event.regionId));
 }
 
 void PageBridge::handle(const PageEvents::ViewChanged &event)
@@ -309,7 +286,7 @@ void PageBridge::selectElement(ElementKind kind, int id)
 {
     if (hasElement(kind, id))
         mDocument->setSelection(Selection::element(kind, id));
-    emit blockRequested(blockOfKind(kind));
+    emit selectionShown(Selection::element(kind, id));
 }
 
 bool PageBridge::hasElement(ElementKind kind, int id) const

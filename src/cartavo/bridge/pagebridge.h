@@ -45,8 +45,8 @@ signals:
     void reloadRequested();
     // The line the hidden console log keeps of each console message.
     void consoleLogged(const QString &line);
-    // Open accordion block n (1 regions ... 8 legends) after a click or a new element.
-    void blockRequested(int block);
+    // A click or a new element: the lists show where it is (also for an id no entry has).
+    void selectionShown(const Selection &selection);
     void categoryLegendRequested();
     void linkOpenRequested(const QUrl &url);
     // A zoom limit the page answered is refused; the text says why.
@@ -83,6 +83,3 @@ private:
     QPointer<MapDocument> mDocument;
     bool mPageSelectionEnabled = false;
 };
-
-// The accordion block that lists a kind (2 markers ... 8 legends).
-int blockOfKind(ElementKind kind);

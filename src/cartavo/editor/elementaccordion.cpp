@@ -94,6 +94,37 @@ void ElementAccordion::openBlock(int block)
         setCurrentIndex(block);
 }
 
+int ElementAccordion::blockOf(ElementKind kind)
+{
+    switch (kind) {
+    case ElementKind::Marker:
+        return Markers;
+    case ElementKind::MapLabel:
+        return MapLabels;
+    case ElementKind::MapPath:
+        return MapPaths;
+    case ElementKind::MapPoly:
+        return Polygons;
+    case ElementKind::MapRect:
+        return Rectangles;
+    case ElementKind::MapCurve:
+        return MapCurves;
+    case ElementKind::MapLegend:
+        return MapLegends;
+    }
+    return MapProperties;
+}
+
+int ElementAccordion::blockOf(const Selection &selection)
+{
+    return selection.isRegion() ? Regions : blockOf(selection.kind);
+}
+
+void ElementAccordion::showBlockOf(const Selection &selection)
+{
+    openBlock(blockOf(selection));
+}
+
 void ElementAccordion::setDocument(MapDocument *document)
 {
     if (mDocument)

@@ -4,6 +4,7 @@
 // selection made elsewhere (a click in the page) is shown here.
 #pragma once
 
+#include "document/changes.h"
 #include "model/elements.h"
 
 #include <QPointer>
@@ -37,6 +38,8 @@ public:
 
     void setDocument(MapDocument *document);
     void openBlock(int block);
+    // Opens the block that lists what is selected (a region or an element kind).
+    void showBlockOf(const Selection &selection);
 
     QListWidget *regionList() const;
     RegionsBlock *regionsBlock() const { return mRegions; }
@@ -45,6 +48,8 @@ public:
     QWidget *mapPropertiesBlock() const { return mMapProperties; }
 
     static QString blockTitle(int block);
+    static int blockOf(ElementKind kind);
+    static int blockOf(const Selection &selection);
 
 private:
     QWidget *makeElementBlock(ElementKind kind);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "elementblock.h"
 
-#include "icons.h"
+#include "panels/elementpage.h"
+
+#include "context/icons.h"
 
 #include <QAbstractItemModel>
 #include <QHBoxLayout>
@@ -43,13 +45,6 @@ BlockTexts textsOf(ElementKind kind)
 }
 
 } // namespace
-
-QString elementControlStem(ElementKind kind)
-{
-    QString stem = elementKindInfo(kind).functionSuffix;
-    stem.chop(1);
-    return stem;
-}
 
 ElementBlock::ElementBlock(ElementKind kind, QListWidget *list, QWidget *parent)
     : QWidget(parent)

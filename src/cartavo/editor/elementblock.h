@@ -41,6 +41,3 @@ private:
     QAction *mDeleteItem;
     QAction *mDeleteAllItem;
 };
-
-// "Marker" in sbDeleteMarker, "MapLabel" in sbDeleteMapLabel, ...
-QString elementControlStem(ElementKind kind);

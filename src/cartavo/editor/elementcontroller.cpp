@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "elementcontroller.h"
 
-#include "editorcontext.h"
+#include "context/editorcontext.h"
 #include "elementaccordion.h"
 #include "elementblock.h"
 #include "mainwindow.h"
 
 #include "bridge/pagebridge.h"
+#include "choosers/categoryitemdialog.h"
+#include "choosers/categorylegenddialog.h"
+#include "choosers/markericondialog.h"
 #include "document/commands/elementcommands.h"
 #include "settings/trans.h"
-#include "templates/markericondialog.h"
-#include "visualisation/categorydialogs.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -70,14 +71,14 @@ ElementController::ElementController(TfrmMain *window, EditorContext &context,
                 [this, kind] { deleteSelected(kind); });
         connect(block, &ElementBlock::deleteAllRequested, this, [this, kind] { deleteAll(kind); });
     }
-    connect(window->action(QStringLiteral("sbMarker")), &QAction::triggered, this,
+    connect(window->action(ActionId::ToolMarker), &QAction::triggered, this,
             &ElementController::chooseNewMarkerIcon);
-    connect(window->action(QStringLiteral("acEditAddCategory")), &QAction::triggered, this,
+    connect(window->action(ActionId::EditAddCategory), &QAction::triggered, this,
             &ElementController::addCategory);
-    connect(window->action(QStringLiteral("acEditCategoryLegend")), &QAction::triggered, this,
+    connect(window->action(ActionId::EditCategoryLegend), &QAction::triggered, this,
             &ElementController::editCategoryLegend);
     connect(window->bridge(), &PageBridge::categoryLegendRequested,
-            window->action(QStringLiteral("acEditCategoryLegend")), &QAction::trigger);
+            window->action(ActionId::EditCategoryLegend), &QAction::trigger);
 }
 
 int ElementController::prompt(const QString &text, bool question) const
@@ -169,8 +170,7 @@ void ElementController::editCategoryLegend()
     TfrmCategoryLegend dialog(doc->userMap().map.categorylegend, mWindow);
     dialog.setPrompt([this](const QString &text, bool question) { return prompt(text, question); });
     connect(&dialog, &TfrmCategoryLegend::backgroundStyleRequested,
-            mWindow->action(QStringLiteral("acEditCategoryLegendBackgroundStyle")),
-            &QAction::trigger);
+            mWindow->action(ActionId::EditCategoryLegendBackgroundStyle), &QAction::trigger);
     if (dialog.exec() != QDialog::Accepted)
         return;
     // The box style may have been changed meanwhile in its own dialog: keep it.

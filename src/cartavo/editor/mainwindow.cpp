@@ -2,10 +2,10 @@
 #include "mainwindow.h"
 
 #include "canvassizedialog.h"
-#include "editorcontext.h"
+#include "context/editorcontext.h"
+#include "context/icons.h"
 #include "elementaccordion.h"
 #include "elementcontroller.h"
-#include "icons.h"
 #include "panels/mapcolorpickers.h"
 #include "panels/propertypages.h"
 
@@ -13,19 +13,18 @@
 #include "bridge/pagebridge.h"
 #include "bridge/statements.h"
 #include "bridge/webpagehost.h"
+#include "choosers/colorthemedialog.h"
+#include "context/windowtranslator.h"
 #include "document/commands/usermapcommands.h"
 #include "document/mapdocument.h"
-#include "ftp/ftpcommands.h"
 #include "project/lifecycle.h"
-#include "publish/installtemplate.h"
+#include "publish/publishcommands.h"
 #include "settings/trans.h"
-#include "settings/windowtranslator.h"
-#include "share/sharingcommand.h"
 #include "styles/styledialogs.h"
+#include "templates/installtemplate.h"
 #include "templates/selecttemplate.h"
 #include "templates/wizard.h"
 #include "visualisation/colortheme.h"
-#include "visualisation/colorthemedialog.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -82,7 +81,6 @@ TfrmMain::TfrmMain(EditorContext &context, PageHost *pageHost, QWidget *parent)
     , mContext(context)
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowIcon(Icons::application());
     Trans::InitTexts();
 
     createActions();
@@ -124,7 +122,7 @@ TfrmMain::TfrmMain(EditorContext &context, PageHost *pageHost, QWidget *parent)
     mConsoleLog->hide();
 
     connect(mBridge, &PageBridge::consoleLogged, mConsoleLog, &QPlainTextEdit::appendPlainText);
-    connect(mBridge, &PageBridge::blockRequested, mAccordion, &ElementAccordion::openBlock);
+    connect(mBridge, &PageBridge::selectionShown, mAccordion, &ElementAccordion::showBlockOf);
     connect(mBridge, &PageBridge::refusal, this, &TfrmMain::showMessage);
     connect(mBridge, &PageBridge::linkOpenRequested, this,
             [](const QUrl &url) { QDesktopServices::openUrl(url); });
@@ -132,49 +130,44 @@ TfrmMain::TfrmMain(EditorContext &context, PageHost *pageHost, QWidget *parent)
             [this](const QString &icon) { mContext.settings.RecentlyUsedIcon.Add(icon); });
     connect(mModes, &ModeController::modeChanged, this, &TfrmMain::UpdateCommandStates);
 
-    auto connectAction = [this](const char *name, void (TfrmMain::*handler)()) {
-        connect(action(QLatin1String(name)), &QAction::triggered, this, handler);
+    auto connectAction = [this](ActionId id, void (TfrmMain::*handler)()) {
+        connect(action(id), &QAction::triggered, this, handler);
     };
-    connectAction("acFileNew", &TfrmMain::acFileNewExecute);
-    connectAction("acFileOpen", &TfrmMain::acFileOpenExecute);
-    connectAction("acFileSave", &TfrmMain::acFileSaveExecute);
-    connectAction("acFileSaveAs", &TfrmMain::acFileSaveAsExecute);
-    connectAction("acFileClose", &TfrmMain::acFileCloseExecute);
-    connectAction("acFileExit", &TfrmMain::acFileExitExecute);
-    connectAction("acFileUpdateMap", &TfrmMain::acFileUpdateMapExecute);
-    connectAction("acFileShowWizard", &TfrmMain::ShowStartWizard);
-    connectAction("acFileInstallMapPackage", &TfrmMain::acFileInstallMapPackageExecute);
-    connectAction("acFilePublish", &TfrmMain::acFilePublishExecute);
-    SharingCommand::connectSharing(this, mContext);
-    connectAction("acFileExportMapToImage", &TfrmMain::acFileExportMapToImageExecute);
-    connect(action(QStringLiteral("acViewRefresh")), &QAction::triggered, mModes,
+    connectAction(ActionId::FileNew, &TfrmMain::acFileNewExecute);
+    connectAction(ActionId::FileOpen, &TfrmMain::acFileOpenExecute);
+    connectAction(ActionId::FileSave, &TfrmMain::acFileSaveExecute);
+    connectAction(ActionId::FileSaveAs, &TfrmMain::acFileSaveAsExecute);
+    connectAction(ActionId::FileClose, &TfrmMain::acFileCloseExecute);
+    connectAction(ActionId::FileExit, &TfrmMain::acFileExitExecute);
+    connectAction(ActionId::FileUpdateMap, &TfrmMain::acFileUpdateMapExecute);
+    connectAction(ActionId::FileShowWizard, &TfrmMain::ShowStartWizard);
+    connectAction(ActionId::FileInstallMapPackage, &TfrmMain::acFileInstallMapPackageExecute);
+    connect(action(ActionId::ViewRefresh), &QAction::triggered, mModes,
             &ModeController::reloadWorkingPage);
-    connectAction("acViewPreviewInBrowser", &TfrmMain::acViewPreviewInBrowserExecute);
-    connectAction("acEditColorTheme", &TfrmMain::acEditColorThemeExecute);
-    connectAction("acEditPublishSize", &TfrmMain::acEditPublishSizeExecute);
-    connectAction("acHelpAbout", &TfrmMain::acHelpAboutExecute);
-    connectAction("acOptionsPreferences", &TfrmMain::acOptionsPreferencesExecute);
-    connect(action(QStringLiteral("acOptionsFtpSettings")), &QAction::triggered, this,
-            [this] { openFtpSettings(this, mContext); });
-    const std::pair<const char *, void (*)(QWidget *, EditorContext &, MapDocument &)>
-        styleDialogs[] = {{"acEditMapBackgroundStyle", &changeMapBackgroundStyle},
-                          {"acEditMapInfoboxStyle", &changeMapInfoboxStyle},
-                          {"acEditCategoryLegendBackgroundStyle", &changeCategoryLegendStyle}};
-    for (const auto &[name, change] : styleDialogs) {
-        connect(action(QLatin1String(name)), &QAction::triggered, this, [this, change] {
+    connectAction(ActionId::ViewPreviewInBrowser, &TfrmMain::acViewPreviewInBrowserExecute);
+    connectAction(ActionId::EditColorTheme, &TfrmMain::acEditColorThemeExecute);
+    connectAction(ActionId::EditPublishSize, &TfrmMain::acEditPublishSizeExecute);
+    connectAction(ActionId::HelpAbout, &TfrmMain::acHelpAboutExecute);
+    connectAction(ActionId::OptionsPreferences, &TfrmMain::acOptionsPreferencesExecute);
+    const std::pair<ActionId, void (*)(QWidget *, EditorContext &, MapDocument &)> styleDialogs[] =
+        {{ActionId::EditMapBackgroundStyle, &changeMapBackgroundStyle},
+         {ActionId::EditMapInfoboxStyle, &changeMapInfoboxStyle},
+         {ActionId::EditCategoryLegendBackgroundStyle, &changeCategoryLegendStyle}};
+    for (const auto &[id, change] : styleDialogs) {
+        connect(action(id), &QAction::triggered, this, [this, change] {
             if (mDocument)
                 change(this, mContext, *mDocument);
         });
     }
-    connect(action(QStringLiteral("acEditMapProperties")), &QAction::triggered, this,
+    connect(action(ActionId::EditMapProperties), &QAction::triggered, this,
             [this] { mAccordion->openBlock(ElementAccordion::MapProperties); });
     // The page answers these queries with a console message (see PageBridge).
-    const std::pair<const char *, QString (*)(int)> queries[] = {
-        {"acEditZoomSetDefault", &PageStatements::getLatLng},
-        {"acEditZoomSetMax", &PageStatements::getMaxZoom},
-        {"acEditZoomSetMin", &PageStatements::getMinZoom}};
-    for (const auto &[name, statement] : queries) {
-        connect(action(QLatin1String(name)), &QAction::triggered, this, [this, statement] {
+    const std::pair<ActionId, QString (*)(int)> queries[] = {
+        {ActionId::EditZoomSetDefault, &PageStatements::getLatLng},
+        {ActionId::EditZoomSetMax, &PageStatements::getMaxZoom},
+        {ActionId::EditZoomSetMin, &PageStatements::getMinZoom}};
+    for (const auto &[id, statement] : queries) {
+        connect(action(id), &QAction::triggered, this, [this, statement] {
             if (mDocument)
                 mBridge->send(statement(mDocument->userMapId()));
         });
@@ -333,8 +326,8 @@ void TfrmMain::UpdateCommandStates()
     for (QAction *a : std::as_const(mEditActions))
         a->setEnabled(edit);
     QUndoStack *stack = mDocument ? mDocument->undoStack() : nullptr;
-    action(QStringLiteral("acEditUndo"))->setEnabled(stack && stack->canUndo());
-    action(QStringLiteral("acEditRedo"))->setEnabled(stack && stack->canRedo());
+    action(ActionId::EditUndo)->setEnabled(stack && stack->canUndo());
+    action(ActionId::EditRedo)->setEnabled(stack && stack->canRedo());
     mEditToolBar->setEnabled(edit);
     mAccordion->setEnabled(project);
     mEditModeButton->setEnabled(project);
@@ -400,6 +393,21 @@ void TfrmMain::RebuildRecentMenus()
         button->setEnabled(!path.isEmpty());
         button->setVisible(true);
     }
+}
+
+void TfrmMain::reloadWorkingPage()
+{
+    mModes->reloadWorkingPage();
+}
+
+void TfrmMain::showElementList(ElementKind kind)
+{
+    mAccordion->openBlock(ElementAccordion::blockOf(kind));
+}
+
+void TfrmMain::setFolderProvider(std::function<QString()> provider)
+{
+    mPublish->setFolderProvider(std::move(provider));
 }
 
 void TfrmMain::showMessage(const QString &text)
@@ -490,10 +498,8 @@ void TfrmMain::setDocument(std::unique_ptr<TcvProject> project)
         QUndoStack *stack = mDocument->undoStack();
         connect(stack, &QUndoStack::canUndoChanged, this, &TfrmMain::UpdateCommandStates);
         connect(stack, &QUndoStack::canRedoChanged, this, &TfrmMain::UpdateCommandStates);
-        connect(action(QStringLiteral("acEditUndo")), &QAction::triggered, stack,
-                &QUndoStack::undo);
-        connect(action(QStringLiteral("acEditRedo")), &QAction::triggered, stack,
-                &QUndoStack::redo);
+        connect(action(ActionId::EditUndo), &QAction::triggered, stack, &QUndoStack::undo);
+        connect(action(ActionId::EditRedo), &QAction::triggered, stack, &QUndoStack::redo);
         connect(mDocument, &MapDocument::modifiedChanged, this, &TfrmMain::updateCaption);
         connect(mDocument, &MapDocument::fileNameChanged, this, &TfrmMain::updateCaption);
         connect(mDocument, &MapDocument::userMapReplaced, this, &TfrmMain::updateMapCaption);
@@ -512,7 +518,7 @@ void TfrmMain::fillFromDocument()
     mAccordion->openBlock(ElementAccordion::MapProperties);
     mSettingPages->showBlank();
     mModes->resetToPointer();
-    action(QStringLiteral("sbPointer"))->setChecked(true);
+    action(ActionId::ToolPointer)->setChecked(true);
     mModes->reloadWorkingPage();
     mRibbonTabs->setCurrentIndex(0);
     UpdateCommandStates();
@@ -786,7 +792,7 @@ void TfrmMain::chooseTool(const QString &toolName)
         return;
     const auto kind = elementKindFromWord(toolName);
     if (kind)
-        mAccordion->openBlock(blockOfKind(*kind));
+        mAccordion->openBlock(ElementAccordion::blockOf(*kind));
     // The editor makes legends itself, before the reload that shows them.
     if (kind == ElementKind::MapLegend)
         mElements->addMapLegend();

@@ -6,6 +6,7 @@
 
 #include "modecontroller.h"
 
+#include "context/editorshell.h"
 #include "document/mapdocument.h"
 
 #include <QHash>
@@ -28,6 +29,7 @@ class PageHost;
 class PanZoomPanel;
 class Progress;
 class PropertyPages;
+class PublishCommands;
 class RegionPage;
 class TcvProject;
 class QAction;
@@ -40,7 +42,7 @@ class QStackedWidget;
 class QTabBar;
 class QToolButton;
 
-class TfrmMain : public QMainWindow
+class TfrmMain : public QMainWindow, public EditorShell
 {
     Q_OBJECT
 
@@ -50,10 +52,21 @@ public:
                       QWidget *parent = nullptr);
     ~TfrmMain() override;
 
-    MapDocument *document() const { return mDocument; }
-    PageBridge *bridge() const { return mBridge; }
+    // EditorShell: what the features may use.
+    QWidget *shellWindow() override { return this; }
+    MapDocument *document() const override { return mDocument; }
+    PageBridge *bridge() const override { return mBridge; }
+    QAction *action(ActionId id) const override;
+    void refreshCommandStates() override { UpdateCommandStates(); }
+    void showMessage(const QString &text) override;
+    void runWithProgress(const std::function<void(const Progress &)> &work) override;
+    void reloadWorkingPage() override;
+    void showElementList(ElementKind kind) override;
+
     ModeController *modes() const { return mModes; }
     PageHost *pageHost() const { return mHost; }
+    // By object name ("acFileSave", "sbMarker", "subOpenRecent1"), for tests and scripts; null
+    // for an unknown name. The window's own code uses ActionId.
     QAction *action(const QString &name) const { return mActions.value(name); }
     PropertyPages *propertyPages() const { return mSettingPages; }
     ElementAccordion *accordion() const { return mAccordion; }
@@ -118,6 +131,7 @@ private:
     void createStatusBar();
     QAction *addAction(const QString &name, const QString &caption, const QString &icon = {},
                        const QKeySequence &shortcut = {});
+    QAction *addAction(ActionId id, const QString &caption, const QString &icon);
 
     // Handlers
     void acFileNewExecute();
@@ -134,9 +148,6 @@ private:
     void acOptionsPreferencesExecute();
     void applyTableTexts();
     void acFileInstallMapPackageExecute();
-    // Publishing and image export (publish/publishcommands.cpp)
-    void acFilePublishExecute();
-    void acFileExportMapToImageExecute();
     void openRecent(int index);
     void chooseTool(const QString &toolName);
 
@@ -145,10 +156,8 @@ private:
     void fillFromDocument();
     void updateCaption();
     void updateMapCaption();
-    void showMessage(const QString &text);
     int ask(const QString &text, bool withCancel);
     QString chooseSaveFileName();
-    void runWithProgress(const std::function<void(const Progress &)> &work);
 
     EditorContext &mContext;
     PageHost *mHost = nullptr;
@@ -158,6 +167,7 @@ private:
     QPointer<MapDocument> mDocument;
 
     QHash<QString, QAction *> mActions;
+    QAction *mActionById[kActionCount] = {};
     QList<QAction *> mProjectActions; // enabled when a project is open
     QList<QAction *> mEditActions;    // ... and in edit mode
     QActionGroup *mToolGroup = nullptr;
@@ -167,6 +177,7 @@ private:
     QStackedWidget *mRibbonPages = nullptr;
     ElementAccordion *mAccordion = nullptr;
     ElementController *mElements = nullptr;
+    PublishCommands *mPublish = nullptr;
     PropertyPages *mSettingPages = nullptr;
     QHBoxLayout *mMapTopBar = nullptr;
     MapColorPickers *mColorPickers = nullptr;
@@ -183,7 +194,6 @@ private:
 
     std::function<QString()> mSaveFileNameProvider;
     std::function<int(const QString &)> mQuestionAnswerProvider;
-    std::function<QString()> mFolderProvider;
     bool mStartWizardShown = false;
     bool mLanguagesLoaded = false;
     QComboBox *mLanguageBox = nullptr;

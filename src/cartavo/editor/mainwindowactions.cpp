@@ -3,11 +3,11 @@
 // ribbon and tool bar that show them.
 #include "mainwindow.h"
 
-#include "editorcontext.h"
+#include "context/editorcontext.h"
 #include "elementaccordion.h"
 
+#include "context/icons.h"
 #include "document/mapdocument.h"
-#include "icons.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -28,7 +28,7 @@ enum class Needs { Nothing, Project, EditMode };
 
 struct ActionRow
 {
-    const char *name;
+    ActionId id;
     const char *caption;
     const char *icon;
     QKeySequence::StandardKey standardKey;
@@ -40,94 +40,103 @@ constexpr auto NoKey = QKeySequence::UnknownKey;
 
 // Every command of the window; menus, ribbon and tool bar refer to them by name.
 const ActionRow kActions[] = {
-    {"acFileNew", "New...", "new", QKeySequence::New, nullptr, Needs::Nothing},
-    {"acFileOpen", "Open...", "open", QKeySequence::Open, nullptr, Needs::Nothing},
-    {"acFileOpenRecent", "Open Recent...", nullptr, NoKey, nullptr, Needs::Nothing},
-    {"acFileSave", "Save", "save", QKeySequence::Save, nullptr, Needs::Project},
-    {"acFileSaveAs", "Save As...", "save", QKeySequence::SaveAs, "Ctrl+Shift+S", Needs::Project},
-    {"acFileClose", "Close", "close", QKeySequence::Close, "Ctrl+W", Needs::Project},
-    {"acFilePublish", "Publish...", "publish", NoKey, nullptr, Needs::Project},
-    {"acFileExportMapToImage", "Export Map To Image...", "export", NoKey, nullptr, Needs::Project},
-    {"acFileSharing", "Share Interactive Map Instantly...", "share", NoKey, nullptr,
+    {ActionId::FileNew, "New...", "new", QKeySequence::New, nullptr, Needs::Nothing},
+    {ActionId::FileOpen, "Open...", "open", QKeySequence::Open, nullptr, Needs::Nothing},
+    {ActionId::FileOpenRecent, "Open Recent...", nullptr, NoKey, nullptr, Needs::Nothing},
+    {ActionId::FileSave, "Save", "save", QKeySequence::Save, nullptr, Needs::Project},
+    {ActionId::FileSaveAs, "Save As...", "save", QKeySequence::SaveAs, "Ctrl+Shift+S",
      Needs::Project},
-    {"acFileShowWizard", "Show Wizard...", "wizard", NoKey, nullptr, Needs::Nothing},
-    {"acFileUpdateMap", "Update Map in Project", nullptr, NoKey, nullptr, Needs::Project},
-    {"acFileInstallMapPackage", "Install Map Package...", nullptr, NoKey, nullptr, Needs::Nothing},
-    {"acFileExit", "Exit", nullptr, QKeySequence::Quit, "Ctrl+Q", Needs::Nothing},
-    {"acEditUndo", "Undo", "undo", QKeySequence::Undo, nullptr, Needs::Project},
-    {"acEditRedo", "Redo", "redo", QKeySequence::Redo, "Ctrl+Y", Needs::Project},
-    {"acViewRefresh", "Refresh", "refresh", QKeySequence::Refresh, "F5", Needs::Project},
-    {"acViewPreviewInBrowser", "Preview in browser", "preview", NoKey, nullptr, Needs::Project},
-    {"acEditMapProperties", "Map Properties", "settings", NoKey, nullptr, Needs::Project},
-    {"acEditPublishSize", "Publish Size...", "mapsize", NoKey, nullptr, Needs::Project},
-    {"acEditMapBackgroundStyle", "Background Color and Style...", nullptr, NoKey, nullptr,
+    {ActionId::FileClose, "Close", "close", QKeySequence::Close, "Ctrl+W", Needs::Project},
+    {ActionId::FilePublish, "Publish...", "publish", NoKey, nullptr, Needs::Project},
+    {ActionId::FileExportMapToImage, "Export Map To Image...", "export", NoKey, nullptr,
      Needs::Project},
-    {"acEditMapInfoboxStyle", "Infobox Style...", nullptr, NoKey, nullptr, Needs::Project},
-    {"acEditPanAndZoom", "Pan and Zoom Settings...", "panzoom", NoKey, nullptr, Needs::Project},
-    {"acEditZoomSetDefault", "Set Current View As Default", nullptr, NoKey, nullptr,
+    {ActionId::FileSharing, "Share Interactive Map Instantly...", "share", NoKey, nullptr,
      Needs::Project},
-    {"acEditZoomRestoreDefault", "Restore To Map Default View", nullptr, NoKey, nullptr,
-     Needs::Project},
-    {"acEditZoomSetMax", "Set Current View As Max Zoom", nullptr, NoKey, nullptr, Needs::Project},
-    {"acEditZoomRestoreMax", "Restore To Default Max Zoom", nullptr, NoKey, nullptr,
-     Needs::Project},
-    {"acEditZoomSetMin", "Set Current View As Min Zoom", nullptr, NoKey, nullptr, Needs::Project},
-    {"acEditZoomRestoreMin", "Restore To Default Min Zoom", nullptr, NoKey, nullptr,
-     Needs::Project},
-    {"acEditHeatMap", "Edit Heat Map Setting...", "heatmap", NoKey, nullptr, Needs::Project},
-    {"acEditBubbleMap", "Edit Bubble Chart Setting...", "bubble", NoKey, nullptr, Needs::Project},
-    {"acEditPieChart", "Edit Pie Chart Setting...", "pie", NoKey, nullptr, Needs::Project},
-    {"acEditCategoryLegend", "Edit Category Legend Setting...", "category", NoKey, nullptr,
-     Needs::Project},
-    {"acEditAddCategory", "Add Category...", nullptr, NoKey, nullptr, Needs::Project},
-    {"acEditCategoryLegendBackgroundStyle", "Edit Background Color and Style...", nullptr, NoKey,
-     nullptr, Needs::Project},
-    {"acEditColorTheme", "Map Color Theme", "theme", NoKey, nullptr, Needs::Project},
-    {"acImportWizard", "Import", "import", NoKey, nullptr, Needs::Project},
-    {"acImportRegion", "Import Region Settings...", nullptr, NoKey, nullptr, Needs::Project},
-    {"acEditRegionPropertiesInDataGrid", "Edit Region Properties in Data Grid", nullptr, NoKey,
-     nullptr, Needs::Project},
-    {"acImportMarker", "Import Markers...", nullptr, NoKey, nullptr, Needs::Project},
-    {"acImportPieChart", "Import Pie Chart Data...", nullptr, NoKey, nullptr, Needs::Project},
-    {"acImportRegionsByKey", "Import by Name or Code...", nullptr, NoKey, nullptr, Needs::Project},
-    {"acEditPieChartDataInDataGrid", "Edit Pie Chart Data in Data Grid", nullptr, NoKey, nullptr,
-     Needs::Project},
-    {"acOptionsPreferences", "Preferences...", "settings", NoKey, nullptr, Needs::Nothing},
-    {"acOptionsFtpSettings", "Ftp Settings...", nullptr, NoKey, nullptr, Needs::Nothing},
-    {"acHelpAbout", "About...", "about", NoKey, nullptr, Needs::Nothing},
-    {"acHelpUserguide", "Online Userguide...", nullptr, QKeySequence::HelpContents, nullptr,
+    {ActionId::FileShowWizard, "Show Wizard...", "wizard", NoKey, nullptr, Needs::Nothing},
+    {ActionId::FileUpdateMap, "Update Map in Project", nullptr, NoKey, nullptr, Needs::Project},
+    {ActionId::FileInstallMapPackage, "Install Map Package...", nullptr, NoKey, nullptr,
      Needs::Nothing},
-    {"acHelpContactSupport", "Contact Support...", nullptr, NoKey, nullptr, Needs::Nothing},
-    {"acHelpMoreMaps", "More Interactive Maps", nullptr, NoKey, nullptr, Needs::Nothing},
+    {ActionId::FileExit, "Exit", nullptr, QKeySequence::Quit, "Ctrl+Q", Needs::Nothing},
+    {ActionId::EditUndo, "Undo", "undo", QKeySequence::Undo, nullptr, Needs::Project},
+    {ActionId::EditRedo, "Redo", "redo", QKeySequence::Redo, "Ctrl+Y", Needs::Project},
+    {ActionId::ViewRefresh, "Refresh", "refresh", QKeySequence::Refresh, "F5", Needs::Project},
+    {ActionId::ViewPreviewInBrowser, "Preview in browser", "preview", NoKey, nullptr,
+     Needs::Project},
+    {ActionId::EditMapProperties, "Map Properties", "settings", NoKey, nullptr, Needs::Project},
+    {ActionId::EditPublishSize, "Publish Size...", "mapsize", NoKey, nullptr, Needs::Project},
+    {ActionId::EditMapBackgroundStyle, "Background Color and Style...", nullptr, NoKey, nullptr,
+     Needs::Project},
+    {ActionId::EditMapInfoboxStyle, "Infobox Style...", nullptr, NoKey, nullptr, Needs::Project},
+    {ActionId::EditPanAndZoom, "Pan and Zoom Settings...", "panzoom", NoKey, nullptr,
+     Needs::Project},
+    {ActionId::EditZoomSetDefault, "Set Current View As Default", nullptr, NoKey, nullptr,
+     Needs::Project},
+    {ActionId::EditZoomRestoreDefault, "Restore To Map Default View", nullptr, NoKey, nullptr,
+     Needs::Project},
+    {ActionId::EditZoomSetMax, "Set Current View As Max Zoom", nullptr, NoKey, nullptr,
+     Needs::Project},
+    {ActionId::EditZoomRestoreMax, "Restore To Default Max Zoom", nullptr, NoKey, nullptr,
+     Needs::Project},
+    {ActionId::EditZoomSetMin, "Set Current View As Min Zoom", nullptr, NoKey, nullptr,
+     Needs::Project},
+    {ActionId::EditZoomRestoreMin, "Restore To Default Min Zoom", nullptr, NoKey, nullptr,
+     Needs::Project},
+    {ActionId::EditHeatMap, "Edit Heat Map Setting...", "heatmap", NoKey, nullptr, Needs::Project},
+    {ActionId::EditBubbleMap, "Edit Bubble Chart Setting...", "bubble", NoKey, nullptr,
+     Needs::Project},
+    {ActionId::EditPieChart, "Edit Pie Chart Setting...", "pie", NoKey, nullptr, Needs::Project},
+    {ActionId::EditCategoryLegend, "Edit Category Legend Setting...", "category", NoKey, nullptr,
+     Needs::Project},
+    {ActionId::EditAddCategory, "Add Category...", nullptr, NoKey, nullptr, Needs::Project},
+    {ActionId::EditCategoryLegendBackgroundStyle, "Edit Background Color and Style...", nullptr,
+     NoKey, nullptr, Needs::Project},
+    {ActionId::EditColorTheme, "Map Color Theme", "theme", NoKey, nullptr, Needs::Project},
+    {ActionId::ImportWizard, "Import", "import", NoKey, nullptr, Needs::Project},
+    {ActionId::ImportRegion, "Import Region Settings...", nullptr, NoKey, nullptr, Needs::Project},
+    {ActionId::EditRegionPropertiesInDataGrid, "Edit Region Properties in Data Grid", nullptr,
+     NoKey, nullptr, Needs::Project},
+    {ActionId::ImportMarker, "Import Markers...", nullptr, NoKey, nullptr, Needs::Project},
+    {ActionId::ImportPieChart, "Import Pie Chart Data...", nullptr, NoKey, nullptr, Needs::Project},
+    {ActionId::ImportRegionsByKey, "Import by Name or Code...", nullptr, NoKey, nullptr,
+     Needs::Project},
+    {ActionId::EditPieChartDataInDataGrid, "Edit Pie Chart Data in Data Grid", nullptr, NoKey,
+     nullptr, Needs::Project},
+    {ActionId::OptionsPreferences, "Preferences...", "settings", NoKey, nullptr, Needs::Nothing},
+    {ActionId::OptionsFtpSettings, "Ftp Settings...", nullptr, NoKey, nullptr, Needs::Nothing},
+    {ActionId::HelpAbout, "About...", "about", NoKey, nullptr, Needs::Nothing},
+    {ActionId::HelpUserguide, "Online Userguide...", nullptr, QKeySequence::HelpContents, nullptr,
+     Needs::Nothing},
+    {ActionId::HelpContactSupport, "Contact Support...", nullptr, NoKey, nullptr, Needs::Nothing},
+    {ActionId::HelpMoreMaps, "More Interactive Maps", nullptr, NoKey, nullptr, Needs::Nothing},
 };
 
 // The edit tools: pointer, the element kinds, legends and markers by cities. One is down.
 struct ToolRow
 {
-    const char *name;
+    ActionId id;
     const char *caption;
     const char *icon;
     const char *toolName;
 };
 
 const ToolRow kTools[] = {
-    {"sbPointer", "Select/Drag an object", "pointer", "edit"},
-    {"sbMarker", "Add Markers", "marker", "marker"},
-    {"sbMarkerByCities", "Add Markers by Cities", "cities", "marker"},
-    {"sbMapLabel", "Add Map Labels", "label", "maplabel"},
-    {"sbMapPath", "Add Map Paths", "path", "mappath"},
-    {"sbMapCurve", "Add Map Curves", "curve", "mapcurve"},
-    {"sbMapPoly", "Add Polygons", "polygon", "mappoly"},
-    {"sbMapRect", "Add Rectangles", "rectangle", "maprect"},
-    {"sbMapLegend", "Add Map Legend", "legend", "maplegend"},
+    {ActionId::ToolPointer, "Select/Drag an object", "pointer", "edit"},
+    {ActionId::ToolMarker, "Add Markers", "marker", "marker"},
+    {ActionId::ToolMarkerByCities, "Add Markers by Cities", "cities", "marker"},
+    {ActionId::ToolMapLabel, "Add Map Labels", "label", "maplabel"},
+    {ActionId::ToolMapPath, "Add Map Paths", "path", "mappath"},
+    {ActionId::ToolMapCurve, "Add Map Curves", "curve", "mapcurve"},
+    {ActionId::ToolMapPoly, "Add Polygons", "polygon", "mappoly"},
+    {ActionId::ToolMapRect, "Add Rectangles", "rectangle", "maprect"},
+    {ActionId::ToolMapLegend, "Add Map Legend", "legend", "maplegend"},
 };
 
 // The "Add Overlay" menu items and the tool each puts down.
-const std::pair<const char *, const char *> kOverlayItems[] = {
-    {"Marker", "sbMarker"},      {"Marker by Cities", "sbMarkerByCities"},
-    {"Map Label", "sbMapLabel"}, {"Map Path", "sbMapPath"},
-    {"Map Curve", "sbMapCurve"}, {"Polygon", "sbMapPoly"},
-    {"Rectangle", "sbMapRect"},  {"Map Legend", "sbMapLegend"},
+const std::pair<const char *, ActionId> kOverlayItems[] = {
+    {"Marker", ActionId::ToolMarker},      {"Marker by Cities", ActionId::ToolMarkerByCities},
+    {"Map Label", ActionId::ToolMapLabel}, {"Map Path", ActionId::ToolMapPath},
+    {"Map Curve", ActionId::ToolMapCurve}, {"Polygon", ActionId::ToolMapPoly},
+    {"Rectangle", ActionId::ToolMapRect},  {"Map Legend", ActionId::ToolMapLegend},
 };
 
 } // namespace
@@ -145,10 +154,24 @@ QAction *TfrmMain::addAction(const QString &name, const QString &caption, const 
     return action;
 }
 
+QAction *TfrmMain::addAction(ActionId id, const QString &caption, const QString &icon)
+{
+    QAction *made = addAction(actionName(id), caption, icon);
+    mActionById[int(id)] = made;
+    return made;
+}
+
+QAction *TfrmMain::action(ActionId id) const
+{
+    QAction *found = mActionById[int(id)];
+    Q_ASSERT_X(found, "TfrmMain::action", "an action id without its row in the command table");
+    return found;
+}
+
 void TfrmMain::createActions()
 {
     for (const ActionRow &row : kActions) {
-        QAction *action = addAction(QLatin1String(row.name), QLatin1String(row.caption),
+        QAction *action = addAction(row.id, QLatin1String(row.caption),
                                     row.icon ? QLatin1String(row.icon) : QString());
         QList<QKeySequence> keys;
         if (row.standardKey != NoKey)
@@ -163,15 +186,19 @@ void TfrmMain::createActions()
     mToolGroup = new QActionGroup(this);
     mToolGroup->setExclusive(true);
     for (const ToolRow &row : kTools) {
-        QAction *tool =
-            addAction(QLatin1String(row.name), QLatin1String(row.caption), QLatin1String(row.icon));
+        QAction *tool = addAction(row.id, QLatin1String(row.caption), QLatin1String(row.icon));
         tool->setCheckable(true);
         tool->setToolTip(QLatin1String(row.caption));
         tool->setData(QLatin1String(row.toolName));
         mToolGroup->addAction(tool);
         mEditActions.append(tool);
     }
-    mActions.value(QStringLiteral("sbPointer"))->setChecked(true);
+    action(ActionId::ToolPointer)->setChecked(true);
+    // Every id has its row: a forgotten one stops the program at its first window.
+    for (int id = 0; id < kActionCount; ++id) {
+        if (!mActionById[id])
+            qFatal("no action for %s", qPrintable(actionName(ActionId(id))));
+    }
 
     for (int i = 1; i <= 5; ++i) {
         for (const char *prefix : {"subOpenRecent", "pmiOpenRecent", "sbRecentProject"}) {
@@ -185,93 +212,97 @@ void TfrmMain::createActions()
 
 void TfrmMain::createMenus()
 {
-    auto add = [this](QMenu *menu, const char *name) {
-        menu->addAction(action(QLatin1String(name)));
+    auto add = [this](QMenu *menu, ActionId id) {
+        menu->addAction(action(id));
     };
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu"));
 
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("miFile"));
-    add(file, "acFileNew");
-    add(file, "acFileOpen");
+    add(file, ActionId::FileNew);
+    add(file, ActionId::FileOpen);
     QMenu *recent = file->addMenu(QStringLiteral("Open Recent..."));
     recent->setObjectName(QStringLiteral("miFileOpenRecent"));
     for (int i = 1; i <= 5; ++i)
         recent->addAction(action(QStringLiteral("subOpenRecent%1").arg(i)));
     file->addSeparator();
-    for (const char *name : {"acFileSave", "acFileSaveAs", "acFileClose"})
+    for (ActionId name : {ActionId::FileSave, ActionId::FileSaveAs, ActionId::FileClose})
         add(file, name);
     file->addSeparator();
-    for (const char *name : {"acFilePublish", "acFileExportMapToImage", "acFileSharing"})
+    for (ActionId name :
+         {ActionId::FilePublish, ActionId::FileExportMapToImage, ActionId::FileSharing})
         add(file, name);
     file->addSeparator();
-    for (const char *name : {"acFileShowWizard", "acFileUpdateMap", "acFileInstallMapPackage"})
+    for (ActionId name :
+         {ActionId::FileShowWizard, ActionId::FileUpdateMap, ActionId::FileInstallMapPackage})
         add(file, name);
     file->addSeparator();
-    add(file, "acFileExit");
+    add(file, ActionId::FileExit);
 
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("miEdit"));
-    add(edit, "acEditUndo");
-    add(edit, "acEditRedo");
+    add(edit, ActionId::EditUndo);
+    add(edit, ActionId::EditRedo);
     edit->addSeparator();
-    for (const char *name : {"acEditMapProperties", "acEditPublishSize", "acEditMapBackgroundStyle",
-                             "acEditMapInfoboxStyle"})
+    for (ActionId name : {ActionId::EditMapProperties, ActionId::EditPublishSize,
+                          ActionId::EditMapBackgroundStyle, ActionId::EditMapInfoboxStyle})
         add(edit, name);
     QMenu *overlay = edit->addMenu(QStringLiteral("Add Overlay"));
     overlay->setObjectName(QStringLiteral("miEditAddOverlay"));
     for (const auto &[caption, tool] : kOverlayItems) {
         QAction *item = overlay->addAction(QLatin1String(caption));
-        QString itemName = QLatin1String(tool);
+        QString itemName = actionName(tool);
         item->setObjectName(itemName.replace(0, 2, QStringLiteral("miEdit")));
         mEditActions.append(item);
-        connect(item, &QAction::triggered, action(QLatin1String(tool)), &QAction::trigger);
+        connect(item, &QAction::triggered, action(tool), &QAction::trigger);
     }
-    add(edit, "acEditRegionPropertiesInDataGrid");
+    add(edit, ActionId::EditRegionPropertiesInDataGrid);
     QMenu *panZoom = edit->addMenu(QStringLiteral("Edit Pan and Zoom"));
     panZoom->setObjectName(QStringLiteral("miEditPanAndZoom"));
-    add(panZoom, "acEditPanAndZoom");
+    add(panZoom, ActionId::EditPanAndZoom);
     panZoom->addSeparator();
-    for (const char *name : {"acEditZoomSetDefault", "acEditZoomRestoreDefault", "acEditZoomSetMax",
-                             "acEditZoomRestoreMax", "acEditZoomSetMin", "acEditZoomRestoreMin"})
+    for (ActionId name :
+         {ActionId::EditZoomSetDefault, ActionId::EditZoomRestoreDefault, ActionId::EditZoomSetMax,
+          ActionId::EditZoomRestoreMax, ActionId::EditZoomSetMin, ActionId::EditZoomRestoreMin})
         add(panZoom, name);
     edit->addSeparator();
-    for (const char *name : {"acEditHeatMap", "acEditBubbleMap", "acEditPieChart"})
+    for (ActionId name : {ActionId::EditHeatMap, ActionId::EditBubbleMap, ActionId::EditPieChart})
         add(edit, name);
     QMenu *category = edit->addMenu(QStringLiteral("Edit Category Legend"));
     category->setObjectName(QStringLiteral("miEditCategoryLegend"));
-    for (const char *name :
-         {"acEditCategoryLegend", "acEditAddCategory", "acEditCategoryLegendBackgroundStyle"})
+    for (ActionId name : {ActionId::EditCategoryLegend, ActionId::EditAddCategory,
+                          ActionId::EditCategoryLegendBackgroundStyle})
         add(category, name);
-    add(edit, "acEditColorTheme");
+    add(edit, ActionId::EditColorTheme);
     for (QMenu *menu : {overlay, panZoom, category})
         mProjectActions.append(menu->menuAction());
 
     QMenu *view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("miView"));
-    add(view, "acViewRefresh");
-    add(view, "acViewPreviewInBrowser");
+    add(view, ActionId::ViewRefresh);
+    add(view, ActionId::ViewPreviewInBrowser);
 
     QMenu *import = bar->addMenu(QStringLiteral("&Import"));
     import->setObjectName(QStringLiteral("miImport"));
-    for (const char *name :
-         {"acImportRegion", "acImportRegionsByKey", "acImportMarker", "acImportPieChart"})
+    for (ActionId name : {ActionId::ImportRegion, ActionId::ImportRegionsByKey,
+                          ActionId::ImportMarker, ActionId::ImportPieChart})
         add(import, name);
 
     QMenu *options = bar->addMenu(QStringLiteral("&Options"));
     options->setObjectName(QStringLiteral("miOptions"));
-    add(options, "acOptionsPreferences");
-    add(options, "acOptionsFtpSettings");
+    add(options, ActionId::OptionsPreferences);
+    add(options, ActionId::OptionsFtpSettings);
     QMenu *language = options->addMenu(QStringLiteral("Language"));
     language->setObjectName(QStringLiteral("miLanguage"));
 
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("miHelp"));
-    for (const char *name : {"acHelpUserguide", "acHelpContactSupport", "acHelpMoreMaps"})
+    for (ActionId name :
+         {ActionId::HelpUserguide, ActionId::HelpContactSupport, ActionId::HelpMoreMaps})
         add(help, name);
     help->addSeparator();
-    add(help, "acHelpAbout");
+    add(help, ActionId::HelpAbout);
 }
 
 namespace {
@@ -305,37 +336,38 @@ QWidget *TfrmMain::createRibbon()
     appButton->setPopupMode(QToolButton::InstantPopup);
     auto *appMenu = new QMenu(appButton);
     appMenu->setObjectName(QStringLiteral("pnlAppMenu"));
-    for (const char *name :
-         {"acFileNew", "acFileOpen", "acFileSave", "acFileSaveAs", "acFileClose", "acFilePublish",
-          "acFileUpdateMap", "acFileInstallMapPackage", "acHelpAbout", "acFileExit"})
-        appMenu->addAction(action(QLatin1String(name)));
+    for (ActionId name :
+         {ActionId::FileNew, ActionId::FileOpen, ActionId::FileSave, ActionId::FileSaveAs,
+          ActionId::FileClose, ActionId::FilePublish, ActionId::FileUpdateMap,
+          ActionId::FileInstallMapPackage, ActionId::HelpAbout, ActionId::FileExit})
+        appMenu->addAction(action(name));
     appMenu->addSection(QStringLiteral("Recent Projects"));
     for (int i = 1; i <= 5; ++i)
         appMenu->addAction(action(QStringLiteral("sbRecentProject%1").arg(i)));
     appButton->setMenu(appMenu);
 
-    const QList<std::pair<QString, QList<std::pair<const char *, const char *>>>> pages = {
+    const QList<std::pair<QString, QList<std::pair<const char *, ActionId>>>> pages = {
         {QStringLiteral("Edit"),
-         {{"bbRMapProperties", "acEditMapProperties"},
-          {"bbRMapSize", "acEditPublishSize"},
-          {"bbRThemes", "acEditColorTheme"},
-          {"bbRPanAndZoom", "acEditPanAndZoom"},
-          {"bbRHeatMap", "acEditHeatMap"},
-          {"bbRBubbleMap", "acEditBubbleMap"},
-          {"bbRPieChart", "acEditPieChart"},
-          {"bbRCategoryLegend", "acEditCategoryLegend"},
-          {"bbRImport", "acImportWizard"}}},
+         {{"bbRMapProperties", ActionId::EditMapProperties},
+          {"bbRMapSize", ActionId::EditPublishSize},
+          {"bbRThemes", ActionId::EditColorTheme},
+          {"bbRPanAndZoom", ActionId::EditPanAndZoom},
+          {"bbRHeatMap", ActionId::EditHeatMap},
+          {"bbRBubbleMap", ActionId::EditBubbleMap},
+          {"bbRPieChart", ActionId::EditPieChart},
+          {"bbRCategoryLegend", ActionId::EditCategoryLegend},
+          {"bbRImport", ActionId::ImportWizard}}},
         {QStringLiteral("View"),
-         {{"bbRRefresh", "acViewRefresh"},
-          {"bbRPreview", "acViewPreviewInBrowser"},
-          {"bbRPublish", "acFilePublish"},
-          {"bbRExport", "acFileExportMapToImage"},
-          {"bbRShare", "acFileSharing"}}},
+         {{"bbRRefresh", ActionId::ViewRefresh},
+          {"bbRPreview", ActionId::ViewPreviewInBrowser},
+          {"bbRPublish", ActionId::FilePublish},
+          {"bbRExport", ActionId::FileExportMapToImage},
+          {"bbRShare", ActionId::FileSharing}}},
         {QStringLiteral("Options"),
-         {{"bbRPreferences", "acOptionsPreferences"},
-          {"bbRFtpSettings", "acOptionsFtpSettings"},
-          {"bbRWizard", "acFileShowWizard"},
-          {"bbRAbout", "acHelpAbout"}}},
+         {{"bbRPreferences", ActionId::OptionsPreferences},
+          {"bbRFtpSettings", ActionId::OptionsFtpSettings},
+          {"bbRWizard", ActionId::FileShowWizard},
+          {"bbRAbout", ActionId::HelpAbout}}},
     };
     const char *pageNames[] = {"pnlREdit", "pnlRView", "pnlROptions"};
     for (int i = 0; i < pages.size(); ++i) {
@@ -345,9 +377,8 @@ QWidget *TfrmMain::createRibbon()
         auto *row = new QHBoxLayout(page);
         row->setContentsMargins(4, 2, 4, 2);
         row->setSpacing(2);
-        for (const auto &[buttonName, actionName] : pages[i].second)
-            row->addWidget(
-                ribbonButton(page, QLatin1String(buttonName), action(QLatin1String(actionName))));
+        for (const auto &[buttonName, actionId] : pages[i].second)
+            row->addWidget(ribbonButton(page, QLatin1String(buttonName), action(actionId)));
         if (i == 2) { // Options: the language box beside the buttons
             auto *label = new QLabel(QStringLiteral("Language"), page);
             label->setObjectName(QStringLiteral("lbLanguage"));
@@ -366,11 +397,11 @@ QWidget *TfrmMain::createRibbon()
 
     auto *quickRefresh = new QToolButton(ribbon);
     quickRefresh->setObjectName(QStringLiteral("sbQARefresh"));
-    quickRefresh->setDefaultAction(action(QStringLiteral("acViewRefresh")));
+    quickRefresh->setDefaultAction(action(ActionId::ViewRefresh));
     quickRefresh->setAutoRaise(true);
     auto *quickSave = new QToolButton(ribbon);
     quickSave->setObjectName(QStringLiteral("sbQASave"));
-    quickSave->setDefaultAction(action(QStringLiteral("acFileSave")));
+    quickSave->setDefaultAction(action(ActionId::FileSave));
     quickSave->setAutoRaise(true);
 
     auto *header = new QHBoxLayout;
@@ -395,30 +426,31 @@ void TfrmMain::createToolBar()
     bar->setObjectName(QStringLiteral("tbrMain"));
     bar->setMovable(false);
     bar->setIconSize(QSize(20, 20));
-    auto add = [&](const char *name) {
-        bar->addAction(action(QLatin1String(name)));
+    auto add = [&](ActionId id) {
+        bar->addAction(action(id));
     };
-    add("acFileNew");
-    add("acFileOpen");
-    add("acFileSave");
-    add("acFileClose");
+    add(ActionId::FileNew);
+    add(ActionId::FileOpen);
+    add(ActionId::FileSave);
+    add(ActionId::FileClose);
     bar->addSeparator();
-    add("acEditUndo");
-    add("acEditRedo");
+    add(ActionId::EditUndo);
+    add(ActionId::EditRedo);
     bar->addSeparator();
-    add("acViewRefresh");
-    add("acViewPreviewInBrowser");
-    add("acFilePublish");
+    add(ActionId::ViewRefresh);
+    add(ActionId::ViewPreviewInBrowser);
+    add(ActionId::FilePublish);
     bar->addSeparator();
-    for (const char *name : {"acEditColorTheme", "acEditPanAndZoom", "acEditHeatMap",
-                             "acEditBubbleMap", "acEditPieChart", "acEditCategoryLegend"})
+    for (ActionId name :
+         {ActionId::EditColorTheme, ActionId::EditPanAndZoom, ActionId::EditHeatMap,
+          ActionId::EditBubbleMap, ActionId::EditPieChart, ActionId::EditCategoryLegend})
         add(name);
     bar->addSeparator();
-    add("acImportWizard");
-    add("acFileExportMapToImage");
-    add("acFileSharing");
+    add(ActionId::ImportWizard);
+    add(ActionId::FileExportMapToImage);
+    add(ActionId::FileSharing);
     bar->addSeparator();
-    add("acHelpAbout");
+    add(ActionId::HelpAbout);
 }
 
 QWidget *TfrmMain::createEditToolBar()
@@ -430,12 +462,12 @@ QWidget *TfrmMain::createEditToolBar()
     column->setSpacing(2);
     for (const ToolRow &row : kTools) {
         auto *button = new QToolButton(mEditToolBar);
-        button->setObjectName(QLatin1String(row.name) + QStringLiteral("Button"));
-        button->setDefaultAction(action(QLatin1String(row.name)));
+        button->setObjectName(actionName(row.id) + QStringLiteral("Button"));
+        button->setDefaultAction(action(row.id));
         button->setIconSize(QSize(22, 22));
         button->setAutoRaise(true);
         column->addWidget(button);
-        connect(action(QLatin1String(row.name)), &QAction::triggered, this,
+        connect(action(row.id), &QAction::triggered, this,
                 [this, tool = QLatin1String(row.toolName)] { chooseTool(tool); });
     }
     column->addStretch();

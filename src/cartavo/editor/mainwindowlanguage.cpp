@@ -3,12 +3,12 @@
 // language to the window, and the Preferences window.
 #include "mainwindow.h"
 
-#include "editorcontext.h"
+#include "context/editorcontext.h"
 
+#include "context/windowtranslator.h"
 #include "settings/localization.h"
 #include "settings/preferencesdialog.h"
 #include "settings/trans.h"
-#include "settings/windowtranslator.h"
 
 #include <QActionGroup>
 #include <QApplication>

@@ -3,13 +3,14 @@
 // here once and registered with the settings area; the panels themselves live in panels/.
 #include "mainwindow.h"
 
-#include "editorcontext.h"
 #include "elementaccordion.h"
 #include "elementcontroller.h"
+#include "publishftp.h"
 
+#include "context/editorcontext.h"
 #include "document/commands/elementcommands.h"
-#include "import/importactions.h"
-#include "import/joinregions.h"
+#include "ftp/ftpcommands.h"
+#include "import/importcommands.h"
 #include "panels/mapcolorpickers.h"
 #include "panels/maplabelpage.h"
 #include "panels/maplegendpage.h"
@@ -20,9 +21,12 @@
 #include "panels/regionpage.h"
 #include "panels/regionsblock.h"
 #include "panels/shapepages.h"
+#include "publish/publishcommands.h"
+#include "publish/publishing.h"
+#include "share/sharecommands.h"
 #include "styles/styledialogs.h"
 #include "visualisation/grouphighlighthelp.h"
-#include "visualisation/visualisationactions.h"
+#include "visualisation/visualisationcommands.h"
 #include "widgets/colorchooser.h"
 
 #include <QAction>
@@ -36,14 +40,14 @@ void TfrmMain::createPanels()
 {
     // Every colour dialog of the window offers the user's sixteen custom colours.
     setCustomColorStore(&mContext.settings.CustomColor);
-    const auto actionOf = [this](const QString &name) {
-        return action(name);
+    const ActionLookup actionOf = [this](ActionId id) {
+        return action(id);
     };
     const auto asker = [this](const QString &question) {
         return ask(question, false);
     };
-    auto trigger = [this](const char *name) {
-        return [command = action(QLatin1String(name))] {
+    auto trigger = [this](ActionId id) {
+        return [command = action(id)] {
             command->trigger();
         };
     };
@@ -51,8 +55,8 @@ void TfrmMain::createPanels()
     auto *regionPage = new RegionPage(mContext);
     regionPage->setQuestionAsker(asker);
     mSettingPages->addPage(regionPage);
-    connect(regionPage, &RegionPage::heatMapRequested, this, trigger("acEditHeatMap"));
-    connect(regionPage, &RegionPage::bubbleMapRequested, this, trigger("acEditBubbleMap"));
+    connect(regionPage, &RegionPage::heatMapRequested, this, trigger(ActionId::EditHeatMap));
+    connect(regionPage, &RegionPage::bubbleMapRequested, this, trigger(ActionId::EditBubbleMap));
 
     mColorPickers = new MapColorPickers(this);
     mColorPickers->setQuestionAsker(asker);
@@ -62,7 +66,7 @@ void TfrmMain::createPanels()
             &RegionPage::setNewRegionColors);
 
     mAccordion->regionsBlock()->setMoreOptionsAction(
-        action(QStringLiteral("acEditRegionPropertiesInDataGrid")));
+        action(ActionId::EditRegionPropertiesInDataGrid));
     mMapProperties = new MapPropertiesBlock(actionOf);
     auto *block = new QVBoxLayout(mAccordion->mapPropertiesBlock());
     block->setContentsMargins(0, 0, 0, 0);
@@ -72,9 +76,9 @@ void TfrmMain::createPanels()
     auto *viewRow = qobject_cast<QBoxLayout *>(
         mRibbonPages->findChild<QWidget *>(QStringLiteral("pnlRView"))->layout());
     viewRow->insertWidget(viewRow->count() - 1, mPanZoom); // before the stretch
-    auto *panZoomButton = qobject_cast<QToolButton *>(
-        findChild<QToolBar *>(QStringLiteral("tbrMain"))
-            ->widgetForAction(action(QStringLiteral("acEditPanAndZoom"))));
+    auto *panZoomButton =
+        qobject_cast<QToolButton *>(findChild<QToolBar *>(QStringLiteral("tbrMain"))
+                                        ->widgetForAction(action(ActionId::EditPanAndZoom)));
     panZoomButton->setObjectName(QStringLiteral("tbZoomSetting"));
     panZoomButton->setMenu(PanZoomPanel::makeMenu(actionOf, panZoomButton));
     panZoomButton->setPopupMode(QToolButton::MenuButtonPopup);
@@ -92,15 +96,19 @@ void TfrmMain::createPanels()
     mElements = new ElementController(
         this, mContext, mAccordion, [this](const QString &text) { return ask(text, false); },
         [this](const QString &text) { showMessage(text); });
-    new VisualisationDialogs(this, mContext);
-    connectJoinRegions(this);
-    auto *imports =
-        new ImportDialogs(this, mContext, [this](const QString &text) { showMessage(text); });
+    // The features' commands, each connected to its actions and owned by the window.
+    new VisualisationCommands(*this, mContext);
+    auto *imports = new ImportCommands(*this, mContext);
     imports->setLegendPage(mapLegendPage);
+    mPublish = new PublishCommands(*this, mContext);
+    connect(mPublish, &PublishCommands::publishingShown, this,
+            [this](TfrmPublishing *dialog) { connectFtpButtons(dialog, mContext); });
+    new ShareCommands(*this, mContext);
+    new FtpCommands(*this, mContext);
     connect(mapLegendPage, &MapLegendPage::legendImportRequested, imports,
             [imports] { imports->generateLegend(); });
     connect(mElements, &ElementController::legendImportRequested, imports,
-            &ImportDialogs::generateLegend);
+            &ImportCommands::generateLegend);
 
     connectStyleButtons(regionPage, markerPage, mapLabelPage, mapLegendPage);
 }

@@ -4,8 +4,10 @@
 #include "ftpmodule.h"
 #include "ftpsetting.h"
 
-#include "editor/editorcontext.h"
-#include "publish/publishing.h"
+#include "context/editorcontext.h"
+#include "context/editorshell.h"
+
+#include <QAction>
 
 bool openFtpSettings(QWidget *parent, EditorContext &context)
 {
@@ -26,11 +28,8 @@ void uploadByFtp(QWidget *parent, EditorContext &context, const QString &folder)
     window.exec();
 }
 
-void connectFtpButtons(TfrmPublishing *dialog, EditorContext &context)
+FtpCommands::FtpCommands(EditorShell &shell, EditorContext &context) : QObject(shell.shellWindow())
 {
-    QObject::connect(dialog, &TfrmPublishing::ftpSettingsRequested, dialog,
-                     [dialog, &context] { openFtpSettings(dialog, context); });
-    QObject::connect(
-        dialog, &TfrmPublishing::uploadRequested, dialog,
-        [dialog, &context](const QString &folder) { uploadByFtp(dialog, context, folder); });
+    connect(shell.action(ActionId::OptionsFtpSettings), &QAction::triggered, this,
+            [&shell, &context] { openFtpSettings(shell.shellWindow(), context); });
 }

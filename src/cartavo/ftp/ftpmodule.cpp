@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ftpmodule.h"
 
-#include "formparts.h"
 #include "publishurl.h"
-
-#include "editor/icons.h"
+#include "widgets/formkit.h"
 
 #include "ftp/ftpupload.h"
 #include "settings/trans.h"
@@ -17,20 +15,22 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
-using namespace FtpForms;
+using namespace FormKit;
 
 namespace {
 
 // Server texts, paths and host names are shown as they are, never as markup.
-QLabel *plainLabel(const QString &name, QWidget *parent)
+QLabel *serverTextLabel(const QString &name, QWidget *parent)
 {
     QLabel *l = label(name, QString(), parent);
     l->setTextFormat(Qt::PlainText);
@@ -69,7 +69,6 @@ TfrmFtpModule::TfrmFtpModule(const FtpJob &job, QWidget *parent) : QDialog(paren
 {
     setObjectName(QStringLiteral("frmFtpModule"));
     setWindowTitle(QStringLiteral("Publish To FTP"));
-    setWindowIcon(Icons::application());
     buildPages();
 
     mLocal = new QListWidget(this);
@@ -101,7 +100,7 @@ TfrmFtpModule::TfrmFtpModule(const FtpJob &job, QWidget *parent) : QDialog(paren
     info->setObjectName(QStringLiteral("gbFtpInformation"));
     auto *infoForm = new QFormLayout(info);
     const auto infoRow = [&](const QString &name, const QString &caption) {
-        QLabel *value = plainLabel(name, info);
+        QLabel *value = serverTextLabel(name, info);
         infoForm->addRow(label(name + QStringLiteral("Caption"), caption, info), value);
         return value;
     };
@@ -156,7 +155,7 @@ void TfrmFtpModule::buildPages()
     mPages->setObjectName(QStringLiteral("pcStatus"));
 
     QWidget *connecting = page(QStringLiteral("tsConnecting"), mPages);
-    mConnecting = plainLabel(QStringLiteral("lblConnecting"), connecting);
+    mConnecting = serverTextLabel(QStringLiteral("lblConnecting"), connecting);
     (new QVBoxLayout(connecting))->addWidget(mConnecting);
 
     QWidget *initial = page(QStringLiteral("tsInitial"), mPages);
@@ -168,12 +167,12 @@ void TfrmFtpModule::buildPages()
                           initial));
 
     QWidget *uploading = page(QStringLiteral("tsUploading"), mPages);
-    mUploadFile = plainLabel(QStringLiteral("lblUploadFile"), uploading);
-    mUploadTo = plainLabel(QStringLiteral("lblToLocation"), uploading);
+    mUploadFile = serverTextLabel(QStringLiteral("lblUploadFile"), uploading);
+    mUploadTo = serverTextLabel(QStringLiteral("lblToLocation"), uploading);
     mGauge = new QProgressBar(uploading);
     mGauge->setObjectName(QStringLiteral("gauge"));
     mGauge->setTextVisible(false);
-    mCount = plainLabel(QStringLiteral("lblCount"), uploading);
+    mCount = serverTextLabel(QStringLiteral("lblCount"), uploading);
     mCount->setWordWrap(false);
     auto *uploadingForm = new QGridLayout(uploading);
     uploadingForm->addWidget(
@@ -231,7 +230,7 @@ void TfrmFtpModule::buildPages()
     completeLayout->addLayout(incorrect);
 
     QWidget *failedPage = page(QStringLiteral("tsFailed"), mPages);
-    mReason = plainLabel(QStringLiteral("lblReason"), failedPage);
+    mReason = serverTextLabel(QStringLiteral("lblReason"), failedPage);
     auto *failedLayout = new QVBoxLayout(failedPage);
     failedLayout->addWidget(
         heading(QStringLiteral("lblFailed"), QStringLiteral("Connection Failed"), failedPage));

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ftpsetting.h"
 
-#include "formparts.h"
-
-#include "editor/icons.h"
+#include "widgets/formkit.h"
 
 #include "ftp/ftpclient.h"
 #include "settings/appsetting.h"
@@ -14,12 +12,14 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-using namespace FtpForms;
+using namespace FormKit;
 
 namespace {
 
@@ -40,7 +40,6 @@ TfrmFtpSetting::TfrmFtpSetting(TcvFtpSection &settings, FtpPasswordKeeper &passw
 {
     setObjectName(QStringLiteral("frmFtpSetting"));
     setWindowTitle(QStringLiteral("Ftp Setting"));
-    setWindowIcon(Icons::application());
 
     mHost = edit(QStringLiteral("edtFtpHost"), settings.FtpHost, this);
     mLogin = edit(QStringLiteral("edtLogin"), settings.FtpUser, this);

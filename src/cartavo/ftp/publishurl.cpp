@@ -1,23 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "publishurl.h"
 
-#include "formparts.h"
-
-#include "editor/icons.h"
+#include "widgets/formkit.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
-using namespace FtpForms;
+using namespace FormKit;
 
 TfrmPublishUrl::TfrmPublishUrl(const QString &address, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmPublishUrl"));
     setWindowTitle(QStringLiteral("Enter Your Website Address"));
-    setWindowIcon(Icons::application());
     auto *text = label(QStringLiteral("lblUrlText"),
                        QStringLiteral("After all files are uploaded, go to this URL to view the "
                                       "page online:"),

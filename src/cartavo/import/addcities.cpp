@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "addcities.h"
 
-#include "editor/editorcontext.h"
+#include "choosers/markericondialog.h"
+#include "context/editorcontext.h"
 #include "model/json.h"
 #include "settings/trans.h"
 #include "styles/styledialogs.h"
-#include "templates/markericondialog.h"
 #include "widgets/iconpreview.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "datafilechooser.h"
 
+#include "context/windowtranslator.h"
 #include "import/datafile.h"
 #include "settings/trans.h"
-#include "settings/windowtranslator.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

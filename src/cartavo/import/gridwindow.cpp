@@ -3,8 +3,8 @@
 
 #include "datafilechooser.h"
 
+#include "context/windowtranslator.h"
 #include "settings/trans.h"
-#include "settings/windowtranslator.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -4,7 +4,6 @@
 #include "base/files.h"
 #include "document/commands/usermapcommands.h"
 #include "document/mapdocument.h"
-#include "editor/mainwindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -439,17 +438,4 @@ void JoinRegionsDialog::apply()
     if (std::unique_ptr<QUndoCommand> command = applyCommand())
         mDocument->undoStack()->push(command.release());
     accept();
-}
-
-void connectJoinRegions(TfrmMain *window)
-{
-    QAction *action = window->action(QStringLiteral("acImportRegionsByKey"));
-    if (!action)
-        return;
-    QObject::connect(action, &QAction::triggered, window, [window] {
-        if (!window->document())
-            return;
-        JoinRegionsDialog dialog(window->document(), window);
-        dialog.exec();
-    });
 }

@@ -12,7 +12,6 @@
 #include <memory>
 
 class MapDocument;
-class TfrmMain;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -71,6 +70,3 @@ private:
     QPushButton *mMatch = nullptr;
     QPushButton *mApply = nullptr;
 };
-
-// Connects the window's acImportRegionsByKey to the dialog.
-void connectJoinRegions(TfrmMain *window);

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "infoboxwizard.h"
 
+#include "base/mediafiles.h"
 #include "descriptionedits.h"
 #include "formatdialogs.h"
-#include "mediafiles.h"
+#include "widgets/picturefiles.h"
 
 #include "widgets/colorchooser.h"
 

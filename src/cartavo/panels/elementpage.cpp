@@ -3,11 +3,10 @@
 
 #include "latlngdialog.h"
 
-#include "editor/elementblock.h"
-
-#include "visualisation/categorydialogs.h"
+#include "choosers/categoryitemdialog.h"
+#include "infobox/infoboxeditor.h"
 #include "widgets/categorycombo.h"
-#include "widgets/infoboxeditor.h"
+#include "widgets/formkit.h"
 #include "widgets/linkcombos.h"
 
 #include <QFormLayout>
@@ -15,21 +14,6 @@
 #include <QLineEdit>
 #include <QUndoStack>
 #include <QVBoxLayout>
-
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    return label;
-}
-
-QString plainToolTip(const QString &text)
-{
-    // Qt guesses whether a tooltip is markup; escaped text inside a rich-text frame never is.
-    return text.isEmpty() ? QString()
-                          : QStringLiteral("<qt>") + text.toHtmlEscaped() + QStringLiteral("</qt>");
-}
 
 ElementPage::ElementPage(EditorContext &context, ElementKind kind, const QString &title,
                          QWidget *parent)
@@ -85,7 +69,7 @@ QFormLayout *ElementPage::addIdentityColumn(const QString &nameHint, bool withLi
     column->addRow(tr("Name"), mName);
     connect(mName, &QLineEdit::textEdited, this, [this](const QString &name) {
         storeName(name);
-        mName->setToolTip(plainToolTip(name));
+        mName->setToolTip(FormKit::plainToolTip(name));
     });
     connect(mName, &QLineEdit::editingFinished, this, &ElementPage::endTypingRun);
 
@@ -108,7 +92,7 @@ QFormLayout *ElementPage::addIdentityColumn(const QString &nameHint, bool withLi
     auto *linkRow = new QHBoxLayout;
     linkRow->addWidget(mLink, 3);
     linkRow->addWidget(mLinkTarget, 1);
-    column->addRow(plainLabel(tr("Link to web address"), this));
+    column->addRow(FormKit::plainLabel(tr("Link to web address"), this));
     column->addRow(linkRow);
     connect(mLink, &LinkComboBox::linkEdited, this, [this] {
         storeLink(mLink->link(), mLinkTarget->target(), typingKey(QStringLiteral("link")));
@@ -127,8 +111,8 @@ InfoboxEditor *ElementPage::addInfoboxColumn(const QString &kind)
     mInfobox->setKindName(kind);
     mInfobox->setMinimumWidth(240);
     auto *heading = new QHBoxLayout;
-    heading->addWidget(plainLabel(tr("Show Infobox"), this));
-    heading->addWidget(plainLabel(tr("( HTML supported )"), this));
+    heading->addWidget(FormKit::plainLabel(tr("Show Infobox"), this));
+    heading->addWidget(FormKit::plainLabel(tr("( HTML supported )"), this));
     heading->addStretch();
     auto *column = new QVBoxLayout;
     column->addLayout(heading);
@@ -177,7 +161,7 @@ void ElementPage::fillSharedRows(const QString &name, int categoryId, const QStr
     if (mName) {
         if (mName->text() != name)
             mName->setText(name);
-        mName->setToolTip(plainToolTip(name));
+        mName->setToolTip(FormKit::plainToolTip(name));
     }
     if (mCategory)
         mCategory->setCategories(document()->userMap().map.categorylegend.categoryitems,
@@ -204,4 +188,11 @@ void ElementPage::addNewCategory()
     }
     // Cancel keeps the category the element had; OK lists the new categories.
     refill();
+}
+
+QString elementControlStem(ElementKind kind)
+{
+    QString stem = elementKindInfo(kind).functionSuffix;
+    stem.chop(1);
+    return stem;
 }

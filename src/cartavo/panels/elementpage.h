@@ -6,8 +6,8 @@
 
 #include "propertypage.h"
 
+#include "context/editorcontext.h"
 #include "document/commands/elementcommands.h"
-#include "editor/editorcontext.h"
 
 #include <QLabel>
 #include <QPointF>
@@ -178,7 +178,6 @@ protected:
     }
 };
 
-// A label that shows its text as typed, never as markup.
-QLabel *plainLabel(const QString &text, QWidget *parent);
-// A tooltip that shows the text as typed, never as markup.
-QString plainToolTip(const QString &text);
+// "Marker" in sbDeleteMarker, "MapLabel" in sbDeleteMapLabel, ...: the stem of the names the
+// pages and the lists give their controls.
+QString elementControlStem(ElementKind kind);

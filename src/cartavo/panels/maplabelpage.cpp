@@ -2,6 +2,7 @@
 #include "maplabelpage.h"
 
 #include "markerpage.h"
+#include "widgets/formkit.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -25,7 +26,7 @@ MapLabelPage::MapLabelPage(EditorContext &context, QWidget *parent)
     first->insertRow(1, tr("Label:"), textRow);
 
     QFormLayout *second = addColumn(1);
-    mLatLng = plainLabel(QString(), this);
+    mLatLng = FormKit::plainLabel(QString(), this);
     mLatLng->setObjectName(QStringLiteral("lbMapLabelLatLng"));
     auto *latLng = new QToolButton(this);
     latLng->setObjectName(QStringLiteral("sbMapLabelLatLng"));

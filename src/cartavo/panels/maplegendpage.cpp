@@ -3,9 +3,10 @@
 
 #include "shapepages.h"
 
-#include "templates/markericondialog.h"
+#include "choosers/markericondialog.h"
 #include "widgets/colorbutton.h"
 #include "widgets/colorchooser.h"
+#include "widgets/formkit.h"
 #include "widgets/iconpreview.h"
 
 #include <QButtonGroup>
@@ -21,17 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QToolButton *listButton(QWidget *parent, const QString &name, const QString &hint,
-                        const QString &text)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setText(text);
-    button->setMinimumWidth(26);
-    return button;
-}
 
 // Entries are numbered 1 to n in list order.
 void renumber(TcvMapLegendKeyList &entries)
@@ -77,16 +67,16 @@ MapLegendPage::MapLegendPage(EditorContext &context, QWidget *parent)
     mEntries = new QListWidget(this);
     mEntries->setObjectName(QStringLiteral("listMapLegendItem"));
     mEntries->setMinimumHeight(90);
-    mAdd = listButton(this, QStringLiteral("sbMapLegendItemAdd"), tr("Add Legend Item"),
-                      QStringLiteral("+"));
-    mDelete = listButton(this, QStringLiteral("sbMapLegendItemDelete"), tr("Delete Legend Item"),
-                         QStringLiteral("\u2212"));
-    mUp = listButton(this, QStringLiteral("sbMapLegendItemMoveUp"), tr("Move Item Up"),
-                     QStringLiteral("\u25B2"));
-    mDown = listButton(this, QStringLiteral("sbMapLegendItemMoveDown"), tr("Move Item Down"),
-                       QStringLiteral("\u25BC"));
+    mAdd = FormKit::toolButton(this, QStringLiteral("sbMapLegendItemAdd"), tr("Add Legend Item"),
+                               QStringLiteral("+"), false, 26);
+    mDelete = FormKit::toolButton(this, QStringLiteral("sbMapLegendItemDelete"),
+                                  tr("Delete Legend Item"), QStringLiteral("\u2212"), false, 26);
+    mUp = FormKit::toolButton(this, QStringLiteral("sbMapLegendItemMoveUp"), tr("Move Item Up"),
+                              QStringLiteral("\u25B2"), false, 26);
+    mDown = FormKit::toolButton(this, QStringLiteral("sbMapLegendItemMoveDown"),
+                                tr("Move Item Down"), QStringLiteral("\u25BC"), false, 26);
     auto *listHead = new QHBoxLayout;
-    listHead->addWidget(plainLabel(tr("List of Legend Items"), this));
+    listHead->addWidget(FormKit::plainLabel(tr("List of Legend Items"), this));
     listHead->addStretch();
     for (QToolButton *button : {mAdd, mDelete, mUp, mDown})
         listHead->addWidget(button);
@@ -109,16 +99,16 @@ MapLegendPage::MapLegendPage(EditorContext &context, QWidget *parent)
         typeRow->addWidget(mTypes[i]);
     }
     typeRow->addStretch();
-    mIconLabel = plainLabel(tr("Select Icon"), mEntryPanel);
+    mIconLabel = FormKit::plainLabel(tr("Select Icon"), mEntryPanel);
     mIcon = new IconPreview(mEntryPanel);
     mIcon->setObjectName(QStringLiteral("crmLegendIcon"));
     mIcon->setFixedSize(40, 40);
-    mColorLabel = plainLabel(tr("Color"), mEntryPanel);
+    mColorLabel = FormKit::plainLabel(tr("Color"), mEntryPanel);
     mBoxColor = new ColorButton(mEntryPanel);
     mBoxColor->setObjectName(QStringLiteral("pnlMapLegendColorBox"));
     mLineColor = new ColorButton(mEntryPanel);
     mLineColor->setObjectName(QStringLiteral("pnlMapLegendColorLine"));
-    mOpacityLabel = plainLabel(tr("Opacity"), mEntryPanel);
+    mOpacityLabel = FormKit::plainLabel(tr("Opacity"), mEntryPanel);
     mOpacity = opacityBox(mEntryPanel, QStringLiteral("edMapLegendTypeOpacity"));
     auto *symbolRow = new QHBoxLayout;
     symbolRow->addWidget(mIconLabel);

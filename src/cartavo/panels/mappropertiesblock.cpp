@@ -3,9 +3,9 @@
 
 #include "commandbutton.h"
 
+#include "context/icons.h"
 #include "document/commands/usermapcommands.h"
 #include "document/mapdocument.h"
-#include "editor/icons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +18,7 @@
 #include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -31,32 +32,32 @@ struct SwitchRow
     // Heat map, bubble and pie switches send their whole object; tooltips and abbreviations
     // are only read when the page loads.
     SettingChange change;
-    const char *settingAction; // the settings dialog beside the switch
-    const char *dataGridAction;
+    std::optional<ActionId> settingAction; // the settings dialog beside the switch
+    std::optional<ActionId> dataGridAction;
 };
 
 const SwitchRow kSwitches[] = {
     {"sbRegionFadeOut", "Fade Out Effect", "Enable Region Fade Out Effect",
      [](TcvUserMap &m) -> bool & { return m.map.fadeout.enable; }, false, SettingChange::FadeOut,
-     nullptr, nullptr},
+     std::nullopt, std::nullopt},
     {"sbRegionGroupHighlight", "Group Highlight", "Enable Region Group Highlight",
      [](TcvUserMap &m) -> bool & { return m.map.grouphighlight.enable; }, false,
-     SettingChange::GroupHighlight, nullptr, nullptr},
+     SettingChange::GroupHighlight, std::nullopt, std::nullopt},
     {"sbRegionHeatMap", "Heat Map", "Enable Region Heat Map",
      [](TcvUserMap &m) -> bool & { return m.map.heatmap.enable; }, false, SettingChange::HeatMap,
-     "acEditHeatMap", "acEditRegionPropertiesInDataGrid"},
+     ActionId::EditHeatMap, ActionId::EditRegionPropertiesInDataGrid},
     {"sbRegionsTooltip", "Tooltip", "Enable Regions Tooltip",
      [](TcvUserMap &m) -> bool & { return m.map.geometry_default.disableTooltip; }, true,
-     SettingChange::PageOnly, nullptr, nullptr},
+     SettingChange::PageOnly, std::nullopt, std::nullopt},
     {"sbRegionsAbbreviation", "Abbreviation", "Enable Regions Abbreviation",
      [](TcvUserMap &m) -> bool & { return m.map.geometry_default.geometryAbbreviation.enable; },
-     false, SettingChange::PageOnly, nullptr, "acEditRegionPropertiesInDataGrid"},
+     false, SettingChange::PageOnly, std::nullopt, ActionId::EditRegionPropertiesInDataGrid},
     {"sbRegionBubbleMap", "Bubble Chart", "Enable Region Bubble Chart",
      [](TcvUserMap &m) -> bool & { return m.map.bubblemap.enable; }, false,
-     SettingChange::BubbleMap, "acEditBubbleMap", "acEditRegionPropertiesInDataGrid"},
+     SettingChange::BubbleMap, ActionId::EditBubbleMap, ActionId::EditRegionPropertiesInDataGrid},
     {"sbRegionPieChart", "Pie Chart", "Enable Region Pie Chart",
      [](TcvUserMap &m) -> bool & { return m.map.piechart.enable; }, false, SettingChange::PieChart,
-     "acEditPieChart", "acEditPieChartDataInDataGrid"},
+     ActionId::EditPieChart, ActionId::EditPieChartDataInDataGrid},
 };
 
 // The data-grid buttons by switch; the names are the ones the data dialogs know them by.
@@ -92,8 +93,7 @@ QGroupBox *group(QWidget *parent, const QString &title)
 
 } // namespace
 
-MapPropertiesBlock::MapPropertiesBlock(const std::function<QAction *(const QString &)> &action,
-                                       QWidget *parent)
+MapPropertiesBlock::MapPropertiesBlock(const ActionLookup &action, QWidget *parent)
     : MapSettingsWidget(parent)
 {
     setObjectName(QStringLiteral("pnlMapProperties"));
@@ -127,8 +127,7 @@ QWidget *MapPropertiesBlock::makeTitleGroup()
     return box;
 }
 
-QWidget *
-MapPropertiesBlock::makeSwitchGroup(const std::function<QAction *(const QString &)> &action)
+QWidget *MapPropertiesBlock::makeSwitchGroup(const ActionLookup &action)
 {
     QGroupBox *box = group(this, tr("Regions"));
     auto *grid = new QGridLayout(box);
@@ -161,7 +160,7 @@ MapPropertiesBlock::makeSwitchGroup(const std::function<QAction *(const QString 
         grid->addWidget(pair.on, row, 1);
         grid->addWidget(pair.off, row, 2);
         if (entry.settingAction) {
-            QAction *command = action(QLatin1String(entry.settingAction));
+            QAction *command = action(*entry.settingAction);
             grid->addWidget(commandButton(box, name + QLatin1String("Setting"), command,
                                           command->icon(), command->text()),
                             row, 3);
@@ -176,7 +175,7 @@ MapPropertiesBlock::makeSwitchGroup(const std::function<QAction *(const QString 
             grid->addWidget(style, row, 3);
         }
         if (entry.dataGridAction) {
-            QAction *command = action(QLatin1String(entry.dataGridAction));
+            QAction *command = action(*entry.dataGridAction);
             grid->addWidget(commandButton(box, QLatin1String(dataGridButtonName(name)), command,
                                           Icons::named(QStringLiteral("datagrid")),
                                           command->text()),
@@ -195,21 +194,21 @@ MapPropertiesBlock::makeSwitchGroup(const std::function<QAction *(const QString 
     return box;
 }
 
-QWidget *MapPropertiesBlock::makeStyleGroup(const std::function<QAction *(const QString &)> &action)
+QWidget *MapPropertiesBlock::makeStyleGroup(const ActionLookup &action)
 {
     QGroupBox *box = group(this, tr("Map"));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(2, 2, 2, 2);
     column->setSpacing(2);
-    const std::pair<const char *, const char *> commands[] = {
-        {"bbMapBackgroundStyle", "acEditMapBackgroundStyle"},
-        {"bbMapInfoboxStyle", "acEditMapInfoboxStyle"},
-        {"bbMapPanAndZoom", "acEditPanAndZoom"},
+    const std::pair<const char *, ActionId> commands[] = {
+        {"bbMapBackgroundStyle", ActionId::EditMapBackgroundStyle},
+        {"bbMapInfoboxStyle", ActionId::EditMapInfoboxStyle},
+        {"bbMapPanAndZoom", ActionId::EditPanAndZoom},
     };
     for (const auto &[name, command] : commands) {
         auto *button = new QToolButton(box);
         button->setObjectName(QLatin1String(name));
-        button->setDefaultAction(action(QLatin1String(command)));
+        button->setDefaultAction(action(command));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setAutoRaise(true);
         column->addWidget(button);
@@ -218,7 +217,7 @@ QWidget *MapPropertiesBlock::makeStyleGroup(const std::function<QAction *(const 
     mPublishSize->setObjectName(QStringLiteral("lbPublishSize"));
     auto *size = new QToolButton(box);
     size->setObjectName(QStringLiteral("bbMapPublishSize"));
-    size->setDefaultAction(action(QStringLiteral("acEditPublishSize")));
+    size->setDefaultAction(action(ActionId::EditPublishSize));
     size->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     size->setAutoRaise(true);
     auto *sizeRow = new QHBoxLayout;

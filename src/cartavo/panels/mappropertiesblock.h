@@ -6,6 +6,7 @@
 
 #include "mapsettingswidget.h"
 
+#include "context/actionid.h"
 #include "document/changes.h"
 
 #include <functional>
@@ -23,8 +24,7 @@ class MapPropertiesBlock : public MapSettingsWidget
 public:
     // action gives the window's command of a name; the buttons that open other dialogs
     // trigger those commands.
-    explicit MapPropertiesBlock(const std::function<QAction *(const QString &)> &action,
-                                QWidget *parent = nullptr);
+    explicit MapPropertiesBlock(const ActionLookup &action, QWidget *parent = nullptr);
 
 signals:
     void mapTitleStyleRequested();
@@ -44,8 +44,8 @@ private:
     };
 
     QWidget *makeTitleGroup();
-    QWidget *makeSwitchGroup(const std::function<QAction *(const QString &)> &action);
-    QWidget *makeStyleGroup(const std::function<QAction *(const QString &)> &action);
+    QWidget *makeSwitchGroup(const ActionLookup &action);
+    QWidget *makeStyleGroup(const ActionLookup &action);
     void fill() override;
     void storeTitle();
     void storeSwitch(const Switch &row, bool on);

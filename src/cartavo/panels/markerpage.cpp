@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "markerpage.h"
 
+#include "choosers/markericondialog.h"
 #include "model/json.h"
 #include "settings/trans.h"
-#include "templates/markericondialog.h"
+#include "widgets/formkit.h"
 #include "widgets/iconpreview.h"
 
 #include <QComboBox>
@@ -61,7 +62,7 @@ MarkerPage::MarkerPage(EditorContext &context, QWidget *parent)
     setObjectName(QStringLiteral("sboxMarker"));
 
     QFormLayout *first = addIdentityColumn(tr("Marker Name"), true);
-    mLatLng = plainLabel(QString(), this);
+    mLatLng = FormKit::plainLabel(QString(), this);
     mLatLng->setObjectName(QStringLiteral("lbMarkerLatLng"));
     auto *latLngButton =
         dotsButton(this, QStringLiteral("sbMarkerLatLng"), tr("Latitude/Longitude"));

@@ -3,6 +3,7 @@
 
 #include "widgets/colorbutton.h"
 #include "widgets/colorchooser.h"
+#include "widgets/formkit.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -67,14 +68,6 @@ QIcon themePicture(const ThemeColors &theme, qreal pixelRatio)
     return QIcon(picture);
 }
 
-ColorButton *swatch(QWidget *parent, const QString &name, const QString &title)
-{
-    auto *button = new ColorButton(parent);
-    button->setObjectName(name);
-    button->setDialogTitle(title);
-    return button;
-}
-
 } // namespace
 
 TfrmPanAndZoom::TfrmPanAndZoom(const TcvZoomSetting &setting, QWidget *parent)
@@ -84,9 +77,9 @@ TfrmPanAndZoom::TfrmPanAndZoom(const TcvZoomSetting &setting, QWidget *parent)
     , mZoomControl(new QCheckBox(tr("Show Zoom Control"), this))
     , mDraggable(new QCheckBox(tr("Map Draggable"), this))
     , mMouseWheel(new QCheckBox(tr("Enable ScrollWheel"), this))
-    , mBackground(swatch(this, QStringLiteral("pnlBgColor"), tr("Background")))
-    , mBorder(swatch(this, QStringLiteral("pnlBorderColor"), tr("Border")))
-    , mSymbol(swatch(this, QStringLiteral("pnlSymbolColor"), tr("Symbol")))
+    , mBackground(FormKit::swatch(this, QStringLiteral("pnlBgColor"), tr("Background")))
+    , mBorder(FormKit::swatch(this, QStringLiteral("pnlBorderColor"), tr("Border")))
+    , mSymbol(FormKit::swatch(this, QStringLiteral("pnlSymbolColor"), tr("Symbol")))
 {
     setObjectName(QStringLiteral("frmPanAndZoom"));
     setWindowTitle(tr("Pan and Zoom Setting"));

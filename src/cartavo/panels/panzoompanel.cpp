@@ -47,8 +47,7 @@ bool sameStyle(const TcvZoomSettingStyle &a, const TcvZoomSettingStyle &b)
 
 } // namespace
 
-PanZoomPanel::PanZoomPanel(const std::function<QAction *(const QString &)> &action, QWidget *parent)
-    : MapSettingsWidget(parent)
+PanZoomPanel::PanZoomPanel(const ActionLookup &action, QWidget *parent) : MapSettingsWidget(parent)
 {
     setObjectName(QStringLiteral("pnlRPanAndZoom"));
     auto *row = new QHBoxLayout(this);
@@ -58,31 +57,31 @@ PanZoomPanel::PanZoomPanel(const std::function<QAction *(const QString &)> &acti
     row->addWidget(makeRestrictionGroup(action));
     row->addWidget(makeSettingGroup(action));
 
-    connect(action(QStringLiteral("acEditPanAndZoom")), &QAction::triggered, this,
+    connect(action(ActionId::EditPanAndZoom), &QAction::triggered, this,
             &PanZoomPanel::editPanAndZoom);
-    connect(action(QStringLiteral("acEditZoomRestoreDefault")), &QAction::triggered, this,
+    connect(action(ActionId::EditZoomRestoreDefault), &QAction::triggered, this,
             &PanZoomPanel::restoreDefaultView);
-    connect(action(QStringLiteral("acEditZoomRestoreMax")), &QAction::triggered, this,
+    connect(action(ActionId::EditZoomRestoreMax), &QAction::triggered, this,
             &PanZoomPanel::restoreMaxZoom);
-    connect(action(QStringLiteral("acEditZoomRestoreMin")), &QAction::triggered, this,
+    connect(action(ActionId::EditZoomRestoreMin), &QAction::triggered, this,
             &PanZoomPanel::restoreMinZoom);
     fill();
 }
 
-QWidget *PanZoomPanel::makeDefaultViewGroup(const std::function<QAction *(const QString &)> &action)
+QWidget *PanZoomPanel::makeDefaultViewGroup(const ActionLookup &action)
 {
     auto *buttons = new QHBoxLayout;
     auto *group = ribbonGroup(this, QStringLiteral("pnlRDefaultView"), tr("Default View"), buttons);
     buttons->addWidget(commandButton(group, QStringLiteral("bbRSetMapView"),
-                                     action(QStringLiteral("acEditZoomSetDefault")), tr("Set"),
+                                     action(ActionId::EditZoomSetDefault), tr("Set"),
                                      tr("Set Default View")));
     buttons->addWidget(commandButton(group, QStringLiteral("bbRRestoreMapView"),
-                                     action(QStringLiteral("acEditZoomRestoreDefault")),
-                                     tr("Reset"), tr("Reset Default View")));
+                                     action(ActionId::EditZoomRestoreDefault), tr("Reset"),
+                                     tr("Reset Default View")));
     return group;
 }
 
-QWidget *PanZoomPanel::makeRestrictionGroup(const std::function<QAction *(const QString &)> &action)
+QWidget *PanZoomPanel::makeRestrictionGroup(const ActionLookup &action)
 {
     auto *grid = new QGridLayout;
     grid->setVerticalSpacing(1);
@@ -91,37 +90,38 @@ QWidget *PanZoomPanel::makeRestrictionGroup(const std::function<QAction *(const 
     const struct
     {
         QString caption;
-        const char *setName, *setAction, *resetName, *resetAction;
+        const char *setName;
+        ActionId setAction;
+        const char *resetName;
+        ActionId resetAction;
         QString setHint, resetHint;
     } rows[] = {
-        {tr("Max Zoom "), "bbRSetMaxZoom", "acEditZoomSetMax", "bbRRestoreMaxZoom",
-         "acEditZoomRestoreMax", tr("Set Max Zoom Level"), tr("Reset Max Zoom Level")},
-        {tr("Min Zoom"), "bbRSetMinZoom", "acEditZoomSetMin", "bbRRestoreMinZoom",
-         "acEditZoomRestoreMin", tr("Set Min Zoom Level"), tr("Reset Min Zoom Level")},
+        {tr("Max Zoom "), "bbRSetMaxZoom", ActionId::EditZoomSetMax, "bbRRestoreMaxZoom",
+         ActionId::EditZoomRestoreMax, tr("Set Max Zoom Level"), tr("Reset Max Zoom Level")},
+        {tr("Min Zoom"), "bbRSetMinZoom", ActionId::EditZoomSetMin, "bbRRestoreMinZoom",
+         ActionId::EditZoomRestoreMin, tr("Set Min Zoom Level"), tr("Reset Min Zoom Level")},
     };
     int line = 0;
     for (const auto &entry : rows) {
         grid->addWidget(new QLabel(entry.caption, group), line, 0);
-        grid->addWidget(commandButton(group, QLatin1String(entry.setName),
-                                      action(QLatin1String(entry.setAction)), tr("Set"),
-                                      entry.setHint),
+        grid->addWidget(commandButton(group, QLatin1String(entry.setName), action(entry.setAction),
+                                      tr("Set"), entry.setHint),
                         line, 1);
         grid->addWidget(commandButton(group, QLatin1String(entry.resetName),
-                                      action(QLatin1String(entry.resetAction)), tr("Reset"),
-                                      entry.resetHint),
+                                      action(entry.resetAction), tr("Reset"), entry.resetHint),
                         line, 2);
         ++line;
     }
     return group;
 }
 
-QWidget *PanZoomPanel::makeSettingGroup(const std::function<QAction *(const QString &)> &action)
+QWidget *PanZoomPanel::makeSettingGroup(const ActionLookup &action)
 {
     auto *grid = new QGridLayout;
     grid->setVerticalSpacing(1);
     auto *group = ribbonGroup(this, QStringLiteral("pnlRZoomSetting"), tr("Zoom Setting"), grid);
     grid->addWidget(commandButton(group, QStringLiteral("bbRZoomSetting"),
-                                  action(QStringLiteral("acEditPanAndZoom")), tr("Style"),
+                                  action(ActionId::EditPanAndZoom), tr("Style"),
                                   tr("Pan and Zoom Settings...")),
                     0, 0, 2, 1);
     const struct
@@ -158,16 +158,16 @@ QWidget *PanZoomPanel::makeSettingGroup(const std::function<QAction *(const QStr
     return group;
 }
 
-QMenu *PanZoomPanel::makeMenu(const std::function<QAction *(const QString &)> &action,
-                              QWidget *parent)
+QMenu *PanZoomPanel::makeMenu(const ActionLookup &action, QWidget *parent)
 {
     auto *menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("pmPanAndZoom"));
-    menu->addAction(action(QStringLiteral("acEditPanAndZoom")));
+    menu->addAction(action(ActionId::EditPanAndZoom));
     menu->addSeparator();
-    for (const char *name : {"acEditZoomSetDefault", "acEditZoomRestoreDefault", "acEditZoomSetMax",
-                             "acEditZoomRestoreMax", "acEditZoomSetMin", "acEditZoomRestoreMin"})
-        menu->addAction(action(QLatin1String(name)));
+    for (ActionId name :
+         {ActionId::EditZoomSetDefault, ActionId::EditZoomRestoreDefault, ActionId::EditZoomSetMax,
+          ActionId::EditZoomRestoreMax, ActionId::EditZoomSetMin, ActionId::EditZoomRestoreMin})
+        menu->addAction(action(name));
     return menu;
 }
 

@@ -6,6 +6,7 @@
 
 #include "mapsettingswidget.h"
 
+#include "context/actionid.h"
 #include "document/changes.h"
 
 #include "model/boxstyle.h"
@@ -24,12 +25,10 @@ class PanZoomPanel : public MapSettingsWidget
 public:
     // action gives the window's command of a name; the panel runs the restore commands and
     // the dialog's command.
-    explicit PanZoomPanel(const std::function<QAction *(const QString &)> &action,
-                          QWidget *parent = nullptr);
+    explicit PanZoomPanel(const ActionLookup &action, QWidget *parent = nullptr);
 
     // The pop-up menu of the tool bar's pan and zoom button.
-    static QMenu *makeMenu(const std::function<QAction *(const QString &)> &action,
-                           QWidget *parent);
+    static QMenu *makeMenu(const ActionLookup &action, QWidget *parent);
 
     // The dialog's result as one undo step: only what it changed. Switches are sent to the
     // page; new control colours reload it.
@@ -48,9 +47,9 @@ private:
         SettingChange change;
     };
 
-    QWidget *makeDefaultViewGroup(const std::function<QAction *(const QString &)> &action);
-    QWidget *makeRestrictionGroup(const std::function<QAction *(const QString &)> &action);
-    QWidget *makeSettingGroup(const std::function<QAction *(const QString &)> &action);
+    QWidget *makeDefaultViewGroup(const ActionLookup &action);
+    QWidget *makeRestrictionGroup(const ActionLookup &action);
+    QWidget *makeSettingGroup(const ActionLookup &action);
     void editPanAndZoom();
     void fill() override;
     void storeSwitch(const ZoomSwitch &zoomSwitch, bool value, QUndoCommand *parent = nullptr);

@@ -3,10 +3,10 @@
 
 #include "document/commands/usermapcommands.h"
 #include "document/mapdocument.h"
+#include "infobox/infoboxeditor.h"
 #include "settings/trans.h"
 #include "widgets/colorbutton.h"
 #include "widgets/colorchooser.h"
-#include "widgets/infoboxeditor.h"
 #include "widgets/linkcombos.h"
 
 #include <QApplication>

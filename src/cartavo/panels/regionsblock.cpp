@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "regionsblock.h"
 
+#include "context/icons.h"
 #include "document/mapdocument.h"
-#include "editor/icons.h"
 
 #include <QAction>
 #include <QCollator>

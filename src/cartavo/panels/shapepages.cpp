@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shapepages.h"
 
-#include "editor/elementblock.h"
+#include "elementpage.h"
 
 #include "widgets/colorbutton.h"
 #include "widgets/colorchooser.h"
+#include "widgets/formkit.h"
 #include "widgets/strokecombos.h"
 
 #include <QFormLayout>
@@ -35,20 +36,13 @@ void setSwatch(ColorButton *button, TColor color)
     button->setColor(toQColor(color));
 }
 
-ColorButton *swatch(QWidget *parent, const QString &name)
-{
-    auto *button = new ColorButton(parent);
-    button->setObjectName(name);
-    return button;
-}
-
 // A swatch with its opacity beside it.
 QHBoxLayout *colorRow(ColorButton *color, QSpinBox *opacity, QWidget *parent)
 {
     auto *row = new QHBoxLayout;
     row->addWidget(color);
     row->addSpacing(6);
-    row->addWidget(plainLabel(QObject::tr("Opacity"), parent));
+    row->addWidget(FormKit::plainLabel(QObject::tr("Opacity"), parent));
     row->addWidget(opacity);
     row->addStretch();
     return row;
@@ -59,7 +53,7 @@ template<class Page, class Store>
 StrokeControls addStrokeRows(Page *page, QFormLayout *column, const QString &stem, Store store)
 {
     StrokeControls controls;
-    controls.color = swatch(page, QStringLiteral("pnl%1Stroke").arg(stem));
+    controls.color = FormKit::swatch(page, QStringLiteral("pnl%1Stroke").arg(stem));
     controls.opacity = opacityBox(page, QStringLiteral("ed%1StrokeOpacity").arg(stem));
     controls.width = new StrokeWidthCombo(page);
     controls.width->setObjectName(QStringLiteral("cbo%1StrokeWidth").arg(stem));
@@ -174,9 +168,9 @@ AreaShapePage::AreaShapePage(EditorContext &context, ElementKind kind, QWidget *
                       true);
 
     QFormLayout *second = addColumn(1);
-    mFill = swatch(this, QStringLiteral("pnl%1FillColor").arg(stem));
+    mFill = FormKit::swatch(this, QStringLiteral("pnl%1FillColor").arg(stem));
     mFillOpacity = opacityBox(this, QStringLiteral("ed%1FillOpacity").arg(stem));
-    mHighlight = swatch(this, QStringLiteral("pnl%1FillHighlightColor").arg(stem));
+    mHighlight = FormKit::swatch(this, QStringLiteral("pnl%1FillHighlightColor").arg(stem));
     mHighlightOpacity = opacityBox(this, QStringLiteral("ed%1FillHighlightOpacity").arg(stem));
     second->addRow(tr("Fill"), colorRow(mFill, mFillOpacity, this));
     second->addRow(tr("Highlight"), colorRow(mHighlight, mHighlightOpacity, this));

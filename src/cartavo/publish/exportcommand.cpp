@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exportcommand.h"
 
-#include "maprender.h"
+#include "bridge/maprender.h"
 
 #include "bridge/webpagehost.h"
 

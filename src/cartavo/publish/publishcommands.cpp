@@ -1,72 +1,85 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window's Publish and Export Map To Image commands.
-#include "editor/editorcontext.h"
-#include "editor/mainwindow.h"
-#include "exportwizard.h"
-#include "ftp/ftpcommands.h"
+#include "publishcommands.h"
+
 #include "publishing.h"
 
+#include "choosers/exportwizard.h"
+#include "context/editorcontext.h"
+#include "context/editorshell.h"
+#include "document/mapdocument.h"
 #include "project/lifecycle.h"
 #include "publish/publish.h"
 #include "settings/trans.h"
 
+#include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
 
-void TfrmMain::setFolderProvider(std::function<QString()> provider)
+PublishCommands::PublishCommands(EditorShell &shell, EditorContext &context)
+    : QObject(shell.shellWindow())
+    , mShell(shell)
+    , mContext(context)
 {
-    mFolderProvider = std::move(provider);
+    connect(shell.action(ActionId::FilePublish), &QAction::triggered, this,
+            &PublishCommands::publish);
+    connect(shell.action(ActionId::FileExportMapToImage), &QAction::triggered, this,
+            &PublishCommands::exportMapToImage);
 }
 
-void TfrmMain::acFilePublishExecute()
+void PublishCommands::publish()
 {
-    if (!mDocument)
+    MapDocument *document = mShell.document();
+    if (!document)
         return;
     const QString proposed = mContext.settings.Preference.PublishPath;
-    const QString folder = mFolderProvider
-                               ? mFolderProvider()
-                               : QFileDialog::getExistingDirectory(
-                                     this, QStringLiteral("Please choose a folder to publish"),
-                                     QFileInfo(proposed).isDir() ? proposed : QString());
+    const QString folder =
+        mFolderProvider
+            ? mFolderProvider()
+            : QFileDialog::getExistingDirectory(mShell.shellWindow(),
+                                                QStringLiteral("Please choose a folder to publish"),
+                                                QFileInfo(proposed).isDir() ? proposed : QString());
     if (folder.isEmpty())
         return;
     mContext.settings.Preference.PublishPath = folder;
 
-    TcvProject &project = mDocument->project();
-    const PublishJob job = publishJob(project, mDocument->pageFolder(), folder);
+    TcvProject &project = document->project();
+    const PublishJob job = publishJob(project, document->pageFolder(), folder);
     bool published = false;
-    runWithProgress([&](const Progress &progress) { published = publishFiles(job, progress); });
+    mShell.runWithProgress(
+        [&](const Progress &progress) { published = publishFiles(job, progress); });
     // The editing view is written again from now on, which changes what a save writes.
-    keepEditingView(project, mDocument->pageFolder());
-    mDocument->markModifiedWithoutUndo();
-    UpdateCommandStates();
+    keepEditingView(project, document->pageFolder());
+    document->markModifiedWithoutUndo();
+    mShell.refreshCommandStates();
     if (!published) {
-        showMessage(Trans::Message(4)); // "Unable to publish map!"
+        mShell.showMessage(Trans::Message(4)); // "Unable to publish map!"
         return;
     }
     if (mFolderProvider)
         return; // scripts and tests stop before the dialog
     TfrmPublishing dialog(job.target, project.UserMapId, project.MapId,
-                          mContext.folders.systemFolder() + QStringLiteral("code.txt"), this);
-    connectFtpButtons(&dialog, mContext);
+                          mContext.folders.systemFolder() + QStringLiteral("code.txt"),
+                          mShell.shellWindow());
+    emit publishingShown(&dialog);
     dialog.exec();
 }
 
-void TfrmMain::acFileExportMapToImageExecute()
+void PublishCommands::exportMapToImage()
 {
-    if (!mDocument)
+    MapDocument *document = mShell.document();
+    if (!document)
         return;
-    const TcvProject &project = mDocument->project();
-    mModes->reloadWorkingPage();
-    const QString page = mDocument->pageFolder() + QStringLiteral("ctv5_export.html");
+    const TcvProject &project = document->project();
+    mShell.reloadWorkingPage();
+    const QString page = document->pageFolder() + QStringLiteral("ctv5_export.html");
     const Result made = project.FillPageTemplate(
         mContext.folders.systemFolder() + QStringLiteral("ctv5_export.html"), page);
     if (!made) {
-        showMessage(made.message());
+        mShell.showMessage(made.message());
         return;
     }
     const TcvDivStyle &style = project.UserMap->div.style;
-    TfrmExportMapWizard wizard(mDocument->pageFolder(), style.width, style.height,
-                               style.borderWidth, this);
+    TfrmExportMapWizard wizard(document->pageFolder(), style.width, style.height, style.borderWidth,
+                               mShell.shellWindow());
     wizard.exec();
 }

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "publishing.h"
 
-#include "editor/icons.h"
-
 #include "base/files.h"
 #include "publish/publish.h"
 
@@ -49,7 +47,6 @@ TfrmPublishing::TfrmPublishing(const QString &folder, int userMapId, int mapId,
 {
     setObjectName(QStringLiteral("frmPublishing"));
     setWindowTitle(QStringLiteral("Publishing"));
-    setWindowIcon(Icons::application());
 
     auto *header = label(QStringLiteral("lbHeader"),
                          QStringLiteral("Interactive map has been published"), this);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sharewindows.h"
 
-#include "publish/exportwizard.h"
+#include "choosers/exportwizard.h"
 
 #include "base/files.h"
 #include "model/usermap.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "boxstyledialog.h"
 
-#include "infobox/mediafiles.h"
 #include "widgets/colorbutton.h"
 #include "widgets/colorchooser.h"
+#include "widgets/picturefiles.h"
 
 #include "model/legend.h"
 #include "model/usermap.h"

@@ -5,6 +5,8 @@
 // is not a number).
 #pragma once
 
+#include "widgets/formkit.h"
+
 #include <QAbstractSpinBox>
 #include <QDialog>
 
@@ -80,22 +82,15 @@ QStringList fontSizes();
 // "Top Left" ... "Bottom Right": anchor n is item n - 1.
 QStringList anchorNames();
 
-// An editable combo of the numbers from..to (step) whose text is read on OK.
-QComboBox *numberCombo(QWidget *parent, const QString &name, int from, int to, int step = 1);
-QComboBox *listCombo(QWidget *parent, const QString &name, const QStringList &items,
-                     bool editable = false);
-ColorButton *swatch(QWidget *parent, const QString &name, const QColor &color);
-// The control followed by a unit ("pixels") in one row.
-QWidget *withUnit(QWidget *control, const QString &unit);
-QLabel *note(QWidget *parent, const QString &text);
-
-// The text as an integer (blanks around it allowed), or the fallback.
-int integerOr(const QString &text, int fallback);
-// The text as a real with "." as separator, or the fallback.
-double realOr(const QString &text, double fallback);
-// Reals in their shortest decimal form.
-QString realText(double value);
-// Selects the item with exactly this text; -1 (nothing) when none has it.
-void selectExactly(QComboBox *combo, const QString &text);
+// The general controls and readers come from the editor's form kit.
+using FormKit::integerOr;
+using FormKit::listCombo;
+using FormKit::note;
+using FormKit::numberCombo;
+using FormKit::realOr;
+using FormKit::realText;
+using FormKit::selectExactly;
+using FormKit::swatch;
+using FormKit::withUnit;
 
 } // namespace StyleControls

@@ -4,9 +4,9 @@
 #include "boxstyledialog.h"
 #include "textstyledialog.h"
 
+#include "base/mediafiles.h"
+#include "context/editorcontext.h"
 #include "document/commands/usermapcommands.h"
-#include "editor/editorcontext.h"
-#include "infobox/mediafiles.h"
 
 #include "model/legend.h"
 #include "model/marker.h"

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "selecttemplate.h"
 
-#include "editor/editorcontext.h"
+#include "choosers/colorthemedialog.h"
+#include "context/editorcontext.h"
 #include "settings/trans.h"
-#include "visualisation/colorthemedialog.h"
+
+#include <algorithm>
 
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -12,6 +14,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,6 +22,7 @@
 namespace {
 
 constexpr int kIdRole = Qt::UserRole;
+constexpr int kCategoryTextLeft = 12;
 const QSize kThumbSize(120, 100);
 
 // Categories are drawn as flat bars; the last two (the last category and "Installed") darker.
@@ -41,8 +45,10 @@ public:
         painter->setPen(QColor(0xA0, 0xA0, 0xA0));
         painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
         painter->setPen(QColor(0x33, 0x33, 0x33));
-        painter->drawText(option.rect.adjusted(12, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                          index.data().toString());
+        const QRect textRect = option.rect.adjusted(kCategoryTextLeft, 0, -4, 0);
+        painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                          option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight,
+                                                        textRect.width()));
         painter->restore();
     }
 
@@ -93,7 +99,7 @@ TfrmSelectTemplate::TfrmSelectTemplate(EditorContext &context, int preselect, QW
         Trans::Format(QStringLiteral("%s - Select Map Template"), {QStringLiteral("Cartavo")}));
     mCategories->setObjectName(QStringLiteral("listCategory"));
     mCategories->setItemDelegate(new CategoryDelegate(mCategories));
-    mCategories->setFixedWidth(200);
+    mCategories->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mTemplates->setObjectName(QStringLiteral("listTemplate"));
     mTemplates->setIconSize(kThumbSize);
     mTemplates->setResizeMode(QListView::Adjust);
@@ -139,7 +145,6 @@ TfrmSelectTemplate::TfrmSelectTemplate(EditorContext &context, int preselect, QW
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(lists, 1);
     layout->addLayout(bottom);
-    resize(860, 560);
 
     connect(mCategories, &QListWidget::currentRowChanged, this, &TfrmSelectTemplate::showCategory);
     connect(mTemplates, &QListWidget::currentItemChanged, this,
@@ -152,6 +157,8 @@ TfrmSelectTemplate::TfrmSelectTemplate(EditorContext &context, int preselect, QW
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     fillCategories();
+    // Room for four thumbnails across beside the category list, however wide that became.
+    resize(mCategories->width() + 660, 560);
     setThumbView(mContext.settings.SelectMapTemplate.ThumbView);
     mCategories->setCurrentRow(startCategory(preselect));
     if (preselect != 0) {
@@ -179,6 +186,19 @@ void TfrmSelectTemplate::fillCategories()
     for (const auto &category : mContext.categories)
         mCategories->addItem(category->name);
     mCategories->addItem(Trans::String(91)); // "Installed"
+
+    // Wide enough for names such as "United Kingdom by Counties and Unitary Authorities", within
+    // reason; a longer name is elided and shown whole in its tool tip.
+    const QFontMetrics metrics = mCategories->fontMetrics();
+    int widest = 0;
+    for (int row = 0; row < mCategories->count(); ++row) {
+        QListWidgetItem *item = mCategories->item(row);
+        item->setToolTip(item->text());
+        widest = std::max(widest, metrics.horizontalAdvance(item->text()));
+    }
+    const int chrome = kCategoryTextLeft + 8 + 2 * mCategories->frameWidth() +
+                       mCategories->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    mCategories->setFixedWidth(std::clamp(widest + chrome, 200, 340));
 }
 
 int TfrmSelectTemplate::startCategory(int preselect) const

@@ -3,9 +3,9 @@
 
 #include "selecttemplate.h"
 
-#include "editor/editorcontext.h"
-#include "editor/icons.h"
-#include "publish/installtemplate.h"
+#include "context/editorcontext.h"
+#include "context/icons.h"
+#include "installtemplate.h"
 
 #include <QCommandLinkButton>
 #include <QDesktopServices>
@@ -23,7 +23,6 @@ TfrmWizard::TfrmWizard(EditorContext &context, QWidget *parent) : QDialog(parent
 {
     setObjectName(QStringLiteral("frmWizard"));
     setWindowTitle(QStringLiteral("Wizard"));
-    setWindowIcon(Icons::application());
 
     auto *heading = new QLabel(QStringLiteral("<h2>Cartavo HTML5</h2>"
                                               "<p>Interactive HTML5 Map Designer</p>"),

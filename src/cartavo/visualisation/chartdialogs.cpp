@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chartdialogs.h"
 
-#include "dialogparts.h"
+#include "widgets/formkit.h"
 
 #include "visualisation/samplepictures.h"
 #include "widgets/colorbutton.h"
@@ -59,7 +59,7 @@ ChartDialog::ChartDialog(const QString &sampleTemplateFile, QWidget *parent) : Q
 void ChartDialog::setUpControls(const QString &prefix, const QString &radiusCaption, int minRadius,
                                 int maxRadius, int radiusTicks, const QString &opacityCaption)
 {
-    std::tie(mOn, mOff) = onOffButtons(this);
+    std::tie(mOn, mOff) = FormKit::onOffButtons(this);
     mRadiusCaption = new QLabel(radiusCaption, this);
     mRadius = trackBar(QStringLiteral("trackbar%1Radius").arg(prefix), minRadius, maxRadius,
                        radiusTicks, this);
@@ -125,7 +125,7 @@ void ChartDialog::setUpLayout(QWidget *colors, const QStringList &explanations,
         contentLayout->addWidget(label);
     }
 
-    auto *buttons = okCancelButtons(this);
+    auto *buttons = FormKit::okCancelButtons(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -204,8 +204,8 @@ TfrmBubbleMap::TfrmBubbleMap(const TcvBubbleMap &bubbleMap, const QString &syste
     setUpControls(QStringLiteral("Bubble"), QStringLiteral("Maximum Bubble Radius"), 10, 80, 10,
                   QStringLiteral("Bubble Opacity:"));
     auto *colors = new QWidget(this);
-    mPosColor = paletteColorButton(QStringLiteral("cpbPosColor"), colors);
-    mNegColor = paletteColorButton(QStringLiteral("cpbNegColor"), colors);
+    mPosColor = FormKit::paletteColorButton(QStringLiteral("cpbPosColor"), colors);
+    mNegColor = FormKit::paletteColorButton(QStringLiteral("cpbNegColor"), colors);
     auto *colorLayout = new QGridLayout(colors);
     colorLayout->setContentsMargins(0, 6, 0, 6);
     colorLayout->addWidget(new QLabel(QStringLiteral("Color (Positive Value)"), colors), 0, 0);

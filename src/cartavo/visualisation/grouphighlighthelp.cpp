@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "grouphighlighthelp.h"
 
+#include "widgets/formkit.h"
+
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -75,13 +77,6 @@ private:
     int mStep = 0;
 };
 
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 } // namespace
 
 TfrmGroupHighlightHint::TfrmGroupHighlightHint(QWidget *parent) : QDialog(parent)
@@ -89,7 +84,7 @@ TfrmGroupHighlightHint::TfrmGroupHighlightHint(QWidget *parent) : QDialog(parent
     setObjectName(QStringLiteral("frmGroupHighlightHint"));
     setWindowTitle(QStringLiteral("Group Highlight Descripton"));
 
-    auto *header = plainLabel(QStringLiteral("Group Highlight Feature:"), this);
+    auto *header = FormKit::plainLabel(QStringLiteral("Group Highlight Feature:"), this);
     QFont bold = header->font();
     bold.setBold(true);
     header->setFont(bold);
@@ -109,12 +104,12 @@ TfrmGroupHighlightHint::TfrmGroupHighlightHint(QWidget *parent) : QDialog(parent
          {"- Set the Group ID to zero", "- Disable Group Highight Feature"}},
     };
     for (int c = 0; c < 2; ++c) {
-        auto *caption = plainLabel(QLatin1String(columns[c].caption), this);
+        auto *caption = FormKit::plainLabel(QLatin1String(columns[c].caption), this);
         caption->setFont(bold);
         grid->addWidget(caption, 0, c);
         grid->addWidget(new HighlightAnimation(columns[c].grouped, this), 1, c);
-        grid->addWidget(plainLabel(QLatin1String(columns[c].notes[0]), this), 2, c);
-        grid->addWidget(plainLabel(QLatin1String(columns[c].notes[1]), this), 3, c);
+        grid->addWidget(FormKit::plainLabel(QLatin1String(columns[c].notes[0]), this), 2, c);
+        grid->addWidget(FormKit::plainLabel(QLatin1String(columns[c].notes[1]), this), 3, c);
     }
     grid->setHorizontalSpacing(24);
 
@@ -125,11 +120,12 @@ TfrmGroupHighlightHint::TfrmGroupHighlightHint(QWidget *parent) : QDialog(parent
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(header);
-    layout->addWidget(plainLabel(QStringLiteral("- Regions with same Group ID will be highlighted "
-                                                "at the same time when mouseover"),
-                                 this));
     layout->addWidget(
-        plainLabel(QStringLiteral("- Assign an Integer value for each region"), this));
+        FormKit::plainLabel(QStringLiteral("- Regions with same Group ID will be highlighted "
+                                           "at the same time when mouseover"),
+                            this));
+    layout->addWidget(
+        FormKit::plainLabel(QStringLiteral("- Assign an Integer value for each region"), this));
     layout->addSpacing(8);
     layout->addLayout(grid);
     layout->addWidget(buttons);

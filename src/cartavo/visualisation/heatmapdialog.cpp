@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "heatmapdialog.h"
 
-#include "dialogparts.h"
 #include "heatmapdiscretedialog.h"
+#include "widgets/formkit.h"
 
 #include "visualisation/discreteranges.h"
 #include "widgets/colorbutton.h"
@@ -103,7 +103,7 @@ TfrmHeatMap::TfrmHeatMap(const TcvHeatMap &heatMap, const QList<double> &heatVal
     setWindowTitle(QStringLiteral("Heat Map"));
 
     auto *onOffBox = new QGroupBox(QStringLiteral("Heat Map"), this);
-    std::tie(mOn, mOff) = onOffButtons(onOffBox);
+    std::tie(mOn, mOff) = FormKit::onOffButtons(onOffBox);
     auto *onOffLayout = new QHBoxLayout(onOffBox);
     onOffLayout->addWidget(mOn);
     onOffLayout->addWidget(mOff);
@@ -122,10 +122,10 @@ TfrmHeatMap::TfrmHeatMap(const TcvHeatMap &heatMap, const QList<double> &heatVal
     auto *continuousBox = new QGroupBox(QStringLiteral("Continuous Color"), this);
     mGradient = new GradientStrip(continuousBox);
     mGradient->setObjectName(QStringLiteral("ghColorGradient"));
-    mStartColor = paletteColorButton(QStringLiteral("cpbStartColor"), continuousBox);
-    mEndColor = paletteColorButton(QStringLiteral("cpbEndColor"), continuousBox);
+    mStartColor = FormKit::paletteColorButton(QStringLiteral("cpbStartColor"), continuousBox);
+    mEndColor = FormKit::paletteColorButton(QStringLiteral("cpbEndColor"), continuousBox);
     mContinuousHighlight =
-        paletteColorButton(QStringLiteral("cpbContinuousHighlight"), continuousBox);
+        FormKit::paletteColorButton(QStringLiteral("cpbContinuousHighlight"), continuousBox);
     auto *strip = new QHBoxLayout;
     strip->addWidget(new QLabel(QStringLiteral("Min"), continuousBox));
     strip->addWidget(mGradient, 1);
@@ -144,7 +144,8 @@ TfrmHeatMap::TfrmHeatMap(const TcvHeatMap &heatMap, const QList<double> &heatVal
     mDiscreteSample->setObjectName(QStringLiteral("imgDiscrete"));
     mRangeSetting = new QPushButton(QStringLiteral("Range and Color Setting..."), discreteBox);
     mRangeSetting->setObjectName(QStringLiteral("bbDiscreteTypeSetting"));
-    mDiscreteHighlight = paletteColorButton(QStringLiteral("cpbDiscreteHighlight"), discreteBox);
+    mDiscreteHighlight =
+        FormKit::paletteColorButton(QStringLiteral("cpbDiscreteHighlight"), discreteBox);
     auto *discreteColors = new QGridLayout;
     addColorRow(discreteColors, 0, QStringLiteral("Highlight Color"), mDiscreteHighlight);
     discreteColors->setColumnStretch(1, 1);
@@ -154,7 +155,7 @@ TfrmHeatMap::TfrmHeatMap(const TcvHeatMap &heatMap, const QList<double> &heatVal
     discreteLayout->addLayout(discreteColors, 1, 1);
     discreteLayout->setColumnStretch(1, 1);
 
-    auto *buttons = okCancelButtons(this);
+    auto *buttons = FormKit::okCancelButtons(this);
 
     auto *top = new QHBoxLayout;
     top->addWidget(onOffBox);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "heatmapdiscretedialog.h"
 
-#include "dialogparts.h"
+#include "widgets/formkit.h"
 
 #include "visualisation/brewerpalettes.h"
 #include "visualisation/classification.h"
@@ -107,7 +107,7 @@ TfrmHeatMapDiscreteInput::TfrmHeatMapDiscreteInput(QWidget *parent)
     layout->addWidget(mValue, 0, 1);
     layout->addWidget(new QLabel(QStringLiteral("(e.g. -10.25)"), this), 0, 2);
     layout->addWidget(hint, 1, 0, 1, 3);
-    layout->addWidget(okCancelButtons(this), 2, 0, 1, 3);
+    layout->addWidget(FormKit::okCancelButtons(this), 2, 0, 1, 3);
     layout->setColumnMinimumWidth(1, 180);
     setMinimumWidth(420);
 }
@@ -178,15 +178,15 @@ TfrmHeatMapDiscrete::TfrmHeatMapDiscrete(const QStringList &limits, const QStrin
     auto *manualText = new QLabel(
         QStringLiteral("Simply select the item in the list\nand change the color below:"),
         manualBox);
-    mCurrentColor = paletteColorButton(QStringLiteral("cpbCurrentColor"), manualBox);
+    mCurrentColor = FormKit::paletteColorButton(QStringLiteral("cpbCurrentColor"), manualBox);
     mCurrentColor->hide();
     auto *manualLayout = new QVBoxLayout(manualBox);
     manualLayout->addWidget(manualText);
     manualLayout->addWidget(mCurrentColor, 0, Qt::AlignLeft);
     auto *gradientBox = new QGroupBox(QStringLiteral("Generate Gradient Color:"), colorBox);
-    mStartColor = paletteColorButton(QStringLiteral("cpbStartColor"), gradientBox);
+    mStartColor = FormKit::paletteColorButton(QStringLiteral("cpbStartColor"), gradientBox);
     mStartColor->setColor(QColor(0xC0, 0xC0, 0xC0));
-    mEndColor = paletteColorButton(QStringLiteral("cpbEndColor"), gradientBox);
+    mEndColor = FormKit::paletteColorButton(QStringLiteral("cpbEndColor"), gradientBox);
     mEndColor->setColor(QColor(0x80, 0, 0));
     mGenerate = button("bbGenerate", QStringLiteral("Generate"), QString(), gradientBox);
     auto *gradientLayout = new QGridLayout(gradientBox);
@@ -268,7 +268,7 @@ TfrmHeatMapDiscrete::TfrmHeatMapDiscrete(const QStringList &limits, const QStrin
     columns->addWidget(extrasWidget);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(columns);
-    layout->addWidget(okCancelButtons(this));
+    layout->addWidget(FormKit::okCancelButtons(this));
 
     connect(mAdd, &QPushButton::clicked, this, &TfrmHeatMapDiscrete::openAddInput);
     connect(mDelete, &QPushButton::clicked, this, &TfrmHeatMapDiscrete::deleteSelectedLimit);

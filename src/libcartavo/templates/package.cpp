@@ -209,7 +209,8 @@ PackageOutcome installPackage(const QString &packageFile, const ProjectFolders &
             ids.append(QString::number(id));
         outcome.replaced = present;
         return fail(PackageError::WouldReplace,
-                    QStringLiteral("The package would replace the installed map template(s) %1")
+                    QStringLiteral("Nothing was installed: the package would replace the installed "
+                                   "map template(s) %1.")
                         .arg(ids.join(QStringLiteral(", "))));
     }
     if (!QDir().mkpath(maps) || !CopyFolder(install, maps))

@@ -4,16 +4,9 @@
 // or another infobox may still need stays as it is.
 #pragma once
 
-#include <QSize>
 #include <QString>
 
-class QImage;
-class QWidget;
-
 namespace MediaFiles {
-
-// Asks for a GIF, JPEG or PNG picture; empty when the user cancelled.
-QString choosePicture(QWidget *parent, const QString &title);
 
 // The name a chosen file takes in the media folder: every blank replaced by "_".
 QString mediaName(const QString &fileName);
@@ -35,13 +28,5 @@ QString copyInto(const QString &source, const QString &folder, bool blanksToUnde
 // already holds the same bytes (then nothing is copied). The name, or empty when the copy
 // failed.
 QString placeInto(const QString &source, const QString &folder);
-
-// Scales a picture smoothly and saves it in the format its extension names (gif, jpg or
-// png); false when that failed.
-bool saveScaled(const QImage &image, QSize size, const QString &target);
-
-// Writes a picture as GIF (Qt has a GIF reader but no writer): 256 colours at most, fully
-// transparent pixels kept transparent.
-bool writeGif(const QImage &image, const QString &target);
 
 } // namespace MediaFiles

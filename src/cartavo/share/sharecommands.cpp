@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sharingcommand.h"
+#include "sharecommands.h"
 
 #include "sharewindows.h"
 
-#include "editor/editorcontext.h"
-#include "editor/mainwindow.h"
+#include "context/editorcontext.h"
+#include "context/editorshell.h"
+#include "document/mapdocument.h"
 
 #include "base/files.h"
 #include "publish/publish.h"
@@ -17,37 +18,31 @@
 #include <QNetworkInformation>
 #include <QProgressDialog>
 
-SharingCommand::SharingCommand(TfrmMain *window, EditorContext &context)
-    : QObject(window)
-    , mWindow(window)
+ShareCommands::ShareCommands(EditorShell &shell, EditorContext &context)
+    : QObject(shell.shellWindow())
+    , mShell(shell)
     , mContext(context)
-{}
-
-SharingCommand *SharingCommand::connectSharing(TfrmMain *window, EditorContext &context)
 {
-    auto *command = new SharingCommand(window, context);
-    connect(window->action(QStringLiteral("acFileSharing")), &QAction::triggered, command,
-            &SharingCommand::run);
-    return command;
+    connect(shell.action(ActionId::FileSharing), &QAction::triggered, this, &ShareCommands::run);
 }
 
-QString SharingCommand::noServerText()
+QString ShareCommands::noServerText()
 {
     return QStringLiteral("No sharing server is set. Enter the address of your sharing server "
                           "under Options > Preferences... > Sharing.");
 }
 
-void SharingCommand::showMessage(const QString &text)
+void ShareCommands::showMessage(const QString &text)
 {
     if (mMessageSink)
         mMessageSink(text);
     else
-        QMessageBox::information(mWindow, mWindow->windowTitle(), text);
+        QMessageBox::information(mShell.shellWindow(), mShell.shellWindow()->windowTitle(), text);
 }
 
 // Only a platform that knows it is disconnected stops a share: where nothing can tell, and on a
 // local network with a sharing server of its own, the share is tried.
-bool SharingCommand::isOffline() const
+bool ShareCommands::isOffline() const
 {
     if (!QNetworkInformation::instance())
         QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
@@ -56,9 +51,9 @@ bool SharingCommand::isOffline() const
            information->reachability() == QNetworkInformation::Reachability::Disconnected;
 }
 
-void SharingCommand::run()
+void ShareCommands::run()
 {
-    MapDocument *document = mWindow->document();
+    MapDocument *document = mShell.document();
     if (!document)
         return;
     if (isOffline()) {
@@ -70,7 +65,7 @@ void SharingCommand::run()
         showMessage(noServerText());
         return;
     }
-    TfrmUploadShare introduction(mWindow);
+    TfrmUploadShare introduction(mShell.shellWindow());
     if (introduction.exec() != QDialog::Accepted)
         return;
 
@@ -87,7 +82,7 @@ void SharingCommand::run()
     }
     const TcvDivStyle &style = project.UserMap->div.style;
     TfrmSharingSetting settings(project.UserMap->sharesetting, pageFolder, style.width,
-                                style.height, style.borderWidth, mWindow);
+                                style.height, style.borderWidth, mShell.shellWindow());
     if (mSettingsHook)
         mSettingsHook(&settings);
     if (settings.exec() != QDialog::Accepted)
@@ -96,29 +91,31 @@ void SharingCommand::run()
 
     ShareOutcome outcome;
     {
-        QProgressDialog progress(QStringLiteral("Working In Progress"), QString(), 0, 100, mWindow);
+        QProgressDialog progress(QStringLiteral("Working In Progress"), QString(), 0, 100,
+                                 mShell.shellWindow());
         progress.setObjectName(QStringLiteral("frmProgressBar"));
         progress.setWindowTitle(QStringLiteral("Working In Progress"));
         progress.setWindowModality(Qt::WindowModal);
         progress.setMinimumDuration(0);
         progress.setValue(0);
-        mWindow->setEnabled(false);
+        mShell.shellWindow()->setEnabled(false);
         ShareClient client(base);
         outcome = shareProject(project, pageFolder, mContext.folders.sharingFolder(),
                                mContext.folders.systemFolder(), client,
                                [&progress](int percent) { progress.setValue(percent); });
-        mWindow->setEnabled(true);
+        mShell.shellWindow()->setEnabled(true);
     }
     // Whatever happened, the page folder's user map carries the editing view again.
     keepEditingView(project, pageFolder);
     document->markModifiedWithoutUndo();
-    mWindow->UpdateCommandStates();
+    mShell.refreshCommandStates();
     if (!outcome) {
         showMessage(outcome.message());
         return;
     }
     TfrmSharing result(outcome.viewAddress, project.UserMapId,
                        mContext.folders.systemFolder() + QStringLiteral("code.txt"),
-                       failedUploadsText(outcome.upload.failed, outcome.upload.total), mWindow);
+                       failedUploadsText(outcome.upload.failed, outcome.upload.total),
+                       mShell.shellWindow());
     result.exec();
 }

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "installtemplate.h"
 
-#include "editor/editorcontext.h"
-#include "editor/icons.h"
+#include "context/editorcontext.h"
 
 #include "settings/trans.h"
 #include "templates/catalogue.h"
@@ -32,7 +31,6 @@ TfrmInstallTemplate::TfrmInstallTemplate(const ProjectFolders &folders, TcvInsta
 {
     setObjectName(QStringLiteral("frmInstallTemplate"));
     setWindowTitle(QStringLiteral("Install Map Template"));
-    setWindowIcon(Icons::application());
 
     auto *heading = new QLabel(
         QStringLiteral("1. Select the following method to install map template(s)"), this);
@@ -195,14 +193,17 @@ void TfrmInstallTemplate::installFile(const QString &file)
         progressWindow.setValue(percent);
     };
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // A package that would replace templates already there asks first.
-    const PackageOutcome outcome =
-        installPackage(file, mFolders, mInstalled, progress, [this](const QList<int> &ids) {
-            QApplication::restoreOverrideCursor();
-            const bool yes = confirmReplace(ids);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            return yes;
-        });
+    // A package that would replace templates already there asks first. The progress window
+    // gets out of the way of the question: reset() also stops its pending show, which hide()
+    // would not; the next step's progress shows it again.
+    const auto ask = [this, &progressWindow](const QList<int> &ids) {
+        progressWindow.reset();
+        QApplication::restoreOverrideCursor();
+        const bool yes = confirmReplace(ids);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return yes;
+    };
+    const PackageOutcome outcome = installPackage(file, mFolders, mInstalled, progress, ask);
     QApplication::restoreOverrideCursor();
     progressWindow.close();
     showMessage(outcome ? Trans::Message(90) : outcome.text());

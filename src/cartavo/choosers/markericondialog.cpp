@@ -2,7 +2,7 @@
 #include "markericondialog.h"
 
 #include "bridge/webpagehost.h"
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
 #include "settings/trans.h"
 #include "templates/iconpage.h"
 

@@ -2,10 +2,10 @@
 #include "infoboxeditor.h"
 
 #include "bridge/webpagehost.h"
+#include "context/editorcontext.h"
 #include "document/mapdocument.h"
-#include "editor/editorcontext.h"
-#include "infobox/infoboxblock.h"
-#include "infobox/infoboxwizard.h"
+#include "infoboxblock.h"
+#include "infoboxwizard.h"
 #include "styles/styledialogs.h"
 
 #include "base/color.h"

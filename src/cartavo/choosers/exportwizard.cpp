@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exportwizard.h"
 
-#include "maprender.h"
+#include "bridge/maprender.h"
 
 #include "bridge/webpagehost.h"
-#include "editor/icons.h"
 
 #include "base/files.h"
 #include "publish/publish.h"
@@ -39,7 +38,6 @@ MapPictureWizard::MapPictureWizard(const QString &pageFolder, int width, int hei
     : QDialog(parent)
     , mPageFolder(IncludeTrailingBackslash(pageFolder))
 {
-    setWindowIcon(Icons::application());
     const int b = std::max(0, border);
     mScroll = new QScrollArea(this);
     mScroll->setObjectName(QStringLiteral("sbPreview"));

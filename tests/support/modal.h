@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Driving modal windows in tests: the test arranges what to do with a window, then makes the
-// call that opens it (and blocks until it closes).
+// call that opens it (and blocks until it closes). The one helper for every modal window: it
+// cannot leave a failing test hanging.
 #pragma once
 
 #include <QApplication>
@@ -32,4 +33,11 @@ void whenOpen(std::function<void(T *)> act)
         }
     });
     timer->start(10);
+}
+
+// The same, under the name the dialog tests use.
+template<class T>
+void onModal(std::function<void(T *)> answer)
+{
+    whenOpen<T>(std::move(answer));
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "categorydialogs.h"
+#include "categorylegenddialog.h"
 
 #include "settings/trans.h"
+#include "widgets/formkit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -26,18 +27,6 @@ constexpr int kTypeRole = Qt::UserRole;
 constexpr int kCategoryRole = Qt::UserRole + 1;
 constexpr int kCheckedRole = Qt::UserRole + 2;
 
-QToolButton *toolButton(QWidget *parent, const QString &name, const QString &hint,
-                        const QString &text, bool checkable = false)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setText(text);
-    button->setCheckable(checkable);
-    button->setMinimumWidth(28);
-    return button;
-}
-
 } // namespace
 
 TfrmCategoryLegend::TfrmCategoryLegend(const TcvCategoryLegend &legend, QWidget *parent)
@@ -47,8 +36,10 @@ TfrmCategoryLegend::TfrmCategoryLegend(const TcvCategoryLegend &legend, QWidget 
     setObjectName(QStringLiteral("frmCategoryLegend"));
     setWindowTitle(QStringLiteral("Category Legend"));
 
-    mOn = toolButton(this, QStringLiteral("sbOn"), QString(), QStringLiteral("Turn On"), true);
-    mOff = toolButton(this, QStringLiteral("sbOff"), QString(), QStringLiteral("Turn Off"), true);
+    mOn = FormKit::toolButton(this, QStringLiteral("sbOn"), QString(), QStringLiteral("Turn On"),
+                              true);
+    mOff = FormKit::toolButton(this, QStringLiteral("sbOff"), QString(), QStringLiteral("Turn Off"),
+                               true);
     auto *onOff = new QButtonGroup(this);
     onOff->addButton(mOn);
     onOff->addButton(mOff);
@@ -71,14 +62,14 @@ TfrmCategoryLegend::TfrmCategoryLegend(const TcvCategoryLegend &legend, QWidget 
 
     mList = new QListWidget(this);
     mList->setObjectName(QStringLiteral("listCategoryLegend"));
-    mAdd = toolButton(this, QStringLiteral("sbItemAdd"), QStringLiteral("Add Legend Item"),
-                      QStringLiteral("+"));
-    mDelete = toolButton(this, QStringLiteral("sbItemDelete"), QStringLiteral("Delete Legend Item"),
-                         QStringLiteral("\u2212"));
-    mUp = toolButton(this, QStringLiteral("sbItemMoveUp"), QStringLiteral("Move Item Up"),
-                     QStringLiteral("\u25B2"));
-    mDown = toolButton(this, QStringLiteral("sbItemMoveDown"), QStringLiteral("Move Item Down"),
-                       QStringLiteral("\u25BC"));
+    mAdd = FormKit::toolButton(this, QStringLiteral("sbItemAdd"), QStringLiteral("Add Legend Item"),
+                               QStringLiteral("+"));
+    mDelete = FormKit::toolButton(this, QStringLiteral("sbItemDelete"),
+                                  QStringLiteral("Delete Legend Item"), QStringLiteral("\u2212"));
+    mUp = FormKit::toolButton(this, QStringLiteral("sbItemMoveUp"), QStringLiteral("Move Item Up"),
+                              QStringLiteral("\u25B2"));
+    mDown = FormKit::toolButton(this, QStringLiteral("sbItemMoveDown"),
+                                QStringLiteral("Move Item Down"), QStringLiteral("\u25BC"));
 
     // The entry panel, or "No Item Selected" in its place.
     auto *entryBox = new QGroupBox(QStringLiteral("Category Legend Item Settings"), this);

@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "importactions.h"
+#include "importcommands.h"
 
 #include "addcities.h"
 #include "importwizard.h"
+#include "joinregions.h"
 #include "legendimport.h"
 #include "markergrid.h"
 #include "piechartgrid.h"
 #include "regiongrid.h"
 
+#include "context/editorcontext.h"
+#include "context/editorshell.h"
 #include "document/commands/elementcommands.h"
 #include "document/commands/usermapcommands.h"
-#include "editor/editorcontext.h"
-#include "editor/elementaccordion.h"
-#include "editor/mainwindow.h"
+#include "document/mapdocument.h"
 #include "model/json.h"
 #include "panels/maplegendpage.h"
 
@@ -37,16 +38,16 @@ void replaceMap(MapDocument *document, const QString &text, const TcvUserMap &af
 
 // The region and pie chart grids: a copy of the region settings, written back in one step.
 template<class RegionGrid>
-void editRegionSettings(TfrmMain *window, const QString &text)
+void editRegionSettings(EditorShell &shell, const QString &text)
 {
-    MapDocument *document = window->document();
+    MapDocument *document = shell.document();
     if (!document)
         return;
-    RegionGrid grid(document->userMap().map.geometry, document->regions(), window);
+    RegionGrid grid(document->userMap().map.geometry, document->regions(), shell.shellWindow());
     if (grid.exec() != QDialog::Accepted) {
         if constexpr (std::is_same_v<RegionGrid, TfrmImportRegion>) {
             if (grid.joinChosen())
-                window->action(QStringLiteral("acImportRegionsByKey"))->trigger();
+                shell.action(ActionId::ImportRegionsByKey)->trigger();
         }
         return;
     }
@@ -57,33 +58,30 @@ void editRegionSettings(TfrmMain *window, const QString &text)
 
 } // namespace
 
-ImportDialogs::ImportDialogs(TfrmMain *window, EditorContext &context,
-                             std::function<void(const QString &)> tell)
-    : QObject(window)
-    , mWindow(window)
+ImportCommands::ImportCommands(EditorShell &shell, EditorContext &context)
+    : QObject(shell.shellWindow())
+    , mShell(shell)
     , mContext(context)
-    , mTell(std::move(tell))
 {
-    const std::pair<const char *, void (ImportDialogs::*)()> actions[] = {
-        {"acImportWizard", &ImportDialogs::importWizard},
-        {"acImportRegion", &ImportDialogs::editRegions},
-        {"acEditRegionPropertiesInDataGrid", &ImportDialogs::editRegions},
-        {"acImportMarker", &ImportDialogs::importMarkers},
-        {"acImportPieChart", &ImportDialogs::editPieCharts},
-        {"acEditPieChartDataInDataGrid", &ImportDialogs::editPieCharts},
-        {"sbMarkerByCities", &ImportDialogs::addCities},
+    const std::pair<ActionId, void (ImportCommands::*)()> actions[] = {
+        {ActionId::ImportWizard, &ImportCommands::importWizard},
+        {ActionId::ImportRegion, &ImportCommands::editRegions},
+        {ActionId::EditRegionPropertiesInDataGrid, &ImportCommands::editRegions},
+        {ActionId::ImportMarker, &ImportCommands::importMarkers},
+        {ActionId::ImportPieChart, &ImportCommands::editPieCharts},
+        {ActionId::EditPieChartDataInDataGrid, &ImportCommands::editPieCharts},
+        {ActionId::ImportRegionsByKey, &ImportCommands::joinRegions},
+        {ActionId::ToolMarkerByCities, &ImportCommands::addCities},
     };
-    for (const auto &[name, handler] : actions) {
-        if (QAction *action = window->action(QLatin1String(name)))
-            connect(action, &QAction::triggered, this, handler);
-    }
+    for (const auto &[id, handler] : actions)
+        connect(shell.action(id), &QAction::triggered, this, handler);
 }
 
-void ImportDialogs::importWizard()
+void ImportCommands::importWizard()
 {
-    if (!mWindow->document())
+    if (!mShell.document())
         return;
-    TfrmImportWizard wizard(mWindow);
+    TfrmImportWizard wizard(mShell.shellWindow());
     if (wizard.exec() != QDialog::Accepted)
         return;
     switch (wizard.choice()) {
@@ -91,7 +89,7 @@ void ImportDialogs::importWizard()
         editRegions();
         break;
     case TfrmImportWizard::RegionsByKey:
-        mWindow->action(QStringLiteral("acImportRegionsByKey"))->trigger();
+        mShell.action(ActionId::ImportRegionsByKey)->trigger();
         break;
     case TfrmImportWizard::Markers:
         importMarkers();
@@ -104,23 +102,32 @@ void ImportDialogs::importWizard()
     }
 }
 
-void ImportDialogs::editRegions()
+void ImportCommands::editRegions()
 {
-    editRegionSettings<TfrmImportRegion>(mWindow, QStringLiteral("Edit the Region Settings"));
+    editRegionSettings<TfrmImportRegion>(mShell, QStringLiteral("Edit the Region Settings"));
 }
 
-void ImportDialogs::editPieCharts()
+void ImportCommands::editPieCharts()
 {
-    editRegionSettings<TfrmImportPieChart>(mWindow, QStringLiteral("Edit the Pie Chart Data"));
+    editRegionSettings<TfrmImportPieChart>(mShell, QStringLiteral("Edit the Pie Chart Data"));
 }
 
-void ImportDialogs::importMarkers()
+void ImportCommands::joinRegions()
 {
-    MapDocument *document = mWindow->document();
+    if (!mShell.document())
+        return;
+    JoinRegionsDialog dialog(mShell.document(), mShell.shellWindow());
+    dialog.exec();
+}
+
+void ImportCommands::importMarkers()
+{
+    MapDocument *document = mShell.document();
     if (!document)
         return;
     const TcvMap &map = document->userMap().map;
-    TfrmImportMarker grid(mContext, map.marker, map.categorylegend.categoryitems, mWindow);
+    TfrmImportMarker grid(mContext, map.marker, map.categorylegend.categoryitems,
+                          mShell.shellWindow());
     const bool added = grid.exec() == QDialog::Accepted;
     if (added) {
         if (!grid.lastIconPath().isEmpty())
@@ -132,13 +139,13 @@ void ImportDialogs::importMarkers()
     finishMarkers(added);
 }
 
-void ImportDialogs::addCities()
+void ImportCommands::addCities()
 {
-    MapDocument *document = mWindow->document();
+    MapDocument *document = mShell.document();
     if (!document)
         return;
     TfrmAddCities dialog(mContext, document->userMap().map.marker, mCities, mLastCountry,
-                         mLastIconPath, mWindow);
+                         mLastIconPath, mShell.shellWindow());
     connect(&dialog, &TfrmAddCities::citiesLoaded, this,
             [this](std::shared_ptr<const TcvCityList> cities) { mCities = std::move(cities); });
     const bool added = dialog.exec() == QDialog::Accepted;
@@ -152,24 +159,23 @@ void ImportDialogs::addCities()
     finishMarkers(added);
 }
 
-void ImportDialogs::finishMarkers(bool added)
+void ImportCommands::finishMarkers(bool added)
 {
-    if (QAction *pointer = mWindow->action(QStringLiteral("sbPointer")))
-        pointer->trigger();
-    MapDocument *document = mWindow->document();
+    mShell.action(ActionId::ToolPointer)->trigger();
+    MapDocument *document = mShell.document();
     const TcvMarkerList &markers = document->userMap().map.marker;
     if (!added)
         return;
-    mWindow->accordion()->openBlock(ElementAccordion::Markers);
+    mShell.showElementList(ElementKind::Marker);
     document->setSelection(
         markers.Count() > 0
             ? Selection::element(ElementKind::Marker, markers.Items(markers.Count() - 1)->id)
             : Selection::none());
 }
 
-void ImportDialogs::generateLegend(int legendId)
+void ImportCommands::generateLegend(int legendId)
 {
-    MapDocument *document = mWindow->document();
+    MapDocument *document = mShell.document();
     if (!document)
         return;
     if (legendId < 0) {
@@ -179,7 +185,7 @@ void ImportDialogs::generateLegend(int legendId)
     }
     if (!document->userMap().map.maplegend.Find(legendId))
         return;
-    TfrmMapLegendImport dialog(mWindow);
+    TfrmMapLegendImport dialog(mShell.shellWindow());
     const bool chosen = dialog.exec() == QDialog::Accepted;
     // Looked up again: the page may have been reloaded while the window was open.
     const TcvMapLegendItem *legend = document->userMap().map.maplegend.Find(legendId);
@@ -200,7 +206,7 @@ void ImportDialogs::generateLegend(int legendId)
             new ChangeElementCommand<TcvMapLegendItem>(document, ElementKind::MapLegend, after));
     }
     if (!generated.message.isEmpty())
-        mTell(generated.message);
+        mShell.showMessage(generated.message);
     if (mLegendPage && document->selection().isElement(ElementKind::MapLegend) &&
         document->selection().ids.first() == legendId) {
         const TcvMapLegendItem *shown = document->userMap().map.maplegend.Find(legendId);

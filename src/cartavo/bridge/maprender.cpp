@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "maprender.h"
 
-#include "bridge/webpagehost.h"
+#include "webpagehost.h"
 
 #include "base/files.h"
 
@@ -27,7 +27,7 @@
 // otherwise leave out. (Q_INIT_RESOURCE cannot stand in a namespace.)
 static void initScriptResources()
 {
-    Q_INIT_RESOURCE(publish);
+    Q_INIT_RESOURCE(maprender);
 }
 
 namespace {

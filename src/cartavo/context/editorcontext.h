@@ -7,8 +7,8 @@
 
 #include "project/folders.h"
 
+#include "keychainstore.h"
 #include "settings/appsetting.h"
-#include "settings/keychainstore.h"
 #include "settings/localization.h"
 #include "templates/catalogue.h"
 #include "templates/reflists.h"

@@ -8,18 +8,16 @@
 #include <functional>
 
 class EditorContext;
-class TfrmMain;
+class EditorShell;
 class TfrmSharingSetting;
 
-class SharingCommand : public QObject
+class ShareCommands : public QObject
 {
     Q_OBJECT
 
 public:
-    SharingCommand(TfrmMain *window, EditorContext &context);
-
-    // Connects acFileSharing of the window to a command owned by the window.
-    static SharingCommand *connectSharing(TfrmMain *window, EditorContext &context);
+    // Connects acFileSharing; owned by the shell's window.
+    ShareCommands(EditorShell &shell, EditorContext &context);
 
     void run();
 
@@ -39,7 +37,7 @@ private:
     bool isOffline() const;
     void showMessage(const QString &text);
 
-    TfrmMain *mWindow;
+    EditorShell &mShell;
     EditorContext &mContext;
     std::function<void(const QString &)> mMessageSink;
     std::function<void(TfrmSharingSetting *)> mSettingsHook;

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "visualisationactions.h"
+#include "visualisationcommands.h"
 
 #include "chartdialogs.h"
 #include "heatmapdialog.h"
 
 #include "bridge/pagebridge.h"
+#include "context/editorcontext.h"
+#include "context/editorshell.h"
 #include "document/commands/elementcommands.h"
 #include "document/commands/usermapcommands.h"
-#include "editor/editorcontext.h"
-#include "editor/mainwindow.h"
+#include "document/mapdocument.h"
 #include "visualisation/classification.h"
 #include "visualisation/discreteranges.h"
 
@@ -66,30 +67,28 @@ TcvPieChart &pieChartOf(TcvUserMap &map)
 
 } // namespace
 
-VisualisationDialogs::VisualisationDialogs(TfrmMain *window, EditorContext &context)
-    : QObject(window)
-    , mWindow(window)
+VisualisationCommands::VisualisationCommands(EditorShell &shell, EditorContext &context)
+    : QObject(shell.shellWindow())
+    , mShell(shell)
     , mContext(context)
 {
-    const std::pair<const char *, void (VisualisationDialogs::*)()> actions[] = {
-        {"acEditHeatMap", &VisualisationDialogs::editHeatMap},
-        {"acEditBubbleMap", &VisualisationDialogs::editBubbleMap},
-        {"acEditPieChart", &VisualisationDialogs::editPieChart},
+    const std::pair<ActionId, void (VisualisationCommands::*)()> actions[] = {
+        {ActionId::EditHeatMap, &VisualisationCommands::editHeatMap},
+        {ActionId::EditBubbleMap, &VisualisationCommands::editBubbleMap},
+        {ActionId::EditPieChart, &VisualisationCommands::editPieChart},
     };
-    for (const auto &[name, handler] : actions) {
-        if (QAction *action = window->action(QLatin1String(name)))
-            connect(action, &QAction::triggered, this, handler);
-    }
+    for (const auto &[id, handler] : actions)
+        connect(shell.action(id), &QAction::triggered, this, handler);
 }
 
-void VisualisationDialogs::editHeatMap()
+void VisualisationCommands::editHeatMap()
 {
-    MapDocument *document = mWindow->document();
+    MapDocument *document = mShell.document();
     if (!document)
         return;
     const TcvMap &map = document->userMap().map;
-    TfrmHeatMap dialog(map.heatmap, heatValues(map.geometry), mWindow);
-    PageBridge *bridge = mWindow->bridge();
+    TfrmHeatMap dialog(map.heatmap, heatValues(map.geometry), mShell.shellWindow());
+    PageBridge *bridge = mShell.bridge();
     bool previewed = false;
     dialog.setPreview([&](const TcvHeatMap &shown) {
         bridge->previewHeatMap(&shown);
@@ -121,24 +120,25 @@ void VisualisationDialogs::editHeatMap()
     stack->endMacro();
 }
 
-void VisualisationDialogs::editBubbleMap()
+void VisualisationCommands::editBubbleMap()
 {
-    MapDocument *document = mWindow->document();
+    MapDocument *document = mShell.document();
     if (!document)
         return;
     TfrmBubbleMap dialog(document->userMap().map.bubblemap, mContext.folders.systemFolder(),
-                         mWindow);
+                         mShell.shellWindow());
     if (dialog.exec() == QDialog::Accepted)
         push(document, changeCommand(document, QStringLiteral("Bubble Chart Setting"),
                                      SettingChange::BubbleMap, &bubbleMapOf, dialog.bubbleMap()));
 }
 
-void VisualisationDialogs::editPieChart()
+void VisualisationCommands::editPieChart()
 {
-    MapDocument *document = mWindow->document();
+    MapDocument *document = mShell.document();
     if (!document)
         return;
-    TfrmPieChart dialog(document->userMap().map.piechart, mContext.folders.systemFolder(), mWindow);
+    TfrmPieChart dialog(document->userMap().map.piechart, mContext.folders.systemFolder(),
+                        mShell.shellWindow());
     if (dialog.exec() == QDialog::Accepted)
         push(document, changeCommand(document, QStringLiteral("Pie Chart Setting"),
                                      SettingChange::PieChart, &pieChartOf, dialog.pieChart()));

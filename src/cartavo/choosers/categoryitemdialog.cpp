@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "categorydialogs.h"
+#include "categoryitemdialog.h"
 
-#include "document/commands/usermapcommands.h"
-#include "editor/icons.h"
+#include "context/icons.h"
 #include "model/elements.h"
 #include "settings/trans.h"
+#include "widgets/formkit.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -16,45 +16,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-QUndoCommand *categoryLegendCommand(MapDocument *document, const QString &text,
-                                    const TcvCategoryLegend &legend, QUndoCommand *parent)
-{
-    return new ChangeUserMapValue<TcvCategoryLegend>(
-        document, text, SettingChange::CategoryLegend,
-        [](TcvUserMap &map) -> TcvCategoryLegend & { return map.map.categorylegend; }, legend,
-        parent);
-}
-
-bool categoryInUse(const TcvMap &map, int categoryId)
-{
-    for (ElementKind kind : allElementKinds()) {
-        const bool used = visitElementList(map, kind, [categoryId](const auto &list) {
-            for (const auto &item : list) {
-                if (item->categoryid == categoryId)
-                    return true;
-            }
-            return false;
-        });
-        if (used)
-            return true;
-    }
-    return false;
-}
-
 namespace {
 
 constexpr int kIdRole = Qt::UserRole;
-
-QToolButton *toolButton(QWidget *parent, const QString &name, const QString &hint,
-                        const QString &text)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setText(text);
-    button->setMinimumWidth(28);
-    return button;
-}
 
 } // namespace
 
@@ -70,10 +34,10 @@ TfrmCategoryItem::TfrmCategoryItem(const TcvCategoryLegend &legend, const TcvMap
     setWindowTitle(QStringLiteral("Categeory"));
     mList->setObjectName(QStringLiteral("listCategory"));
     mName->setObjectName(QStringLiteral("edCategoryName"));
-    auto *add = toolButton(this, QStringLiteral("sbItemAdd"), QStringLiteral("Add Category Item"),
-                           QStringLiteral("+"));
-    mDelete = toolButton(this, QStringLiteral("sbItemDelete"),
-                         QStringLiteral("Delete Cateogry Item"), QStringLiteral("\u2212"));
+    auto *add = FormKit::toolButton(this, QStringLiteral("sbItemAdd"),
+                                    QStringLiteral("Add Category Item"), QStringLiteral("+"));
+    mDelete = FormKit::toolButton(this, QStringLiteral("sbItemDelete"),
+                                  QStringLiteral("Delete Cateogry Item"), QStringLiteral("\u2212"));
     mDelete->setEnabled(false);
     mName->setEnabled(false);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -107,16 +71,6 @@ TfrmCategoryItem::TfrmCategoryItem(const TcvCategoryLegend &legend, const TcvMap
     if (mList->count() > 0)
         mList->setCurrentRow(0);
     showSelected();
-}
-
-int askOrTell(QWidget *parent, const CategoryPrompt &prompt, const QString &text, bool question)
-{
-    if (prompt)
-        return prompt(text, question);
-    if (question)
-        return QMessageBox::question(parent, parent->windowTitle(), text);
-    QMessageBox::information(parent, parent->windowTitle(), text);
-    return QMessageBox::Ok;
 }
 
 void TfrmCategoryItem::showSelected()

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "bridge/recordingpagehost.h"
-#include "editor/editorcontext.h"
+#include "context/editorcontext.h"
 #include "editor/mainwindow.h"
 
 #include <QApplication>
@@ -80,14 +80,4 @@ inline void answerNextColorDialog(const QColor &color)
         dialog->setCurrentColor(color);
         dialog->accept();
     });
-}
-
-// Pictures of the windows go to the build's artefacts for a look by eye; at a scale factor
-// of 2 the name gets "@2x".
-inline void keepPicture(QWidget *widget, const QString &name)
-{
-    const QString folder = QStringLiteral(PROGRAMDIR "artefacts/editor/");
-    QDir().mkpath(folder);
-    const QString suffix = qApp->devicePixelRatio() > 1.5 ? QStringLiteral("@2x") : QString();
-    widget->grab().save(folder + name + suffix + QStringLiteral(".png"));
 }
