@@ -247,11 +247,12 @@ export class Access {
   description(f) {
     const v = this.v;
     const parts = [];
-    // The map's own title first, as a sentence of its own.
+    // The map's own title first, then the author's words, each a sentence of its own.
+    const sentence = (text) => (/[.!?:]$/.test(text) ? text : `${text}.`);
     const title = str(obj(v.m.maptitle).text).trim();
-    if (title) parts.push(/[.!?:]$/.test(title) ? title : `${title}.`);
+    if (title) parts.push(sentence(title));
     const own = str(this.settings.description).trim();
-    if (own) parts.push(own);
+    if (own) parts.push(sentence(own));
     const template = str(v.map && v.map.title).trim();
     if (template) parts.push(say('mapOf', { template }));
     parts.push(f.regions.length === 1 ? say('oneRegionShown') : say('regionsShown', { count: f.regions.length }));
