@@ -426,7 +426,8 @@ void TestFirstHour::helpPagesOfAnInstalledProgram()
     QTemporaryDir prefix;
     QDir(prefix.path()).mkpath(QStringLiteral("bin"));
     QDir(prefix.path()).mkpath(QStringLiteral("share/cartavo/help"));
-    for (const char *name : {"share/cartavo/help/index.html", "share/cartavo/help/frmWizard.html"}) {
+    for (const char *name :
+         {"share/cartavo/help/index.html", "share/cartavo/help/frmWizard.html"}) {
         QFile file(prefix.filePath(QLatin1String(name)));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }

@@ -13,9 +13,8 @@ QString guideFolder(const QString &programFolder)
     // Beside the program (the build folder, a portable copy), else where `cmake --install`
     // puts it: share/cartavo/help beside bin/.
     const QDir program(programFolder);
-    for (const QString &candidate :
-         {program.filePath(QStringLiteral("help")),
-          program.filePath(QStringLiteral("../share/cartavo/help"))}) {
+    for (const QString &candidate : {program.filePath(QStringLiteral("help")),
+                                     program.filePath(QStringLiteral("../share/cartavo/help"))}) {
         if (QFileInfo(candidate + QStringLiteral("/index.html")).isFile())
             return QDir::cleanPath(candidate);
     }
