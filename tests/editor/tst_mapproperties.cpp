@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -38,6 +39,7 @@ private slots:
     void mapTitleTypingIsOneStep();
     void undoKeysInAField_data();
     void undoKeysInAField();
+    void screenReaderSettings();
     void buttonsOpenTheirDialogs_data();
     void buttonsOpenTheirDialogs();
     void zoomSwitches_data();
@@ -235,6 +237,36 @@ void TestMapProperties::undoKeysInAField()
     QCOMPARE(title->text(), QStringLiteral("World population"));
     QCOMPARE(stack->index(), 3);
     title->setProperty("uncommittedTyping", QVariant());
+}
+
+// The description for screen readers and the data table switch: one undo step for a typing
+// run, the page told each time, and the fields follow undo.
+void TestMapProperties::screenReaderSettings()
+{
+    const TcvAccessibility &readers = mEditor->document()->userMap().accessibility;
+    auto *description = mEditor->find<QPlainTextEdit>(QStringLiteral("edReaderDescription"));
+    auto *dataTable = mEditor->find<QCheckBox>(QStringLiteral("cbDataTable"));
+    QVERIFY(dataTable->isChecked());
+
+    description->setFocus();
+    QTest::keyClicks(description, QStringLiteral("Population by country"));
+    QCOMPARE(readers.description, QStringLiteral("Population by country"));
+    QCOMPARE(mEditor->undoStack()->count(), 1);
+    QCOMPARE(mEditor->host->statements.last(),
+             PageStatements::setAccessibility(userMapId(), readers));
+
+    dataTable->click();
+    QVERIFY(!readers.datatable);
+    QCOMPARE(mEditor->undoStack()->count(), 2);
+    QVERIFY(mEditor->host->statements.last().contains(QStringLiteral(R"("datatable":false)")));
+
+    mEditor->undoStack()->undo();
+    QVERIFY(dataTable->isChecked());
+    mEditor->undoStack()->undo();
+    QCOMPARE(description->toPlainText(), QString());
+    QVERIFY(readers.isDefault());
+    QCOMPARE(mEditor->host->statements.last(),
+             PageStatements::setAccessibility(userMapId(), readers));
 }
 
 void TestMapProperties::buttonsOpenTheirDialogs_data()
