@@ -9,12 +9,11 @@ import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
-// The engine's own projection table and TopoJSON reader, so the stored fit is the one the
-// engine would work out.
+// The engine's own fit and TopoJSON reader, so the stored fit is the one the engine works out.
 async function engineParts() {
   const out = await build({
     stdin: {
-      contents: "export { makeProjection } from './src/projection.js'; export { feature } from 'topojson-client';",
+      contents: "export { fitProjection } from './src/projection.js'; export { feature } from 'topojson-client';",
       resolveDir: here,
     },
     bundle: true, format: 'esm', platform: 'browser', write: false, logLevel: 'warning',
@@ -24,13 +23,10 @@ async function engineParts() {
 
 const PREFIX = 'ctv5.registerMap(';
 
-// The fit of a map for a box of width × height pixels, less the map's padding: what
-// `fitExtent` gives, as scale and translation.
+// The fit of a map for a box of width × height pixels, as scale and translation.
 export function fitFor(parts, map, width, height) {
   const features = parts.feature(map.topology, map.topology.objects[map.object]).features;
-  const pad = Number.isFinite(map.padding) ? map.padding : 10;
-  const p = parts.makeProjection(map.projection)
-    .fitExtent([[pad, pad], [width - pad, height - pad]], { type: 'FeatureCollection', features });
+  const p = parts.fitProjection(map, features, width, height);
   return { width, height, scale: p.scale(), translate: p.translate() };
 }
 

@@ -2,8 +2,9 @@
 // What a reader who cannot see the map learns from it: a short description of what it shows,
 // tied to the map as its accessible description, and a data table of its regions and markers
 // that stays out of sight until the "Show data table" button under the map opens it.
-import { num, bool, str, obj, html, ids, round, rgb } from './util.js';
+import { num, bool, str, obj, html, ids, round, rgb, escapeHtml } from './util.js';
 import { say, pageLanguage } from './texts.js';
+import { heatValue, classOf } from './viz.js';
 
 // Regions named after the highest and the lowest value, at most.
 const EXTREMES = 3;
@@ -225,8 +226,8 @@ export class Access {
       const item = regions.item(id);
       const row = { id, name: regions.name(id), value: null, cls: null };
       if (heat) {
-        const x = num(item.heatvalue, NaN);
-        if (bool(item.disableHeatMap) || !Number.isFinite(x)) noData++;
+        const x = heatValue(item);
+        if (x === null) noData++;
         else {
           row.value = x;
           row.cls = heat.discrete ? classOf(heat.limits, x) : null;
@@ -246,8 +247,12 @@ export class Access {
   description(f) {
     const v = this.v;
     const parts = [];
+    // The map's own title first, then the author's words, each a sentence of its own.
+    const sentence = (text) => (/[.!?:]$/.test(text) ? text : `${text}.`);
+    const title = str(obj(v.m.maptitle).text).trim();
+    if (title) parts.push(sentence(title));
     const own = str(this.settings.description).trim();
-    if (own) parts.push(own);
+    if (own) parts.push(sentence(own));
     const template = str(v.map && v.map.title).trim();
     if (template) parts.push(say('mapOf', { template }));
     parts.push(f.regions.length === 1 ? say('oneRegionShown') : say('regionsShown', { count: f.regions.length }));
@@ -326,13 +331,6 @@ export function readableOn(background, chosen, least = 3) {
   return contrast(background, '#000000') >= contrast(background, '#FFFFFF') ? '#000000' : '#FFFFFF';
 }
 
-// The band of a value among ascending limits: 0 below the first, n from the last upwards.
-export function classOf(limits, x) {
-  let band = 0;
-  while (band < limits.length && x >= limits[band]) band++;
-  return band;
-}
-
 export function classText(limits, band) {
   if (!limits.length) return '';
   if (band === 0) return say('below', { limit: numberText(limits[0]) });
@@ -340,12 +338,23 @@ export function classText(limits, band) {
   return say('between', { low: numberText(limits[band - 1]), high: numberText(limits[band]) });
 }
 
+// One formatter per language: setting one up costs far more than formatting, and a table
+// formats every row's numbers.
+const formats = new Map();
+
 export function numberText(x) {
-  try {
-    return new Intl.NumberFormat(pageLanguage(), { maximumFractionDigits: 6 }).format(x);
-  } catch {
-    return String(round(x, 6));
+  const lang = pageLanguage();
+  if (!formats.has(lang)) {
+    let f = null;
+    try {
+      f = new Intl.NumberFormat(lang, { maximumFractionDigits: 6 });
+    } catch {
+      // the plain form below
+    }
+    formats.set(lang, f);
   }
+  const f = formats.get(lang);
+  return f ? f.format(x) : String(round(x, 6));
 }
 
 // A table with a caption and column heads; every cell is text. Written as one piece of HTML:
@@ -357,8 +366,4 @@ function table(caption, heads, rows) {
   const body = rows.map((cells) => `<tr><th scope="row">${escapeHtml(cells[0])}</th>${cells.slice(1).map((c) => `<td>${escapeHtml(c)}</td>`).join('')}</tr>`).join('');
   t.innerHTML = `<caption>${escapeHtml(caption)}</caption><thead><tr>${head}</tr></thead><tbody>${body}</tbody>`;
   return t;
-}
-
-function escapeHtml(s) {
-  return String(s).replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
 }

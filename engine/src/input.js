@@ -185,7 +185,7 @@ export class Input {
     if (t && t.kind === 'geometry') {
       const a = v.regions.anchor(t.id);
       const s = a && v.toScreen(a);
-      if (s && s[0] >= 0 && s[1] >= 0 && s[0] <= v.w && s[1] <= v.h) at = s;
+      if (s && v.inView(s)) at = s;
     }
     if (!modified && v.nav.onKey(e.key, at)) e.preventDefault();
   }
@@ -253,8 +253,7 @@ export class Input {
     // Bring a region that lies outside the view into it, at the same zoom level.
     const a = v.regions.anchor(id);
     if (!a) return;
-    const s = v.toScreen(a);
-    if (s[0] < 0 || s[1] < 0 || s[0] > v.w || s[1] > v.h) v.nav.centreOn(a);
+    if (!v.inView(v.toScreen(a))) v.nav.centreOn(a);
   }
 
   // ---- clicks ----

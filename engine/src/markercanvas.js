@@ -94,8 +94,7 @@ export class MarkerCanvas {
 
   // Whether the marker's point is in the view: only those are tab stops.
   inView(e) {
-    const s = this.v.toScreen(e.p);
-    return s[0] >= 0 && s[1] >= 0 && s[0] <= this.v.w && s[1] <= this.v.h;
+    return this.v.inView(this.v.toScreen(e.p));
   }
 
   ids() {

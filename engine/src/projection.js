@@ -13,6 +13,7 @@ import {
   geoConicConformalSpain, geoConicEquidistantJapan, geoMercatorEcuador,
   geoMercatorMalaysia, geoTransverseMercatorChile, geoTransverseMercatorDenmark,
 } from 'd3-composite-projections';
+import { num } from './util.js';
 
 const TABLE = {
   geoAlbers, geoAlbersUsa, geoAzimuthalEqualArea, geoAzimuthalEquidistant, geoConicConformal,
@@ -33,6 +34,14 @@ export function makeProjection(settings) {
   if (Array.isArray(s.center) && p.center) p.center(s.center);
   if (Array.isArray(s.parallels) && p.parallels) p.parallels(s.parallels);
   return p;
+}
+
+// The map file's projection fitted to a box of width × height pixels, less the map's padding.
+// The engine and the fits stored in the map files (fitmaps.mjs) both come from here.
+export function fitProjection(map, features, width, height) {
+  const pad = num(map.padding, 10);
+  return makeProjection(map.projection)
+    .fitExtent([[pad, pad], [width - pad, height - pad]], { type: 'FeatureCollection', features });
 }
 
 // Composite projections clip every point to one of their parts, so points beyond the parts (the

@@ -21,9 +21,6 @@ function tinyMark(projection, point, r) {
   return `M${x + r},${y}A${r},${r},0,1,1,${x - r},${y}A${r},${r},0,1,1,${x + r},${y}Z`;
 }
 
-// The order of localeCompare, without setting up the collation on every comparison.
-const byName = new Intl.Collator();
-
 // Regions per group of the region layer. A region that changes repaints its group, not the
 // thousands of regions of a large map; map files list neighbouring regions together.
 const PART = 200;
@@ -198,13 +195,6 @@ export class Regions {
   name(id) {
     const r = this.byId.get(id);
     return this.title(id) || (r ? r.name : '');
-  }
-
-  // Focusable regions by accessible name: the order of Home and End, and the first tab stop.
-  order() {
-    const list = [...this.byId.keys()].filter((id) => this.focusable(id));
-    const names = new Map(list.map((id) => [id, this.name(id)]));
-    return list.sort((a, b) => byName.compare(names.get(a), names.get(b)) || a - b);
   }
 
   setRover(id) {

@@ -55,9 +55,3 @@ export function say(key, vars = {}, lang = pageLanguage()) {
   const t = (TEXTS[lang] && TEXTS[lang][key]) || TEXTS.en[key] || key;
   return t.replace(/\{(\w+)\}/g, (m, name) => (name in vars ? String(vars[name]) : m));
 }
-
-// Adds or replaces a language's texts (for pages that bring their own translation).
-export function addTexts(lang, texts) {
-  const code = String(lang).toLowerCase();
-  TEXTS[code] = { ...(TEXTS[code] || {}), ...texts };
-}

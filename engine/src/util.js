@@ -84,6 +84,11 @@ export function round(v, digits = 6) {
   return Math.round(v * f) / f;
 }
 
+// Text for a place in HTML markup, as an element's content or a quoted attribute.
+export function escapeHtml(s) {
+  return str(s).replace(/[&<>"']/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c]);
+}
+
 const SVGNS = 'http://www.w3.org/2000/svg';
 export function svg(tag, attrs, parent) {
   const el = document.createElementNS(SVGNS, tag);

@@ -4,7 +4,7 @@
 import { geoPath } from 'd3-geo';
 import { feature } from 'topojson-client';
 import { zoomIdentity } from 'd3-zoom';
-import { makeProjection, mainPart } from './projection.js';
+import { makeProjection, mainPart, fitProjection } from './projection.js';
 import { KINDS } from './kinds.js';
 import { Regions } from './regions.js';
 import { Overlays } from './overlays.js';
@@ -76,16 +76,14 @@ export class MapView {
     const object = map.topology.objects[map.object];
     if (!object) throw new Error(`map ${map.id} has no object "${map.object}"`);
     this.features = feature(map.topology, object).features;
-    const pad = num(map.padding, 10);
-    this.projection = makeProjection(map.projection);
     // Fitting runs every ring through the projection; the map file carries the fit for its
     // template's box, which most pages keep.
     const fit = obj(map.fit);
     const t = fit.translate;
     if (fit.width === w && fit.height === h && fit.scale > 0 && Array.isArray(t) && finite2(t)) {
-      this.projection.scale(fit.scale).translate(t);
+      this.projection = makeProjection(map.projection).scale(fit.scale).translate(t);
     } else {
-      this.projection.fitExtent([[pad, pad], [w - pad, h - pad]], { type: 'FeatureCollection', features: this.features });
+      this.projection = fitProjection(map, this.features, w, h);
     }
     this.main = mainPart(map.projection, this.projection);
     this.pathGen = geoPath(this.projection);
@@ -198,6 +196,11 @@ export class MapView {
   toScreen(p) {
     const t = this.t;
     return [p[0] * t.k + t.x, p[1] * t.k + t.y];
+  }
+
+  // Whether a point of the map box (svg units, as toScreen gives) lies in the view.
+  inView(s) {
+    return s[0] >= 0 && s[1] >= 0 && s[0] <= this.w && s[1] <= this.h;
   }
 
   // Geographic point to map units: the projection, or its main part where a composite

@@ -1,13 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Data drawn over the regions: heat map colours, abbreviations, bubbles and pie charts.
-import { num, int, bool, str, color, obj, svg, setAttrs, clamp01, mix, round } from './util.js';
+import { num, int, bool, str, color, obj, svg, setAttrs, clamp01, mix, round, escapeHtml } from './util.js';
 import { textStyleAttrs } from './overlays.js';
 
 // The heat map's colour for regions without data when the user map names none.
 export const NO_DATA_COLOR = '#E0E0E0';
 
-function escapeHtml(s) {
-  return str(s).replace(/[&<>"']/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c]);
+// A region's heat value; null when it has none: left out of the heat map, or no number. Those
+// regions take the no-data colour and count as without data.
+export function heatValue(item) {
+  if (!item || bool(item.disableHeatMap)) return null;
+  const x = num(item.heatvalue, NaN);
+  return Number.isFinite(x) ? x : null;
+}
+
+// The class of a value among ascending limits: 0 below the first, n from the last upwards.
+export function classOf(limits, x) {
+  let band = 0;
+  while (band < limits.length && x >= limits[band]) band++;
+  return band;
 }
 
 export function pieValues(text, series) {
@@ -127,8 +138,7 @@ export class Visualisations {
   track(id) {
     const regions = this.v.regions;
     const item = regions.has(id) ? regions.item(id) : null;
-    const heat = item && !bool(item.disableHeatMap) ? num(item.heatvalue, NaN) : NaN;
-    this.heatValues.set(id, Number.isFinite(heat) ? heat : null);
+    this.heatValues.set(id, heatValue(item));
     this.bubbleValues.set(id, item && !bool(item.hidden) ? Math.abs(num(item.bubblevalue, 0)) : null);
   }
 
@@ -163,12 +173,11 @@ export class Visualisations {
   heatColor(item) {
     const hm = this.heat;
     if (!hm) return null;
-    const val = num(item.heatvalue, NaN);
-    if (bool(item.disableHeatMap) || !Number.isFinite(val)) return { fill: hm.noData, over: hm.over };
+    const val = heatValue(item);
+    if (val === null) return { fill: hm.noData, over: hm.over };
     if (hm.discrete) {
       if (!hm.colors.length) return null;
-      let band = 0;
-      while (band < hm.limits.length && val >= hm.limits[band]) band++;
+      const band = classOf(hm.limits, val);
       return { fill: color(hm.colors[Math.min(band, hm.colors.length - 1)], '#000000'), over: hm.over };
     }
     const { min, max } = this.heatValues;

@@ -62,6 +62,7 @@ function classesDoc() {
   m.geometry[36].hidden = true;
   m.marker = { 3: { lat: 40.7128, lng: -74.006, name: 'NYC', label: { text: 'New York' }, icon: {} }, 5: { lat: 34.05, lng: -118.24, name: 'LA', icon: {} } };
   m.maplegend = { 1: { name: 'Sales', items: {} } };
+  m.maptitle = { text: 'Sales 2025' };
   d.accessibility = { description: 'Sales by state in 2025.' };
   return d;
 }
@@ -74,7 +75,7 @@ test('the map describes what it shows and holds a data table that its button sho
     const svg = document.querySelector('.ctv5-svg');
     return document.getElementById(svg.getAttribute('aria-describedby')).textContent;
   });
-  assert.equal(desc, 'Sales by state in 2025. Map of United States. 55 regions. Heat map in 4 classes, from 0.4 to 83.25. '
+  assert.equal(desc, 'Sales 2025. Sales by state in 2025. Map of United States. 55 regions. Heat map in 4 classes, from 0.4 to 83.25. '
     + 'Highest: California, Texas (83.25). Lowest: Alaska (0.4). 1 region has no data. 2 markers. Legends: Sales. '
     + 'A data table follows the map.');
   const toggle = page.getByRole('button', { name: 'Show data table' });
@@ -109,6 +110,13 @@ test('the map describes what it shows and holds a data table that its button sho
   assert.match(await page.locator('.ctv5-desc').textContent(), /Highest: Alaska \(99\)\. Lowest: Alabama, /);
   await hide.click();
   assert.ok((await tables.boundingBox()).width <= 1);
+  // The editor's description box and title box send their statements; the text follows.
+  await page.evaluate((u) => {
+    ctv5.setAccessibility({ usermap: u, accessibility: { description: 'Sales by state.' } });
+    ctv5.setMapTitle({ usermap: u, maptitle: { text: 'Sales' } });
+  }, U);
+  await page.locator('.ctv5-region[data-id="6"]').focus(); // from the button: the focus comes to the map again
+  assert.match(await page.locator('.ctv5-desc').textContent(), /^Sales\. Sales by state\. Map of United States\./);
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -117,10 +125,11 @@ test('without the table option the description stands alone; a capture page show
   const d = classesDoc();
   d.accessibility = { description: '', datatable: false };
   d.map.heatmap.enable = false;
+  d.map.maptitle.text = 'Sales?';
   h.makePageFolder(root, { mapId: h.USA, name: 'notable', doc: d, pages: ['ctv5.html', 'ctv5_export.html'] });
   const { page } = await h.openMap(browser.context, `${server.url}/notable/ctv5.html`, U);
   await settled(page);
-  assert.equal(await page.locator('.ctv5-desc').textContent(), 'Map of United States. 55 regions. 2 markers. Legends: Sales.');
+  assert.equal(await page.locator('.ctv5-desc').textContent(), 'Sales? Map of United States. 55 regions. 2 markers. Legends: Sales.');
   assert.equal(await page.getByRole('button', { name: 'Show data table' }).count(), 0);
   await page.goto(`${server.url}/notable/ctv5_export.html`);
   await page.evaluate((id) => window.ctv5.ready(id), U);

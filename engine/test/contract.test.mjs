@@ -78,6 +78,10 @@ const EFFECTS = {
     const t = document.querySelector('.ctv5-title');
     return [t.textContent, t.parentElement.classList.contains('ctv5-anchor-8'), t.style.fontSize];
   }), ['Title <b>', true, '20px']),
+  'setAccessibility': async (page) => {
+    await page.locator('.ctv5-svg').focus();
+    assert.match(await query(page, () => document.querySelector('.ctv5-desc').textContent), /^Title <b>\. Sales by "state" <2025>\. /);
+  },
   'setZoomSetting homeControl=true': async (page) => assert.equal(await query(page, () => document.querySelector('.ctv5-home').style.display), ''),
   'setZoomSetting zoomControl=true': async (page) => assert.equal(await query(page, () => document.querySelector('.ctv5-controls').style.display), ''),
   'setMode edit': async (page) => assert.equal(await mode(page), 'edit'),

@@ -111,13 +111,8 @@ int importRegions(const QStringList &args)
         return DataFileFailure;
     }
     // What the reader had to make of the file, before anything is matched.
-    if (table->unclosedQuoteLine > 0)
-        err(QStringLiteral("line %1: a quote opens a cell and is never closed; the rest of the "
-                           "file was read into that cell")
-                .arg(table->unclosedQuoteLine));
-    for (const int row : table->trimmedRows)
-        err(QStringLiteral("line %1 has more cells than the header; the extra cells were left out")
-                .arg(table->lines.value(row, row + 1)));
+    for (const QString &warning : tableReadWarnings(*table))
+        err(warning);
     const QStringList &header = table->rows[0];
     JoinRequest request;
     request.keyType = parsed->keyType;

@@ -286,7 +286,7 @@ int usermapStatement(const QStringList &args)
     if (const auto code = loadProject(project, args[0]))
         return *code;
     const NamedStatement result =
-        statementByName(project.UserMap->map, project.UserMap->id, args[1], args.value(2));
+        statementByName(*project.UserMap, project.UserMap->id, args[1], args.value(2));
     if (result.status != NamedStatement::Built) {
         err(result.text);
         return result.status == NamedStatement::NoSuchElement ? Failure : Usage;

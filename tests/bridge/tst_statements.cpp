@@ -85,7 +85,7 @@ void TestStatements::fixture()
     QFETCH(QString, arg);
     QFETCH(QString, statement);
     const TcvUserMap &doc = *mGolden.UserMap;
-    const NamedStatement built = statementByName(doc.map, doc.id, function, arg);
+    const NamedStatement built = statementByName(doc, doc.id, function, arg);
     QCOMPARE(built.status, NamedStatement::Built);
     QCOMPARE(built.text.toUtf8(), statement.toUtf8());
 }
@@ -95,12 +95,15 @@ void TestStatements::fixtureCoversEveryFunction()
     QSet<QString> functions;
     for (const FixtureCase &c : readFixture())
         functions.insert(c.name.section(QLatin1Char(' '), 0, 0));
-    QStringList expected = {"setGeometries", "setHeatMap", "setBubbleMap", "setPieChart",
-                            "setCategoryLegend", "setMapTitle", "setGroupHighlight", "setFadeOut",
-                            "setZoomSetting", "setMode", "getLatLng", "getMaxZoom", "getMinZoom"};
+    QStringList expected = {"setGeometries",    "setHeatMap",        "setBubbleMap",
+                            "setPieChart",      "setCategoryLegend", "setMapTitle",
+                            "setAccessibility", "setGroupHighlight", "setFadeOut",
+                            "setZoomSetting",   "setMode",           "getLatLng",
+                            "getMaxZoom",       "getMinZoom"};
     for (ElementKind kind : allElementKinds()) {
         const ElementKindInfo &info = elementKindInfo(kind);
-        expected << QStringLiteral("set") + info.functionSuffix << QStringLiteral("del") + info.functionSuffix;
+        expected << QStringLiteral("set") + info.functionSuffix
+                 << QStringLiteral("del") + info.functionSuffix;
         if (info.pageSelectable)
             expected << QStringLiteral("select") + info.functionSuffix;
     }
@@ -119,10 +122,14 @@ void TestStatements::deleteAndSelect()
 {
     QCOMPARE(deleteElement(ElementKind::Marker, 41234567, 3),
              QStringLiteral(R"(ctv5.delMarkers({"usermap":41234567,"id":3});)"));
-    QCOMPARE(deleteElement(ElementKind::MapLegend, 1, 2), QStringLiteral(R"(ctv5.delMapLegends({"usermap":1,"id":2});)"));
-    QCOMPARE(deleteElement(ElementKind::MapCurve, 1, 2), QStringLiteral(R"(ctv5.delMapCurves({"usermap":1,"id":2});)"));
-    QCOMPARE(selectElement(ElementKind::MapRect, 1, 4), QStringLiteral(R"(ctv5.selectMapRects({"usermap":1,"id":4});)"));
-    QCOMPARE(selectElement(ElementKind::MapPath, 1, 4), QStringLiteral(R"(ctv5.selectMapPaths({"usermap":1,"id":4});)"));
+    QCOMPARE(deleteElement(ElementKind::MapLegend, 1, 2),
+             QStringLiteral(R"(ctv5.delMapLegends({"usermap":1,"id":2});)"));
+    QCOMPARE(deleteElement(ElementKind::MapCurve, 1, 2),
+             QStringLiteral(R"(ctv5.delMapCurves({"usermap":1,"id":2});)"));
+    QCOMPARE(selectElement(ElementKind::MapRect, 1, 4),
+             QStringLiteral(R"(ctv5.selectMapRects({"usermap":1,"id":4});)"));
+    QCOMPARE(selectElement(ElementKind::MapPath, 1, 4),
+             QStringLiteral(R"(ctv5.selectMapPaths({"usermap":1,"id":4});)"));
     QCOMPARE(selectElement(ElementKind::Marker, 1, 4), QString());
     QCOMPARE(selectElement(ElementKind::MapLegend, 1, 4), QString());
 }
@@ -132,10 +139,13 @@ void TestStatements::switchesAndModes()
     QCOMPARE(setFadeOut(41234567, true),
              QStringLiteral(R"(ctv5.setFadeOut({"usermap":41234567,"fadeout":{"enable":true}});)"));
     QCOMPARE(setGroupHighlight(2, false),
-             QStringLiteral(R"(ctv5.setGroupHighlight({"usermap":2,"grouphighlight":{"enable":false}});)"));
+             QStringLiteral(
+                 R"(ctv5.setGroupHighlight({"usermap":2,"grouphighlight":{"enable":false}});)"));
     QCOMPARE(setZoomSetting(2, QStringLiteral("mouseWheel"), false),
-             QStringLiteral(R"(ctv5.setZoomSetting({"usermap":2,"zoom_setting":{"mouseWheel":false}});)"));
-    QCOMPARE(setMode(2, QStringLiteral("mappoly")), QStringLiteral(R"(ctv5.setMode({"usermap":2,"mode":"mappoly"});)"));
+             QStringLiteral(
+                 R"(ctv5.setZoomSetting({"usermap":2,"zoom_setting":{"mouseWheel":false}});)"));
+    QCOMPARE(setMode(2, QStringLiteral("mappoly")),
+             QStringLiteral(R"(ctv5.setMode({"usermap":2,"mode":"mappoly"});)"));
     QCOMPARE(getLatLng(2), QStringLiteral(R"(ctv5.getLatLng({"usermap":2});)"));
     QCOMPARE(getMaxZoom(2), QStringLiteral(R"(ctv5.getMaxZoom({"usermap":2});)"));
     QCOMPARE(getMinZoom(2), QStringLiteral(R"(ctv5.getMinZoom({"usermap":2});)"));
@@ -144,9 +154,13 @@ void TestStatements::switchesAndModes()
 void TestStatements::defaultTitle()
 {
     TcvMap map;
-    QCOMPARE(setMapTitle(3, map.maptitle),
-             QStringLiteral(R"(ctv5.setMapTitle({"usermap":3,"maptitle":{"text":"","style":{"fontSize":"16px","fontColor":"#000000","fontFamily":"Arial","fontStyle":"normal","fontWeight":"bold","shadowColor":"#FFFFFF","shadowOpacity":0.7},"anchor":2}});)"));
-    QVERIFY(setHeatMap(3, map.heatmap).startsWith(QStringLiteral(R"(ctv5.setHeatMap({"usermap":3,"heatmap":{"enable":false,)")));
+    QCOMPARE(
+        setMapTitle(3, map.maptitle),
+        QStringLiteral(
+            R"(ctv5.setMapTitle({"usermap":3,"maptitle":{"text":"","style":{"fontSize":"16px","fontColor":"#000000","fontFamily":"Arial","fontStyle":"normal","fontWeight":"bold","shadowColor":"#FFFFFF","shadowOpacity":0.7},"anchor":2}});)"));
+    QVERIFY(setHeatMap(3, map.heatmap)
+                .startsWith(
+                    QStringLiteral(R"(ctv5.setHeatMap({"usermap":3,"heatmap":{"enable":false,)")));
 }
 
 void TestStatements::textFieldsStayInside_data()

@@ -15,6 +15,7 @@
 
 #include "bridge/statements.h"
 #include "document/commands/usermapcommands.h"
+#include "visualisation/colorvision.h"
 #include "widgets/colorbutton.h"
 
 #include <QAction>
@@ -83,6 +84,7 @@ private slots:
     void heatMapControlsFollowTheType();
     void rangeEditorAddDeleteAndValidate();
     void rangeEditorColors();
+    void rangeEditorColorVision();
     void suggestedClassesPaletteAndLegend();
     void bubbleChart();
     void bubbleChartCancelSendsNothing();
@@ -327,6 +329,27 @@ void TestDataDialogs::rangeEditorAddDeleteAndValidate()
     });
     dialog.editRanges();
     QCOMPARE(dialog.heatMap().discrete.rangeset, "10,30");
+}
+
+// Ranges that run together are named, and the suggested palette keeps every pair apart.
+void TestDataDialogs::rangeEditorColorVision()
+{
+    TfrmHeatMapDiscrete editor({"10", "20"}, {"#0000FF", "#FF0000", "#FC0202"}, {});
+    auto *warning = child<QLabel>(&editor, "lbColorVisionWarning");
+    auto *useSafe = child<QPushButton>(&editor, "bbColorBlindSafe");
+    QVERIFY(!warning->isHidden());
+    QVERIFY2(warning->text().startsWith(QLatin1String("Ranges 2 and 3 look alike")),
+             qPrintable(warning->text()));
+    QVERIFY(!useSafe->isHidden());
+    QVERIFY(!child<QLabel>(&editor, "lbVision2")->pixmap().isNull());
+
+    useSafe->click();
+    QCOMPARE(editor.colors().size(), 3);
+    QVERIFY(editor.colors() != (QStringList{"#0000FF", "#FF0000", "#FC0202"}));
+    QVERIFY(warning->isHidden());
+    QVERIFY(useSafe->isHidden());
+    const QString chosen = child<QComboBox>(&editor, "cboPalette")->currentData().toString();
+    QCOMPARE(chosen, colorBlindSafeScheme(3));
 }
 
 void TestDataDialogs::rangeEditorColors()

@@ -104,6 +104,7 @@ private slots:
 
     void helpPages_data();
     void helpPages();
+    void helpPagesOfAnInstalledProgram();
     void userGuideFromTheWindowAndFromDialogs();
     void helpAddressesComeFromTheSettings();
     void aboutBoxIsANormalSize();
@@ -417,6 +418,31 @@ void TestFirstHour::helpPages()
     // Without the guide there is nothing to open.
     QTemporaryDir bare;
     QVERIFY(HelpPages::pageFor(bare.path(), window).isEmpty());
+}
+
+void TestFirstHour::helpPagesOfAnInstalledProgram()
+{
+    // bin/cartavo finds the guide that `cmake --install` put in share/cartavo/help.
+    QTemporaryDir prefix;
+    QDir(prefix.path()).mkpath(QStringLiteral("bin"));
+    QDir(prefix.path()).mkpath(QStringLiteral("share/cartavo/help"));
+    for (const char *name :
+         {"share/cartavo/help/index.html", "share/cartavo/help/frmWizard.html"}) {
+        QFile file(prefix.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    const QString installed = prefix.filePath(QStringLiteral("share/cartavo/help/"));
+    QCOMPARE(HelpPages::pageFor(bin, QStringLiteral("frmWizard")),
+             QUrl::fromLocalFile(installed + QStringLiteral("frmWizard.html")));
+    QCOMPARE(HelpPages::pageFor(bin, QStringLiteral("frmPreferences")),
+             QUrl::fromLocalFile(installed + QStringLiteral("index.html")));
+    // A guide beside the program comes first (the build folder, a portable copy).
+    QDir(bin).mkpath(QStringLiteral("help"));
+    QFile own(bin + QStringLiteral("/help/index.html"));
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    QCOMPARE(HelpPages::pageFor(bin, QStringLiteral("frmWizard")),
+             QUrl::fromLocalFile(bin + QStringLiteral("/help/index.html")));
 }
 
 void TestFirstHour::userGuideFromTheWindowAndFromDialogs()

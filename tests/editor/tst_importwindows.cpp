@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -126,6 +128,10 @@ private slots:
     void regionCheckBoxesToggle();
     void regionExportWritesLineBreaksAsBr();
     void regionGridIsOneUndoStep();
+    void clearSampleValues_data();
+    void clearSampleValues();
+    void sampleValuesQuestionBeforePublishing_data();
+    void sampleValuesQuestionBeforePublishing();
 
     void markerImportReadsSampleFile();
     void markerImportAsksEveryThousandRecords();
@@ -147,6 +153,7 @@ private slots:
 
     void legendFromSource_data();
     void legendFromSource();
+    void legendFromRangesNamesNoData();
     void legendWindowAddsOneStep();
 
     void pictures();
@@ -318,8 +325,13 @@ void TestImportWindows::regionImportMatchesLinesById()
         fields[9] = QString::number(r * 2);
         lines.append(fields.join('\t'));
     }
-    grid.importFile(writeFile(mEditor->dir, "regions.txt", utf16File(lines)));
-    QCOMPARE(messages.texts, QStringList{"The data is updated successfully!"});
+    const QString file = writeFile(mEditor->dir, "regions.txt", utf16File(lines));
+    grid.importFile(file);
+    // The region no line names: asked about, kept (the answer is not Yes).
+    QCOMPARE(messages.texts,
+             (QStringList{"1 regions have no line in the data. Leave them out of the heat map, "
+                          "bubble chart and group highlight?\n\nNo keeps their current values.",
+                          "The data is updated successfully!"}));
     const DataGridModel *cells = grid.model();
     QCOMPARE(cells->rows()[0], before[0]); // its id was quoted: no line matches it
     for (int r = 1; r < cells->rowCount(); ++r) {
@@ -328,6 +340,15 @@ void TestImportWindows::regionImportMatchesLinesById()
         QCOMPARE(cells->cell(r, 9), QString::number(r * 2));
     }
     QCOMPARE(mEditor->undoStack()->count(), 0);
+
+    // Yes leaves it out of the data.
+    Messages leaveOut(grid, QMessageBox::Yes);
+    grid.importFile(file);
+    QCOMPARE(cells->cell(0, TfrmImportRegion::colDisableHeatMap), "1");
+    QCOMPARE(cells->cell(0, TfrmImportRegion::colHeat), "0");
+    QCOMPARE(cells->cell(0, TfrmImportRegion::colBubble), "0");
+    QCOMPARE(cells->cell(0, TfrmImportRegion::colGroup), "0");
+    QCOMPARE(cells->cell(0, TfrmImportRegion::colTitle), before[0][2]);
 }
 
 void TestImportWindows::regionImportRefusesBadFiles_data()
@@ -528,6 +549,91 @@ void TestImportWindows::regionExportWritesLineBreaksAsBr()
     const Grid before = grid.model()->rows();
     grid.importFile(file);
     QCOMPARE(grid.model()->rows(), before);
+}
+
+void TestImportWindows::clearSampleValues_data()
+{
+    QTest::addColumn<bool>("fromGrid");
+    QTest::newRow("Edit menu") << false;
+    QTest::newRow("region grid") << true;
+}
+
+// The heat, bubble, pie and group values of every region go in one undo step.
+void TestImportWindows::clearSampleValues()
+{
+    QFETCH(bool, fromGrid);
+    MapDocument *document = mEditor->document();
+    const TcvGeometryList before = document->userMap().map.geometry;
+    if (fromGrid) {
+        whenOpen<TfrmImportRegion>([&](TfrmImportRegion *grid) {
+            grid->findChild<QPushButton *>("btnClearSampleValues")->click();
+            QCOMPARE(grid->model()->cell(0, TfrmImportRegion::colDisableHeatMap), "1");
+            QCOMPARE(grid->model()->cell(0, TfrmImportRegion::colBubble), "0");
+            grid->findChild<QPushButton *>("btnApply")->click();
+        });
+        mEditor->window->action("acEditRegionPropertiesInDataGrid")->trigger();
+    } else {
+        QAction *clear = mEditor->window->action("acEditClearSampleValues");
+        QVERIFY(clear);
+        QVERIFY(mEditor->find<QMenu>("miEdit")->actions().contains(clear));
+        clear->trigger();
+    }
+    // In the grid the clearing is part of its Apply, one step under the grid's name.
+    QCOMPARE(mEditor->undoStack()->count(), 1);
+    if (!fromGrid)
+        QCOMPARE(mEditor->undoStack()->undoText(), "Clear Sample Values");
+    const TcvGeometryList &after = document->userMap().map.geometry;
+    for (int i = 0; i < after.Count(); ++i) {
+        const TcvGeometryItem &item = *after.Items(i);
+        QVERIFY(item.disableHeatMap);
+        QCOMPARE(item.heatvalue, 0.0);
+        QCOMPARE(item.bubblevalue, 0.0);
+        QCOMPARE(item.pievalue, QString());
+        QCOMPARE(item.group, 0);
+        QCOMPARE(item.fill, before.Items(i)->fill);
+        QCOMPARE(item.title, before.Items(i)->title);
+    }
+    mEditor->undoStack()->undo();
+    QCOMPARE(region(0).pievalue, before.Items(0)->pievalue);
+    QCOMPARE(region(0).bubblevalue, before.Items(0)->bubblevalue);
+}
+
+void TestImportWindows::sampleValuesQuestionBeforePublishing_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("published");
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("Publish anyway") << 0 << true << false;
+    QTest::newRow("Clear them") << 1 << true << true;
+    QTest::newRow("Cancel") << 2 << false << false;
+}
+
+void TestImportWindows::sampleValuesQuestionBeforePublishing()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, published);
+    QFETCH(bool, cleared);
+    MapDocument *document = mEditor->document();
+    const QString site = mEditor->dir.filePath("site");
+    mEditor->window->setFolderProvider([site] { return site; });
+    // Nothing switched on: nothing to ask.
+    mEditor->window->action("acFilePublish")->trigger();
+    QVERIFY(mEditor->questions.isEmpty());
+    QVERIFY(QFileInfo::exists(site + "/ctv5.html"));
+    QDir(site).removeRecursively();
+
+    mEditor->window->findChild<QToolButton *>("sbRegionBubbleMapOn")->click();
+    mEditor->answer = answer;
+    mEditor->window->action("acFilePublish")->trigger();
+    QCOMPARE(mEditor->questions.size(), 1);
+    QVERIFY2(mEditor->questions[0].contains("sample values"), qPrintable(mEditor->questions[0]));
+    QVERIFY2(mEditor->questions[0].contains("more"), qPrintable(mEditor->questions[0]));
+    QCOMPARE(QFileInfo::exists(site + "/ctv5.html"), published);
+    QCOMPARE(region(0).bubblevalue == 0.0 && region(1).bubblevalue == 0.0, cleared);
+    // Once per project: an answer other than Cancel is not asked for again.
+    mEditor->window->action("acFilePublish")->trigger();
+    QCOMPARE(mEditor->questions.size(), published ? 1 : 2);
+    Q_UNUSED(document);
 }
 
 void TestImportWindows::regionGridIsOneUndoStep()
@@ -1036,6 +1142,21 @@ void TestImportWindows::legendFromSource()
              source == int(LegendSource::DiscreteHeatMap)
                  ? "We only support importing heat map color setting for discrete range color type."
                  : QString());
+}
+
+void TestImportWindows::legendFromRangesNamesNoData()
+{
+    TcvMap map;
+    map.heatmap.heattype = "discrete";
+    map.heatmap.discrete.rangeset = "10";
+    map.heatmap.discrete.colorset = "#FF0000,#00FF00";
+    map.geometry.GetOrAdd(1)->disableHeatMap = true;
+    map.geometry.GetOrAdd(2);
+    const GeneratedLegend generated = generateLegendEntries(map, LegendSource::DiscreteHeatMap, 1);
+    QCOMPARE(generated.entries.size(), 3);
+    QCOMPARE(generated.entries.last().text, "No data");
+    QCOMPARE(ColorToHex(generated.entries.last().fill), "#E0E0E0");
+    QCOMPARE(generated.message, "3 items added to map legend.");
 }
 
 void TestImportWindows::legendWindowAddsOneStep()

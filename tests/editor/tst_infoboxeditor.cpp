@@ -644,6 +644,9 @@ void TestInfoboxEditor::editorFollowsTheContent()
             ->isChecked());
     auto *code = editor.findChild<QPlainTextEdit *>("rich" + kind + "Infobox");
     QCOMPARE(code->isVisibleTo(&editor), codeShown);
+    // The block marker is never shown for an empty infobox.
+    if (html.trimmed().isEmpty())
+        QCOMPARE(code->toPlainText(), QString());
     QCOMPARE(editor.findChild<QWidget *>("crm" + kind + "Infobox")->isVisibleTo(&editor), richText);
     QVERIFY(editor.findChild<QPushButton *>("bb" + kind + "InfoBoxEdit")->isHidden());
     QCOMPARE(editor.infobox(), html.trimmed().isEmpty() ? QString() : html);

@@ -4,12 +4,15 @@
 #include "modal.h"
 
 #include "base/color.h"
+#include "bridge/webpagehost.h"
 #include "import/joinregions.h"
+#include "visualisation/discreteranges.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -55,6 +58,8 @@ private slots:
     void fewRegionsByCode();
     void notATable();
     void changedChoiceNeedsNewMatch();
+    void pathTypedAndRowsNamedTwice();
+    void populationPublished();
     void pictures();
 };
 
@@ -93,9 +98,12 @@ void TestJoinRegions::countriesByName()
         chooseColumn(dialog, "cbValue_group", "Region group");
         child<QPushButton>(dialog, "btnMatch")->click();
 
+        QCOMPARE(child<QComboBox>(dialog, "cbUnmatched")->currentText(), "Leave them out");
+        const int noData = document->regions().Count() - 185;
         QCOMPARE(child<QLabel>(dialog, "lblSummary")->text(),
-                 QStringLiteral("185 of 190 rows matched a region; %1 regions got no data.")
-                     .arg(document->regions().Count() - 185));
+                 QStringLiteral("185 of 190 rows matched a region; %1 regions got no data. %1 "
+                                "regions are left out of the imported values.")
+                     .arg(noData));
         auto *unmatched = child<QTableWidget>(dialog, "gridUnmatched");
         QStringList keys;
         int germny = -1;
@@ -112,6 +120,13 @@ void TestJoinRegions::countriesByName()
         QCOMPARE(pick->currentText(), "(leave out)");
         QCOMPARE(pick->itemText(1), "Germany");
         pick->setCurrentIndex(1);
+        // The counts follow the pick at once, and Match again keeps it.
+        QVERIFY(child<QLabel>(dialog, "lblSummary")->text().startsWith("186 of 190 rows"));
+        child<QPushButton>(dialog, "btnMatch")->click();
+        pick = qobject_cast<QComboBox *>(unmatched->cellWidget(germny, 2));
+        QCOMPARE(pick->currentText(), "Germany");
+        QCOMPARE(dialog->report().matched, 186);
+        QCOMPARE(dialog->report().leftOut, noData - 1);
         child<QPushButton>(dialog, "btnApply")->click();
         QVERIFY(!dialog->isVisible());
         checked = true;
@@ -124,8 +139,11 @@ void TestJoinRegions::countriesByName()
     const TcvGeometryList &after = document->userMap().map.geometry;
     QCOMPARE(after.Find(276)->heatvalue, 16.9); // "Germny", picked by hand
     QCOMPARE(after.Find(276)->group, 3);
-    QCOMPARE(after.Find(203)->heatvalue, 106.5);                     // "Czech Republic"
-    QCOMPARE(after.Find(10)->heatvalue, before.Find(10)->heatvalue); // Antarctica: no row
+    QCOMPARE(after.Find(203)->heatvalue, 106.5); // "Czech Republic"
+    // Antarctica has no row: left out, not shown with the template's sample values.
+    QVERIFY(after.Find(10)->disableHeatMap);
+    QCOMPARE(after.Find(10)->group, 0);
+    QCOMPARE(after.Find(10)->bubblevalue, before.Find(10)->bubblevalue); // not imported
     QVERIFY(!editor.host->loads.isEmpty()); // the page shows the new settings
 
     editor.undoStack()->undo();
@@ -148,6 +166,8 @@ void TestJoinRegions::fewRegionsByCode()
         QCOMPARE(child<QComboBox>(dialog, "cbDecimalMark")->currentIndex(), 1);
         chooseColumn(dialog, "cbValue_heatvalue", "Wert");
         chooseColumn(dialog, "cbValue_fill", "Farbe");
+        // The other regions keep what they have: only the two rows reach the page.
+        child<QComboBox>(dialog, "cbUnmatched")->setCurrentIndex(1);
         child<QPushButton>(dialog, "btnMatch")->click();
         QCOMPARE(dialog->report().matched, 2);
         QCOMPARE(child<QTableWidget>(dialog, "gridUnmatched")->rowCount(), 1);
@@ -198,6 +218,145 @@ void TestJoinRegions::changedChoiceNeedsNewMatch()
     dialog.match();
     QCOMPARE(dialog.report().matched, 0);
     QCOMPARE(dialog.report().unmatched.size(), 190);
+}
+
+namespace {
+
+// Five countries, one misspelt; picked by hand, it names a region another row names.
+const QByteArray kPopulation = "Country,Population\nChina,1412\nIndia,1417\n"
+                               "United States,333\nGermny,83\nGermany,84\n";
+
+} // namespace
+
+void TestJoinRegions::pathTypedAndRowsNamedTwice()
+{
+    EditorWindow editor;
+    QVERIFY(editor.newWorld());
+    const QString path = writeFile(editor.dir, QStringLiteral("population.csv"), kPopulation);
+    JoinRegionsDialog dialog(editor.document());
+    dialog.show();
+    auto *file = child<QLineEdit>(&dialog, "edDataFile");
+    QVERIFY(!file->isReadOnly());
+    file->setFocus();
+    file->setText(path);
+    QTest::keyClick(file, Qt::Key_Return);
+    QCOMPARE(child<QTableWidget>(&dialog, "gridPreview")->rowCount(), 5);
+    chooseColumn(&dialog, "cbValue_heatvalue", "Population");
+    dialog.match();
+    QCOMPARE(dialog.report().matched, 4);
+    auto *unmatched = child<QTableWidget>(&dialog, "gridUnmatched");
+    QCOMPARE(unmatched->rowCount(), 1);
+    auto *pick = qobject_cast<QComboBox *>(unmatched->cellWidget(0, 2));
+    pick->setCurrentIndex(pick->findText("Germany"));
+    // Germany is now named twice: flagged, the later row chosen until the user picks.
+    auto *repeated = child<QTableWidget>(&dialog, "gridRepeated");
+    QCOMPARE(repeated->rowCount(), 1);
+    QCOMPARE(repeated->item(0, 0)->text(), "Germany");
+    auto *use = qobject_cast<QComboBox *>(repeated->cellWidget(0, 1));
+    QCOMPARE(use->count(), 2);
+    QCOMPARE(use->currentText(), "Row 5: Germany");
+    QVERIFY(child<QLabel>(&dialog, "lblSummary")->text().contains("named by more than one row"));
+    use->setCurrentIndex(0); // "Row 4: Germny"
+    QCOMPARE(dialog.report().matched, 4);
+    QVERIFY(dialog.report().repeatedRows.isEmpty());
+    // Match again keeps both choices.
+    dialog.match();
+    use = qobject_cast<QComboBox *>(repeated->cellWidget(0, 1));
+    QCOMPARE(use->currentText(), "Row 4: Germny");
+    QCOMPARE(qobject_cast<QComboBox *>(unmatched->cellWidget(0, 2))->currentText(), "Germany");
+    child<QPushButton>(&dialog, "btnApply")->click();
+    QCOMPARE(editor.document()->userMap().map.geometry.Find(276)->heatvalue, 83.0);
+
+    // A path that is no file says so.
+    JoinRegionsDialog other(editor.document());
+    auto *otherFile = child<QLineEdit>(&other, "edDataFile");
+    otherFile->setText(editor.dir.filePath(QStringLiteral("none.csv")));
+    QTest::keyClick(otherFile, Qt::Key_Return);
+    QVERIFY(!child<QPushButton>(&other, "btnMatch")->isEnabled());
+    QVERIFY(!child<QLabel>(&other, "lblFileStatus")->text().isEmpty());
+}
+
+// The map maker's first map: the population file joined onto the World map, a heat map with
+// a legend from its ranges, published and opened in a browser. Only the four countries of the
+// file are coloured by value; the others are drawn in the no-data colour, and the legend
+// says what that colour means.
+void TestJoinRegions::populationPublished()
+{
+    EditorWindow editor;
+    QVERIFY(editor.newWorld());
+    MapDocument *document = editor.document();
+    const QString path = writeFile(editor.dir, QStringLiteral("population.csv"), kPopulation);
+    whenOpen<JoinRegionsDialog>([&](JoinRegionsDialog *dialog) {
+        QVERIFY(dialog->loadFile(path));
+        chooseColumn(dialog, "cbValue_heatvalue", "Population");
+        dialog->match();
+        auto *pick = qobject_cast<QComboBox *>(
+            child<QTableWidget>(dialog, "gridUnmatched")->cellWidget(0, 2));
+        pick->setCurrentIndex(pick->findText("Germany"));
+        QCOMPARE(dialog->report().leftOut, document->regions().Count() - 4);
+        child<QPushButton>(dialog, "btnApply")->click();
+    });
+    editor.window->action(QStringLiteral("acImportRegionsByKey"))->trigger();
+    const TcvGeometryList &geometry = document->userMap().map.geometry;
+    int leftOut = 0;
+    for (int i = 0; i < geometry.Count(); ++i)
+        leftOut += geometry.Items(i)->disableHeatMap ? 1 : 0;
+    QVERIFY2(leftOut >= 236, qPrintable(QString::number(leftOut)));
+
+    TcvMap &map = document->project().UserMap->map;
+    map.maptitle.text = QStringLiteral("World population");
+    map.heatmap.enable = true;
+    map.heatmap.heattype = QStringLiteral("discrete");
+    map.heatmap.discrete.rangeset = QStringLiteral("100,1000");
+    map.heatmap.discrete.colorset = QStringLiteral("#FEE8C8,#FDBB84,#E34A33");
+    TcvMapLegendItem *legend = map.maplegend.GetOrAdd(1);
+    const QList<RangeLegendEntry> entries = rangeLegendEntries(map, map.heatmap);
+    QCOMPARE(entries.last().text, "No data");
+    for (int i = 0; i < entries.size(); ++i) {
+        TcvMapLegendKeyItem *entry = legend->items.GetOrAdd(i + 1);
+        entry->type = lkRectangle;
+        entry->text = entries[i].text;
+        entry->fill = entries[i].fill;
+    }
+    const QString site = editor.dir.filePath(QStringLiteral("site"));
+    editor.window->setFolderProvider([site] { return site; });
+    editor.window->action(QStringLiteral("acFilePublish"))->trigger();
+    QVERIFY(QFileInfo(site + QStringLiteral("/ctv5.html")).isFile());
+
+    BrowserView view;
+    view.resize(1000, 700);
+    view.show();
+    view.load(QUrl::fromLocalFile(site + QStringLiteral("/ctv5.html")));
+    const auto evaluate = [&view](const QString &script) {
+        auto answer = std::make_shared<std::optional<QVariant>>();
+        view.page()->runJavaScript(script, [answer](const QVariant &value) { *answer = value; });
+        QTest::qWaitFor([answer] { return answer->has_value(); }, 10000);
+        return answer->value_or(QVariant());
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(
+        evaluate(QStringLiteral("document.querySelectorAll('.ctv5-region').length")).toInt() > 200,
+        30000);
+    const int grey = evaluate(QStringLiteral("[...document.querySelectorAll('.ctv5-region')]"
+                                             ".filter(e => e.getAttribute('fill') === '#E0E0E0')"
+                                             ".length"))
+                         .toInt();
+    QVERIFY2(grey >= 236, qPrintable(QString::number(grey)));
+    const auto fillOf = [&evaluate](int id) {
+        return evaluate(QStringLiteral("document.querySelector('.ctv5-region[data-id=\"%1\"]')"
+                                       ".getAttribute('fill')")
+                            .arg(id))
+            .toString();
+    };
+    QCOMPARE(fillOf(276), "#FEE8C8"); // Germany, 84: the later row counts
+    QCOMPARE(fillOf(840), "#FDBB84"); // the United States, 333
+    QCOMPARE(fillOf(156), "#E34A33"); // China, 1412
+    QCOMPARE(fillOf(10), "#E0E0E0");  // Antarctica: no data
+    QTRY_VERIFY_WITH_TIMEOUT(
+        evaluate(QStringLiteral("document.body.innerText")).toString().contains("No data"), 10000);
+    QCOMPARE(evaluate(QStringLiteral("document.title")).toString(), "World population");
+    QDir().mkpath(QStringLiteral(PROGRAMDIR "artefacts/import"));
+    QTest::qWait(500);
+    view.grab().save(QStringLiteral(PROGRAMDIR "artefacts/import/population-published.png"));
 }
 
 // The window after a match, for a look by eye; run once more with QT_SCALE_FACTOR=2.

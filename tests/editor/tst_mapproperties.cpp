@@ -18,10 +18,12 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <QUndoStack>
 
 class TestMapProperties : public QObject
 {
@@ -35,6 +37,9 @@ private slots:
     void switches_data();
     void switches();
     void mapTitleTypingIsOneStep();
+    void undoKeysInAField_data();
+    void undoKeysInAField();
+    void screenReaderSettings();
     void buttonsOpenTheirDialogs_data();
     void buttonsOpenTheirDialogs();
     void zoomSwitches_data();
@@ -172,6 +177,96 @@ void TestMapProperties::mapTitleTypingIsOneStep()
     QCOMPARE(title->text(), QString());
     QCOMPARE(mEditor->host->statements.last(),
              PageStatements::setMapTitle(userMapId(), map().maptitle));
+}
+
+void TestMapProperties::undoKeysInAField_data()
+{
+    QTest::addColumn<QKeySequence>("redo");
+    QTest::newRow("Ctrl+Shift+Z") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    QTest::newRow("Ctrl+Y") << QKeySequence(Qt::CTRL | Qt::Key_Y);
+}
+
+// Two edits stored with Return, then the undo keys with the focus still in the field: each
+// takes back one stored edit and redo brings it back; nothing new is stored.
+void TestMapProperties::undoKeysInAField()
+{
+    QFETCH(QKeySequence, redo);
+    TfrmMain *window = mEditor->window.get();
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto *title = mEditor->find<QLineEdit>(QStringLiteral("edMapTitle"));
+    title->setFocus();
+    QTRY_VERIFY(title->hasFocus());
+    QTest::keyClicks(title, QStringLiteral("World"));
+    QTest::keyClick(title, Qt::Key_Return);
+    QTest::keyClicks(title, QStringLiteral(" population"));
+    QTest::keyClick(title, Qt::Key_Return);
+    QUndoStack *stack = mEditor->undoStack();
+    QCOMPARE(stack->count(), 2);
+    QAction *undo = window->action(QStringLiteral("acEditUndo"));
+    QCOMPARE(undo->text(), QStringLiteral("Undo Change Title"));
+    QCOMPARE(undo->toolTip(), QStringLiteral("Undo Change Title"));
+
+    QTest::keySequence(title, QKeySequence::Undo);
+    QCOMPARE(map().maptitle.text, QStringLiteral("World"));
+    QCOMPARE(title->text(), QStringLiteral("World"));
+    QCOMPARE(stack->count(), 2);
+    QCOMPARE(stack->index(), 1);
+    QCOMPARE(window->action(QStringLiteral("acEditRedo"))->text(),
+             QStringLiteral("Redo Change Title"));
+    QTest::keySequence(title, QKeySequence::Undo);
+    QCOMPARE(title->text(), QString());
+    QCOMPARE(stack->index(), 0);
+    QCOMPARE(undo->text(), QStringLiteral("Undo"));
+    // With nothing left to undo the field's own history stays out of it too.
+    QTest::keySequence(title, QKeySequence::Undo);
+    QCOMPARE(title->text(), QString());
+    QCOMPARE(stack->count(), 2);
+
+    QTest::keySequence(title, redo);
+    QTest::keySequence(title, redo);
+    QCOMPARE(map().maptitle.text, QStringLiteral("World population"));
+    QCOMPARE(title->text(), QStringLiteral("World population"));
+    QCOMPARE(stack->index(), 2);
+
+    // A field still holding typing it has not stored undoes that typing only.
+    title->setProperty("uncommittedTyping", true);
+    QTest::keyClick(title, Qt::Key_Backspace);
+    QTest::keySequence(title, QKeySequence::Undo);
+    QCOMPARE(title->text(), QStringLiteral("World population"));
+    QCOMPARE(stack->index(), 3);
+    title->setProperty("uncommittedTyping", QVariant());
+}
+
+// The description for screen readers and the data table switch: one undo step for a typing
+// run, the page told each time, and the fields follow undo.
+void TestMapProperties::screenReaderSettings()
+{
+    const TcvAccessibility &readers = mEditor->document()->userMap().accessibility;
+    auto *description = mEditor->find<QPlainTextEdit>(QStringLiteral("edReaderDescription"));
+    auto *dataTable = mEditor->find<QCheckBox>(QStringLiteral("cbDataTable"));
+    QVERIFY(dataTable->isChecked());
+
+    description->setFocus();
+    QTest::keyClicks(description, QStringLiteral("Population by country"));
+    QCOMPARE(readers.description, QStringLiteral("Population by country"));
+    QCOMPARE(mEditor->undoStack()->count(), 1);
+    QCOMPARE(mEditor->host->statements.last(),
+             PageStatements::setAccessibility(userMapId(), readers));
+
+    dataTable->click();
+    QVERIFY(!readers.datatable);
+    QCOMPARE(mEditor->undoStack()->count(), 2);
+    QVERIFY(mEditor->host->statements.last().contains(QStringLiteral(R"("datatable":false)")));
+
+    mEditor->undoStack()->undo();
+    QVERIFY(dataTable->isChecked());
+    mEditor->undoStack()->undo();
+    QCOMPARE(description->toPlainText(), QString());
+    QVERIFY(readers.isDefault());
+    QCOMPARE(mEditor->host->statements.last(),
+             PageStatements::setAccessibility(userMapId(), readers));
 }
 
 void TestMapProperties::buttonsOpenTheirDialogs_data()

@@ -103,6 +103,11 @@ void TestPublishWindows::embedCodeAndOptions()
          {"- ctv5usermap_4711.js", "- ctv5map_101.js", "- ctv5mapdata_101.js",
           "- ctv5_responsive.html (For Responsive Map)", "- other resource files (e.g. image)"})
         QVERIFY2(files.contains(QLatin1String(line)), line);
+    // Given what a publish wrote, the list names only that.
+    TfrmPublishing written(mDir->filePath(QStringLiteral("site")), 4711, 101, codeFile(), nullptr,
+                           {"- ctv5.html", "- mapicons (folder)"});
+    QCOMPARE(child<QLabel>(&written, "lbUploadFiles")->text(),
+             QStringLiteral("- ctv5.html\n- mapicons (folder)"));
     QVERIFY(child<QLabel>(&dialog, "lbPublishedFolder")
                 ->text()
                 .contains(QDir::toNativeSeparators(mDir->filePath(QStringLiteral("site/")))));
@@ -352,6 +357,26 @@ void TestPublishWindows::publishFromTheMainWindow()
     QVERIFY(!QFileInfo::exists(site + QStringLiteral("/ctv5_left.html")));
     QVERIFY(document->isModified());
     QCOMPARE(context.settings.Preference.PublishPath, site);
+
+    // A folder of other files is not written into unless the user says so; a folder this
+    // map was published to before is written again without a question.
+    const QString other = mDir->filePath(QStringLiteral("other"));
+    ProjectFixtures::writeFile(other + QStringLiteral("/index.html"), "the site's own page");
+    site = other;
+    window.action(QStringLiteral("acFilePublish"))->trigger();
+    QCOMPARE(mMessages.size(), 1);
+    QVERIFY2(mMessages[0].contains(QStringLiteral("already holds other files")),
+             qPrintable(mMessages[0]));
+    QVERIFY(!QFileInfo::exists(other + QStringLiteral("/ctv5.html")));
+    QCOMPARE(context.settings.Preference.PublishPath, mDir->filePath(QStringLiteral("site")));
+    mMessages.clear();
+    site = mDir->filePath(QStringLiteral("site"));
+    window.action(QStringLiteral("acFilePublish"))->trigger();
+    QVERIFY(mMessages.isEmpty());
+    site = mDir->filePath(QStringLiteral("not/yet/there"));
+    window.action(QStringLiteral("acFilePublish"))->trigger();
+    QVERIFY(mMessages.isEmpty());
+    QVERIFY(QFileInfo(site + QStringLiteral("/ctv5.html")).isFile());
 
     // A folder that cannot be made reports the failure.
     ProjectFixtures::writeFile(mDir->filePath(QStringLiteral("afile")), "x");

@@ -7,6 +7,7 @@
 #include "pictures.h"
 
 #include "bridge/statements.h"
+#include "document/commands/usermapcommands.h"
 #include "editor/elementaccordion.h"
 #include "infobox/infoboxeditor.h"
 #include "panels/propertypages.h"
@@ -106,6 +107,7 @@ private slots:
     void pickerForAllRegions_data();
     void pickerForAllRegions();
     void backgroundAndBorderPickers();
+    void regionPickersShowTheDocument();
     void pictures();
 
 private:
@@ -704,6 +706,42 @@ void TestRegionPanel::pickerForAllRegions()
     int i = 0;
     for (const auto &region : regions)
         QCOMPARE(colourOf(*region), before[i++]);
+}
+
+// The region pickers show the colour most regions have, after an open, a theme and an undo
+// alike, never a colour of their own.
+void TestRegionPanel::regionPickersShowTheDocument()
+{
+    auto *normal = mEditor->find<ColorButton>(QStringLiteral("colorpickRegionNormal"));
+    auto *highlight = mEditor->find<ColorButton>(QStringLiteral("colorpickRegionHighlight"));
+    const TcvGeometryList &regions = mEditor->document()->userMap().map.geometry;
+    const QColor startNormal = normal->color();
+    int withIt = 0;
+    for (const auto &region : regions)
+        withIt += toQColor(region->fill) == startNormal ? 1 : 0;
+    QVERIFY(withIt > 0);
+
+    TcvUserMap red = mEditor->document()->userMap();
+    for (auto &region : red.map.geometry) {
+        region->fill = rgbColor(0xC0, 0x10, 0x10);
+        region->fill_mouseover = rgbColor(0x60, 0x08, 0x08);
+    }
+    red.map.geometry.Items(0)->fill = rgbColor(0, 0, 0); // one region of its own colour
+    mEditor->undoStack()->push(
+        new ReplaceUserMapCommand(mEditor->document(), QStringLiteral("Theme"), red));
+    QCOMPARE(normal->color(), QColor(0xC0, 0x10, 0x10));
+    QCOMPARE(highlight->color(), QColor(0x60, 0x08, 0x08));
+    mEditor->undoStack()->undo();
+    QCOMPARE(normal->color(), startNormal);
+    mEditor->undoStack()->redo();
+
+    const QString file = mEditor->dir.filePath(QStringLiteral("red.cv5"));
+    QVERIFY(mEditor->window->SaveProject(file));
+    QVERIFY(mEditor->window->NewProjectFromTemplate(101, 1));
+    QCOMPARE(normal->color(), startNormal);
+    QVERIFY(mEditor->window->OpenProject(file));
+    QCOMPARE(normal->color(), QColor(0xC0, 0x10, 0x10));
+    QCOMPARE(highlight->color(), QColor(0x60, 0x08, 0x08));
 }
 
 void TestRegionPanel::backgroundAndBorderPickers()

@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <zip.h>
 
 namespace ProjectFixtures {
@@ -46,6 +48,51 @@ inline QStringList tree(const QString &folder)
     paths.sort();
     return paths;
 }
+
+// The size of the largest file under folder.
+inline qint64 largestFile(const QString &folder)
+{
+    qint64 largest = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        largest = qMax(largest, it.nextFileInfo().size());
+    return largest;
+}
+
+// While it lives, no file can grow beyond limit bytes: writes beyond it fail as on a full disk
+// (the signal the limit sends is ignored meanwhile). Both are restored when it goes.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 limit)
+    {
+        mSaved = getrlimit(RLIMIT_FSIZE, &mBefore) == 0;
+        if (!mSaved)
+            return;
+        rlimit limited = mBefore;
+        limited.rlim_cur = rlim_t(limit);
+        mOldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        mSet = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (!mSaved)
+            return;
+        setrlimit(RLIMIT_FSIZE, &mBefore);
+        std::signal(SIGXFSZ, mOldSignal);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+    bool isSet() const { return mSet; }
+
+private:
+    rlimit mBefore{};
+    void (*mOldSignal)(int) = SIG_DFL;
+    bool mSaved = false;
+    bool mSet = false;
+};
 
 struct ArchiveEntry
 {

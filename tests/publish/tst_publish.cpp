@@ -10,8 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace ProjectFixtures;
 
@@ -347,27 +345,18 @@ void TestPublish::linksInTargetNotFollowed()
 // file size limit makes writes beyond it fail as a full disk does.
 void TestPublish::fullDiskFails()
 {
-    qint64 largest = 0;
-    QStringList files;
-    ListFolder(page(), files, true);
-    for (const QString &file : files)
-        largest = qMax(largest, GetFileSize64(file));
-    const qint64 limit = largest + (64 << 10);
+    const qint64 limit = largestFile(page()) + (64 << 10);
     writeFile(page() + QStringLiteral("mapmedia/photo.png"), QByteArray(limit + (256 << 10), 'p'));
     mProject->UserMap->map.maprect.GetOrAdd(1)->infobox =
         QStringLiteral(R"(<img src="%_BASE_%mapmedia/photo.png">)");
     const PublishJob job = publishJob(*mProject, page(), out());
 
-    rlimit before{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
-    rlimit limited = before;
-    limited.rlim_cur = rlim_t(limit);
-    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool published = publishFiles(job);
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldSignal);
-
+    bool published = true;
+    {
+        const FileSizeLimit limited(limit);
+        QVERIFY(limited.isSet());
+        published = publishFiles(job);
+    }
     QVERIFY(!published);
     QVERIFY(readAll(out() + QStringLiteral("ctv5.html")).size() > 0);
 }

@@ -15,10 +15,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
-#include <csignal>
-
+using ProjectFixtures::FileSizeLimit;
+using ProjectFixtures::largestFile;
 using ProjectFixtures::tree;
 using ProjectFixtures::writeFile;
 
@@ -406,25 +404,17 @@ void TestShareClient::failedPublishStopsTheShare()
     TcvProject project;
     project.UserMapId = mProject->UserMapId;
     *project.UserMap = *mProject->UserMap;
-    qint64 largest = 0;
-    QStringList files;
-    ListFolder(mFolders->pageFolder(), files, true);
-    for (const QString &file : files)
-        largest = qMax(largest, GetFileSize64(file));
+    const qint64 largest = largestFile(mFolders->pageFolder());
     writeFile(mFolders->pageFolder() + "mapmedia/huge.png", QByteArray(largest + (512 << 10), 'p'));
     project.UserMap->sharesetting.imagepath = QStringLiteral("mapmedia/huge.png");
 
-    rlimit before{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
-    rlimit limited = before;
-    limited.rlim_cur = rlim_t(largest + (64 << 10));
-    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const ShareOutcome shared =
-        ::shareProject(project, mFolders->pageFolder(), mFolders->sharingFolder(),
-                       mFolders->systemFolder(), client);
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldSignal);
+    ShareOutcome shared;
+    {
+        const FileSizeLimit limited(largest + (64 << 10));
+        QVERIFY(limited.isSet());
+        shared = ::shareProject(project, mFolders->pageFolder(), mFolders->sharingFolder(),
+                                mFolders->systemFolder(), client);
+    }
     QFile::remove(mFolders->pageFolder() + "mapmedia/huge.png");
 
     QCOMPARE(shared.stage, ShareOutcome::CopyFailed);

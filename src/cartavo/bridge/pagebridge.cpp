@@ -94,6 +94,9 @@ void PageBridge::sendSetting(SettingChange change)
     case SettingChange::MapTitle:
         send(setMapTitle(u, map.maptitle));
         return;
+    case SettingChange::Accessibility:
+        send(setAccessibility(u, mDocument->userMap().accessibility));
+        return;
     case SettingChange::HeatMap:
         send(setHeatMap(u, map.heatmap));
         return;

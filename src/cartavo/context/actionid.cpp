@@ -47,6 +47,7 @@ const char *const kNames[] = {
     "acEditAddCategory",
     "acEditCategoryLegendBackgroundStyle",
     "acEditColorTheme",
+    "acEditClearSampleValues",
     "acImportWizard",
     "acImportRegion",
     "acEditRegionPropertiesInDataGrid",

@@ -48,6 +48,7 @@ enum class ActionId {
     EditAddCategory,
     EditCategoryLegendBackgroundStyle,
     EditColorTheme,
+    EditClearSampleValues,
     ImportWizard,
     ImportRegion,
     EditRegionPropertiesInDataGrid,

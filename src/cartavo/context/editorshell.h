@@ -34,6 +34,13 @@ public:
     virtual void refreshCommandStates() = 0;
     // A message box over the window.
     virtual void showMessage(const QString &text) = 0;
+    // A question over the window: QMessageBox::Yes or No (or Cancel when withCancel).
+    virtual int ask(const QString &text, bool withCancel) = 0;
+    // Before the map leaves the editor (Publish, Share, Export): when a visualisation that is
+    // switched on still shows the template's sample values on some regions, asks once per
+    // project whether to go on (goOn, "Publish anyway"), clear them first or cancel. False
+    // when cancelled.
+    virtual bool confirmSampleValues(const QString &goOn) = 0;
     // Runs work on a worker thread with a progress dialog; returns when it is done.
     virtual void runWithProgress(const std::function<void(const Progress &)> &work) = 0;
     // Writes the user map file again and reloads the working page.

@@ -8,9 +8,25 @@
 
 namespace HelpPages {
 
+QString guideFolder(const QString &programFolder)
+{
+    // Beside the program (the build folder, a portable copy), else where `cmake --install`
+    // puts it: share/cartavo/help beside bin/.
+    const QDir program(programFolder);
+    for (const QString &candidate : {program.filePath(QStringLiteral("help")),
+                                     program.filePath(QStringLiteral("../share/cartavo/help"))}) {
+        if (QFileInfo(candidate + QStringLiteral("/index.html")).isFile())
+            return QDir::cleanPath(candidate);
+    }
+    return QString();
+}
+
 QUrl pageFor(const QString &programFolder, const QString &windowName)
 {
-    const QDir guide(QDir(programFolder).filePath(QStringLiteral("help")));
+    const QString folder = guideFolder(programFolder);
+    if (folder.isEmpty())
+        return QUrl();
+    const QDir guide(folder);
     // Object names are plain identifiers; anything else never names a file.
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
     if (plainName.match(windowName).hasMatch()) {
@@ -18,8 +34,7 @@ QUrl pageFor(const QString &programFolder, const QString &windowName)
         if (QFileInfo(page).isFile())
             return QUrl::fromLocalFile(page);
     }
-    const QString start = guide.filePath(QStringLiteral("index.html"));
-    return QFileInfo(start).isFile() ? QUrl::fromLocalFile(start) : QUrl();
+    return QUrl::fromLocalFile(guide.filePath(QStringLiteral("index.html")));
 }
 
 bool open(const QString &programFolder, const QString &windowName)

@@ -9,6 +9,9 @@
 
 namespace HelpPages {
 
+// The guide's folder: help/ beside the program, else share/cartavo/help of an installed
+// program; empty when there is none.
+QString guideFolder(const QString &programFolder);
 // The page for a window ("frmWizard"), or the start page.
 QUrl pageFor(const QString &programFolder, const QString &windowName);
 // Opens that page in the user's browser; false when the guide is missing.

@@ -9,6 +9,7 @@
 
 enum class SettingChange {
     MapTitle,
+    Accessibility,
     HeatMap,
     BubbleMap,
     PieChart,

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow.h"
+#include "undokeys.h"
 
 #include "canvassizedialog.h"
 #include "context/editorcontext.h"
@@ -43,6 +44,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSplitter>
@@ -101,6 +103,7 @@ TfrmMain::TfrmMain(EditorContext &context, PageHost *pageHost, QWidget *parent)
     createActions();
     createMenus();
     createToolBar();
+    new UndoKeysFilter(this);
 
     if (pageHost) {
         mHost = pageHost;
@@ -166,6 +169,7 @@ TfrmMain::TfrmMain(EditorContext &context, PageHost *pageHost, QWidget *parent)
             &ModeController::reloadWorkingPage);
     connectAction(ActionId::ViewPreviewInBrowser, &TfrmMain::acViewPreviewInBrowserExecute);
     connectAction(ActionId::EditColorTheme, &TfrmMain::acEditColorThemeExecute);
+    connectAction(ActionId::EditClearSampleValues, &TfrmMain::acEditClearSampleValuesExecute);
     connectAction(ActionId::EditPublishSize, &TfrmMain::acEditPublishSizeExecute);
     connectAction(ActionId::HelpAbout, &TfrmMain::acHelpAboutExecute);
     connectAction(ActionId::OptionsPreferences, &TfrmMain::acOptionsPreferencesExecute);
@@ -354,6 +358,22 @@ void TfrmMain::showStartWizardOnceSettled(int waited)
     QTimer::singleShot(kStep, this, [this, waited] { showStartWizardOnceSettled(waited + kStep); });
 }
 
+// The Edit menu and the tool tips name what Undo and Redo will do ("Undo Change Title").
+void TfrmMain::updateUndoTexts()
+{
+    QUndoStack *stack = mDocument ? mDocument->undoStack() : nullptr;
+    const auto name = [](const QString &verb, const QString &what) {
+        return what.isEmpty() ? verb : verb + QLatin1Char(' ') + what;
+    };
+    for (const auto &[id, verb, what] :
+         {std::tuple{ActionId::EditUndo, tr("Undo"), stack ? stack->undoText() : QString()},
+          std::tuple{ActionId::EditRedo, tr("Redo"), stack ? stack->redoText() : QString()}}) {
+        QAction *a = action(id);
+        a->setText(name(verb, what));
+        a->setToolTip(name(verb, what));
+    }
+}
+
 void TfrmMain::UpdateCommandStates()
 {
     const bool project = mDocument != nullptr;
@@ -365,6 +385,7 @@ void TfrmMain::UpdateCommandStates()
     QUndoStack *stack = mDocument ? mDocument->undoStack() : nullptr;
     action(ActionId::EditUndo)->setEnabled(stack && stack->canUndo());
     action(ActionId::EditRedo)->setEnabled(stack && stack->canRedo());
+    updateUndoTexts();
     mEditToolBar->setEnabled(edit);
     mAccordion->setEnabled(project);
     mEditModeButton->setEnabled(project);
@@ -457,6 +478,22 @@ void TfrmMain::showMessage(const QString &text)
     QMessageBox::information(this, windowTitle(), text);
 }
 
+int TfrmMain::choose(const QString &text, const QStringList &buttons)
+{
+    if (mQuestionAnswerProvider)
+        return mQuestionAnswerProvider(text);
+    QMessageBox box(QMessageBox::Question, windowTitle(), text, QMessageBox::NoButton, this);
+    QList<QAbstractButton *> shown;
+    for (int i = 0; i < buttons.size(); ++i)
+        shown.append(box.addButton(buttons[i], i + 1 == buttons.size() ? QMessageBox::RejectRole
+                                                                       : QMessageBox::AcceptRole));
+    box.setDefaultButton(qobject_cast<QPushButton *>(shown.value(0)));
+    box.setEscapeButton(shown.value(shown.size() - 1));
+    box.exec();
+    const qsizetype index = shown.indexOf(box.clickedButton());
+    return index < 0 ? int(buttons.size()) - 1 : int(index);
+}
+
 int TfrmMain::ask(const QString &text, bool withCancel)
 {
     if (mQuestionAnswerProvider)
@@ -535,6 +572,7 @@ void TfrmMain::setDocument(std::unique_ptr<TcvProject> project)
         old->undoStack()->disconnect(this);
     mDocument =
         project ? new MapDocument(std::move(project), mContext.pageFolder(), this) : nullptr;
+    mSampleValuesConfirmed = false;
     mBridge->setDocument(mDocument);
     mModes->setDocument(mDocument);
     mAccordion->setDocument(mDocument);
@@ -547,6 +585,8 @@ void TfrmMain::setDocument(std::unique_ptr<TcvProject> project)
         connect(stack, &QUndoStack::canRedoChanged, this, &TfrmMain::UpdateCommandStates);
         connect(action(ActionId::EditUndo), &QAction::triggered, stack, &QUndoStack::undo);
         connect(action(ActionId::EditRedo), &QAction::triggered, stack, &QUndoStack::redo);
+        connect(stack, &QUndoStack::undoTextChanged, this, &TfrmMain::updateUndoTexts);
+        connect(stack, &QUndoStack::redoTextChanged, this, &TfrmMain::updateUndoTexts);
         connect(mDocument, &MapDocument::modifiedChanged, this, &TfrmMain::updateCaption);
         connect(mDocument, &MapDocument::fileNameChanged, this, &TfrmMain::updateCaption);
         connect(mDocument, &MapDocument::userMapReplaced, this, &TfrmMain::updateMapCaption);

@@ -66,6 +66,8 @@ public:
     void runWithProgress(const std::function<void(const Progress &)> &work) override;
     void reloadWorkingPage() override;
     void showElementList(ElementKind kind) override;
+    int ask(const QString &text, bool withCancel) override;
+    bool confirmSampleValues(const QString &goOn) override;
 
     ModeController *modes() const { return mModes; }
     PageHost *pageHost() const { return mHost; }
@@ -162,6 +164,7 @@ private:
     void acFileUpdateMapExecute();
     void acViewPreviewInBrowserExecute();
     void acEditColorThemeExecute();
+    void acEditClearSampleValuesExecute();
     void acEditPublishSizeExecute();
     void acHelpAboutExecute();
     void acOptionsPreferencesExecute();
@@ -175,7 +178,10 @@ private:
     void fillFromDocument();
     void updateCaption();
     void updateMapCaption();
-    int ask(const QString &text, bool withCancel);
+    void updateUndoTexts();
+    // A question with buttons of its own: the index of the one chosen (the last one when the
+    // box is closed). The answer provider gives the index for tests.
+    int choose(const QString &text, const QStringList &buttons);
     QString chooseSaveFileName();
 
     EditorContext &mContext;
@@ -216,6 +222,8 @@ private:
     TcvWindowSettings mWindowSettings;
 
     std::function<QString()> mSaveFileNameProvider;
+    // The sample value question was answered for the open project.
+    bool mSampleValuesConfirmed = false;
     std::function<int(const QString &)> mQuestionAnswerProvider;
     bool mStartWizardShown = false;
     bool mBrowserSettled = false;

@@ -95,6 +95,8 @@ const ActionRow kActions[] = {
     {ActionId::EditCategoryLegendBackgroundStyle, "Edit Background Color and Style...", nullptr,
      NoKey, nullptr, Needs::Project},
     {ActionId::EditColorTheme, "Map Color Theme", "theme", NoKey, nullptr, Needs::Project},
+    {ActionId::EditClearSampleValues, "Clear Sample Values", nullptr, NoKey, nullptr,
+     Needs::Project},
     {ActionId::ImportWizard, "Import", "import", NoKey, nullptr, Needs::Project},
     {ActionId::ImportRegion, "Import Region Settings...", nullptr, NoKey, nullptr, Needs::Project},
     {ActionId::EditRegionPropertiesInDataGrid, "Edit Region Properties in Data Grid", nullptr,
@@ -270,6 +272,7 @@ void TfrmMain::createMenus()
         connect(item, &QAction::triggered, action(tool), &QAction::trigger);
     }
     add(edit, ActionId::EditRegionPropertiesInDataGrid);
+    add(edit, ActionId::EditClearSampleValues);
     QMenu *panZoom = edit->addMenu(QStringLiteral("Edit Pan and Zoom"));
     panZoom->setObjectName(QStringLiteral("miEditPanAndZoom"));
     add(panZoom, ActionId::EditPanAndZoom);

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QUndoStack>
@@ -106,7 +107,7 @@ JoinRegionsDialog::JoinRegionsDialog(MapDocument *document, QWidget *parent)
     fileRow->addWidget(new QLabel(QStringLiteral("Data file:"), this));
     mFile = new QLineEdit(this);
     mFile->setObjectName(QStringLiteral("edDataFile"));
-    mFile->setReadOnly(true);
+    mFile->setPlaceholderText(QStringLiteral("Type or paste a path and press Enter, or browse"));
     fileRow->addWidget(mFile, 1);
     auto *browse = new QPushButton(QStringLiteral("Browse..."), this);
     browse->setObjectName(QStringLiteral("btnBrowse"));
@@ -153,6 +154,17 @@ JoinRegionsDialog::JoinRegionsDialog(MapDocument *document, QWidget *parent)
         valueForm->addRow(QString::fromUtf8(entry.label) + QLatin1Char(':'), combo);
         mValueColumns.append({entry.field, combo});
     }
+    // A region the file says nothing about would otherwise keep the template's sample values
+    // and pass them off as data.
+    mUnmatchedChoice = new QComboBox(valueBox);
+    mUnmatchedChoice->setObjectName(QStringLiteral("cbUnmatched"));
+    mUnmatchedChoice->addItem(QStringLiteral("Leave them out"), int(JoinUnmatched::LeaveOut));
+    mUnmatchedChoice->addItem(QStringLiteral("Keep their current values"),
+                              int(JoinUnmatched::Keep));
+    mUnmatchedChoice->setToolTip(
+        QStringLiteral("Regions without a row in the file: out of the heat map, no bubble, no "
+                       "group for the columns imported, or as they are"));
+    valueForm->addRow(QStringLiteral("Regions without a row:"), mUnmatchedChoice);
     choices->addWidget(valueBox, 1);
     column->addLayout(choices);
 
@@ -191,6 +203,13 @@ JoinRegionsDialog::JoinRegionsDialog(MapDocument *document, QWidget *parent)
     mReportTabs->addTab(mUnmatched, QStringLiteral("Rows not matched"));
     mReportTabs->addTab(mNoData, QStringLiteral("Regions without data"));
     mReportTabs->addTab(mInvalid, QStringLiteral("Values left out"));
+    mRepeated = new QTableWidget(0, 2, mReportTabs);
+    mRepeated->setObjectName(QStringLiteral("gridRepeated"));
+    mRepeated->setHorizontalHeaderLabels({QStringLiteral("Region"), QStringLiteral("Use row")});
+    mRepeated->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    mRepeated->verticalHeader()->hide();
+    mRepeated->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    mReportTabs->addTab(mRepeated, QStringLiteral("Regions named twice"));
     mReportTabs->setMinimumHeight(180);
     column->addWidget(mReportTabs, 1);
 
@@ -204,6 +223,13 @@ JoinRegionsDialog::JoinRegionsDialog(MapDocument *document, QWidget *parent)
     column->addWidget(buttons);
 
     connect(browse, &QPushButton::clicked, this, &JoinRegionsDialog::browse);
+    connect(mFile, &QLineEdit::returnPressed, this, [this] {
+        const QString path = mFile->text().trimmed();
+        if (!path.isEmpty())
+            loadFile(QDir::fromNativeSeparators(path));
+    });
+    connect(mUnmatchedChoice, &QComboBox::currentIndexChanged, this,
+            [this] { refreshCounts(false); });
     connect(mMatch, &QPushButton::clicked, this, &JoinRegionsDialog::match);
     connect(mApply, &QPushButton::clicked, this, &JoinRegionsDialog::apply);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -228,6 +254,9 @@ void JoinRegionsDialog::browse()
 bool JoinRegionsDialog::loadFile(const QString &path)
 {
     mFile->setText(QDir::toNativeSeparators(path));
+    mChosen.clear();
+    mUseRow.clear();
+    mFileWarnings.clear();
     QByteArray bytes;
     const Result read = readWholeFile(path, bytes);
     mTable = read ? readTableFile(bytes) : std::nullopt;
@@ -237,10 +266,14 @@ bool JoinRegionsDialog::loadFile(const QString &path)
         fillColumnChoices();
         return false;
     }
-    mFileStatus->setText(
-        QStringLiteral("%1 text separated by %2: %3 rows below the header.")
-            .arg(encodingName(mTable->format), separatorName(mTable->format.separator))
-            .arg(mTable->rows.size() - 1));
+    QString status = QStringLiteral("%1 text separated by %2: %3 rows below the header.")
+                         .arg(encodingName(mTable->format), separatorName(mTable->format.separator))
+                         .arg(mTable->rows.size() - 1);
+    // A row the preview shows oddly is explained before anything is matched.
+    mFileWarnings = tableReadWarnings(*mTable);
+    for (const QString &warning : std::as_const(mFileWarnings))
+        status += QStringLiteral("\nWarning: ") + warning + QLatin1Char('.');
+    mFileStatus->setText(status);
     // Semicolon files come from places that write decimal commas.
     mDecimal->setCurrentIndex(mTable->format.separator == u';' ? 1 : 0);
     fillColumnChoices();
@@ -320,19 +353,21 @@ JoinRequest JoinRegionsDialog::currentRequest() const
     request.keyColumn = mKeyColumn->currentIndex();
     request.keyType = JoinKeyType(mKeyType->currentData().toInt());
     request.decimalComma = mDecimal->currentData().toBool();
-    // Until this window asks, regions without a row keep what they have, as they always did.
-    request.unmatched = JoinUnmatched::Keep;
     for (const auto &[field, combo] : mValueColumns) {
         const int column = combo->currentData().toInt();
         if (column >= 0)
             request.values.append({field, column});
     }
-    // The regions picked for rows that did not match.
-    for (int i = 0; mReportCurrent && i < mUnmatched->rowCount(); ++i) {
-        const auto *pick = qobject_cast<QComboBox *>(mUnmatched->cellWidget(i, 2));
-        if (pick && pick->currentData().toInt() >= 0)
-            request.chosenRegions.insert(mUnmatched->item(i, 0)->data(Qt::UserRole).toInt(),
-                                         pick->currentData().toInt());
+    request.unmatched = JoinUnmatched(mUnmatchedChoice->currentData().toInt());
+    // The regions picked for rows that did not match, and of the rows naming one region the
+    // one the user wants.
+    request.chosenRegions = mChosen;
+    for (const JoinReport::Repeated &repeated : mRepeatedRegions) {
+        const int use = mUseRow.value(repeated.region, repeated.rows.last());
+        for (const int row : repeated.rows) {
+            if (row != use)
+                request.skippedRows.insert(row);
+        }
     }
     return request;
 }
@@ -341,50 +376,48 @@ void JoinRegionsDialog::match()
 {
     if (!mTable)
         return;
-    mReportCurrent = false;
-    JoinRequest request = currentRequest();
-    mReport =
-        joinRegions(mTable->rows, request, mMatcher, mDocument->userMap().map.geometry).report;
+    // The rows to pick a region for are those the keys alone leave without one; what was
+    // picked before stays picked.
+    JoinRequest byKeys = currentRequest();
+    byKeys.chosenRegions.clear();
+    byKeys.skippedRows.clear();
+    mKeyReport =
+        joinRegions(mTable->rows, byKeys, mMatcher, mDocument->userMap().map.geometry).report;
     mReportCurrent = true;
     showReport();
 }
 
-void JoinRegionsDialog::showReport()
+void JoinRegionsDialog::refreshCounts(bool repeatedToo)
 {
+    if (!mReportCurrent)
+        return;
+    const TcvGeometryList &current = mDocument->userMap().map.geometry;
+    if (repeatedToo) {
+        JoinRequest picked = currentRequest();
+        picked.skippedRows.clear();
+        mRepeatedRegions = joinRegions(mTable->rows, picked, mMatcher, current).report.repeated;
+        showRepeated();
+    }
+    mReport = joinRegions(mTable->rows, currentRequest(), mMatcher, current).report;
+
     const QList<JoinRegion> &regions = mMatcher.regions();
     const int rows = static_cast<int>(mTable->rows.size()) - 1;
     QString summary = QStringLiteral("%1 of %2 rows matched a region; %3 regions got no data.")
                           .arg(mReport.matched)
                           .arg(rows)
                           .arg(mReport.noData.size());
-    if (!mReport.repeatedRows.isEmpty())
-        summary += QStringLiteral(" %1 rows named a region again; the later row counts.")
-                       .arg(mReport.repeatedRows.size());
+    if (mReport.leftOut > 0)
+        summary +=
+            QStringLiteral(" %1 regions are left out of the imported values.").arg(mReport.leftOut);
+    if (!mRepeatedRegions.isEmpty())
+        summary += QStringLiteral(" %1 regions are named by more than one row: choose the row "
+                                  "to use.")
+                       .arg(mRepeatedRegions.size());
+    if (!mFileWarnings.isEmpty())
+        summary += QStringLiteral(" The file was not read as written: see the warnings above.");
     if (currentRequest().values.isEmpty())
         summary += QStringLiteral(" Choose a column to import.");
     mSummary->setText(summary);
-
-    mUnmatched->setRowCount(0);
-    const int listed = std::min<int>(static_cast<int>(mReport.unmatched.size()), kListedRows);
-    mUnmatched->setRowCount(listed);
-    for (int i = 0; i < listed; ++i) {
-        const JoinReport::Unmatched &row = mReport.unmatched[i];
-        auto *number = new QTableWidgetItem(QString::number(row.row)); // as in the preview
-        number->setData(Qt::UserRole, row.row);
-        mUnmatched->setItem(i, 0, number);
-        mUnmatched->setItem(i, 1, new QTableWidgetItem(row.key));
-        auto *pick = new QComboBox(mUnmatched);
-        pick->addItem(QStringLiteral("(leave out)"), -1);
-        for (const int index : row.suggestions)
-            pick->addItem(regions[index].name, index);
-        mUnmatched->setCellWidget(i, 2, pick);
-    }
-    mReportTabs->setTabText(0,
-                            QStringLiteral("Rows not matched (%1)").arg(mReport.unmatched.size()));
-    if (mReport.unmatched.size() > listed)
-        mReportTabs->setTabText(0, QStringLiteral("Rows not matched (%1, the first %2 listed)")
-                                       .arg(mReport.unmatched.size())
-                                       .arg(listed));
 
     mNoData->clear();
     for (const int index : std::as_const(mReport.noData))
@@ -401,13 +434,86 @@ void JoinRegionsDialog::showReport()
     mApply->setEnabled(mReport.matched > 0 || !mReport.unmatched.isEmpty());
 }
 
+void JoinRegionsDialog::showReport()
+{
+    const QList<JoinRegion> &regions = mMatcher.regions();
+    // Rows picked by hand stay in the list, so that a pick can be changed.
+    QList<JoinReport::Unmatched> rows = mKeyReport.unmatched;
+    mUnmatched->setRowCount(0);
+    const int listed = std::min<int>(static_cast<int>(rows.size()), kListedRows);
+    mUnmatched->setRowCount(listed);
+    for (int i = 0; i < listed; ++i) {
+        const JoinReport::Unmatched &row = rows[i];
+        auto *number = new QTableWidgetItem(QString::number(row.row)); // as in the preview
+        number->setData(Qt::UserRole, row.row);
+        mUnmatched->setItem(i, 0, number);
+        mUnmatched->setItem(i, 1, new QTableWidgetItem(row.key));
+        auto *pick = new QComboBox(mUnmatched);
+        pick->addItem(QStringLiteral("(leave out)"), -1);
+        for (const int index : row.suggestions)
+            pick->addItem(regions[index].name, index);
+        if (const int chosen = mChosen.value(row.row, -1); chosen >= 0) {
+            if (pick->findData(chosen) < 0)
+                pick->addItem(regions[chosen].name, chosen);
+            pick->setCurrentIndex(pick->findData(chosen));
+        }
+        const int tableRow = row.row;
+        connect(pick, &QComboBox::currentIndexChanged, this, [this, pick, tableRow] {
+            const int index = pick->currentData().toInt();
+            if (index >= 0)
+                mChosen.insert(tableRow, index);
+            else
+                mChosen.remove(tableRow);
+            refreshCounts(true);
+        });
+        mUnmatched->setCellWidget(i, 2, pick);
+    }
+    mReportTabs->setTabText(0, QStringLiteral("Rows not matched (%1)").arg(rows.size()));
+    if (rows.size() > listed)
+        mReportTabs->setTabText(0, QStringLiteral("Rows not matched (%1, the first %2 listed)")
+                                       .arg(rows.size())
+                                       .arg(listed));
+    refreshCounts(true);
+}
+
+void JoinRegionsDialog::showRepeated()
+{
+    const QList<JoinRegion> &regions = mMatcher.regions();
+    mRepeated->setRowCount(0);
+    mRepeated->setRowCount(static_cast<int>(mRepeatedRegions.size()));
+    for (int i = 0; i < mRepeatedRegions.size(); ++i) {
+        const JoinReport::Repeated &repeated = mRepeatedRegions[i];
+        auto *name = new QTableWidgetItem(regions[repeated.region].name);
+        name->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        mRepeated->setItem(i, 0, name);
+        auto *use = new QComboBox(mRepeated);
+        const int keyColumn = mKeyColumn->currentIndex();
+        for (const int row : repeated.rows)
+            use->addItem(
+                QStringLiteral("Row %1: %2").arg(row).arg(mTable->rows[row].value(keyColumn)), row);
+        const int chosen = mUseRow.value(repeated.region, repeated.rows.last());
+        use->setCurrentIndex(std::max(0, use->findData(chosen)));
+        const int region = repeated.region;
+        connect(use, &QComboBox::currentIndexChanged, this, [this, use, region] {
+            mUseRow.insert(region, use->currentData().toInt());
+            refreshCounts(false);
+        });
+        mRepeated->setCellWidget(i, 1, use);
+    }
+    mReportTabs->setTabText(
+        3, QStringLiteral("Regions named twice (%1)").arg(mRepeatedRegions.size()));
+}
+
 void JoinRegionsDialog::invalidateReport()
 {
     mReportCurrent = false;
     mReport = {};
+    mKeyReport = {};
+    mRepeatedRegions.clear();
     mUnmatched->setRowCount(0);
     mNoData->clear();
     mInvalid->clear();
+    mRepeated->setRowCount(0);
     for (int i = 0; i < mReportTabs->count(); ++i)
         mReportTabs->setTabText(i, mReportTabs->tabText(i).section(QStringLiteral(" ("), 0, 0));
     mSummary->setText(mTable ? QStringLiteral("Press Match to see which rows find a region.")

@@ -46,13 +46,21 @@ private:
     void showPreview();
     void showReport();
     void invalidateReport();
+    // The counts, the regions without data and the rows named twice after a choice by hand.
+    void refreshCounts(bool repeatedToo);
+    void showRepeated();
     JoinRequest currentRequest() const;
     void apply();
 
     MapDocument *mDocument;
     RegionMatcher mMatcher;
     std::optional<TableRead> mTable;
-    JoinReport mReport;
+    JoinReport mReport;    // with every choice made by hand
+    JoinReport mKeyReport; // by the keys alone: the rows to pick a region for
+    QList<JoinReport::Repeated> mRepeatedRegions; // after the picks, before choosing rows
+    QHash<int, int> mChosen;   // row -> region picked by hand; kept when Match runs again
+    QHash<int, int> mUseRow;   // region named twice -> the row that counts
+    QStringList mFileWarnings; // what the table reader had to make of the file
     bool mReportCurrent = false;
 
     QLineEdit *mFile = nullptr;
@@ -67,6 +75,8 @@ private:
     QTableWidget *mUnmatched = nullptr;
     QListWidget *mNoData = nullptr;
     QListWidget *mInvalid = nullptr;
+    QTableWidget *mRepeated = nullptr;
+    QComboBox *mUnmatchedChoice = nullptr;
     QPushButton *mMatch = nullptr;
     QPushButton *mApply = nullptr;
 };

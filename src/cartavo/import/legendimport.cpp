@@ -3,6 +3,7 @@
 
 #include "model/json.h"
 #include "settings/trans.h"
+#include "visualisation/discreteranges.h"
 
 #include <QDialogButtonBox>
 #include <QHash>
@@ -175,7 +176,13 @@ GeneratedLegend generateLegendEntries(const TcvMap &map, LegendSource source, in
             entry.text = text;
             entry.fill = ColorFromHex(colors[i].trimmed());
         }
-        entries.result.message = countMessage(30, static_cast<int>(colors.size()));
+        // The regions left out are drawn in a colour of their own, which the legend explains.
+        if (regionsLeftOutOfHeatMap(map) > 0) {
+            TcvMapLegendKeyItem &entry = entries.add(lkRectangle, QString());
+            entry.text = QStringLiteral("No data");
+            entry.fill = kNoDataColor;
+        }
+        entries.result.message = countMessage(30, static_cast<int>(entries.result.entries.size()));
         break;
     }
     case LegendSource::RegionColors: {

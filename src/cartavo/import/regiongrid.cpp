@@ -6,6 +6,8 @@
 #include "widgets/colorchooser.h"
 
 #include <QMenu>
+#include <QMessageBox>
+#include <QSet>
 
 namespace {
 
@@ -70,6 +72,19 @@ TfrmImportRegion::TfrmImportRegion(const TcvGeometryList &regions, const TcvRegi
     addSideButton(
         "btnImportByKey", QStringLiteral("Import by Name or Code..."), [this] { chooseJoin(); },
         12);
+    addSideButton("btnClearSampleValues", QStringLiteral("Clear Sample Values"),
+                  [this] { clearSampleValues(); });
+}
+
+// Every region out of the data: no heat value (left out of the heat map), no bubble, no
+// group; the pie values, which this grid does not show, go with them on Apply.
+void TfrmImportRegion::clearSampleValues()
+{
+    DataGridModel *cells = model();
+    for (const int column : {int(colGroup), int(colHeat), int(colBubble)})
+        cells->setColumn(column, kZero);
+    cells->setColumn(colDisableHeatMap, kOne);
+    mClearPies = true;
 }
 
 bool TfrmImportRegion::lineCountOk(int lineCount) const
@@ -81,6 +96,29 @@ void TfrmImportRegion::applyLines(const Grid &rawLines,
                                   const std::function<QString(const QString &)> &clean)
 {
     applyLinesById(rawLines, clean, colTitle, colHidden);
+    // A region the lines do not name would keep its values, the template's samples among
+    // them, beside the file's data.
+    QSet<QString> named;
+    for (int i = 1; i < rawLines.size(); ++i)
+        named.insert(rawLines[i].value(0));
+    DataGridModel *cells = model();
+    QList<int> missing;
+    for (int r = 0; r < cells->rowCount(); ++r) {
+        if (!named.contains(cells->cell(r, colId)))
+            missing.append(r);
+    }
+    if (missing.isEmpty() ||
+        say(QStringLiteral("%1 regions have no line in the data. Leave them out of the heat "
+                           "map, bubble chart and group highlight?\n\nNo keeps their current "
+                           "values.")
+                .arg(missing.size()),
+            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    for (const int r : std::as_const(missing)) {
+        for (const int column : {int(colGroup), int(colHeat), int(colBubble)})
+            cells->setCell(r, column, kZero);
+        cells->setCell(r, colDisableHeatMap, kOne);
+    }
 }
 
 void TfrmImportRegion::addMenuEntries(QMenu *menu, int row, int column)
@@ -176,6 +214,8 @@ void TfrmImportRegion::store()
         region->bubblevalue = cell(colBubble).toDouble();
         region->disableHeatMap = cells->cell(r, colDisableHeatMap) == kOne;
         region->hidden = cells->cell(r, colHidden) == kOne;
+        if (mClearPies)
+            region->pievalue.clear();
     }
 }
 

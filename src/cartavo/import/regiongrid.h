@@ -48,8 +48,10 @@ protected:
 
 private:
     void chooseJoin();
+    void clearSampleValues();
 
     TcvGeometryList mRegions;
     Grid mShownRows; // as the grid opened
     bool mJoinChosen = false;
+    bool mClearPies = false; // Clear Sample Values was pressed
 };

@@ -127,12 +127,14 @@ void InfoboxEditor::setQuestionAnswerProvider(std::function<int(const QString &)
 
 void InfoboxEditor::setInfobox(const QString &html)
 {
-    const QString text = html.trimmed().isEmpty() ? InfoboxBlock::kMarker : html;
+    // An empty infobox opens in rich text mode with an empty code box: the block marker is
+    // the wizard's business, not something to show.
+    const QString text = storedForm(html.trimmed().isEmpty() ? QString() : html);
     mFilling = true;
     if (mCode->toPlainText() != text)
         mCode->setPlainText(text);
-    mStored = storedForm(text);
-    showMode(InfoboxBlock::isBlock(text));
+    mStored = text;
+    showMode(text.isEmpty() || InfoboxBlock::isBlock(text));
     mFilling = false;
 }
 

@@ -9,6 +9,7 @@
 #include "widgets/colorchooser.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMessageBox>
 
@@ -85,20 +86,36 @@ void MapColorPickers::fill()
     const TcvUserMap &map = document()->userMap();
     mBackground->setColor(toQColor(map.div.style.backgroundColor));
     mBorder->setColor(toQColor(map.map.geometry_default.stroke));
+    // The region pickers show the colours most regions have, whichever road changed them
+    // (an opened project, a theme, an undo).
+    const TcvGeometryList &regions = map.map.geometry;
+    if (regions.Count() == 0)
+        return;
+    QHash<TColor, int> normal;
+    QHash<TColor, int> highlight;
+    TColor mostNormal = regions.Items(0)->fill;
+    TColor mostHighlight = regions.Items(0)->fill_mouseover;
+    for (const auto &region : regions) {
+        if (++normal[region->fill] > normal.value(mostNormal))
+            mostNormal = region->fill;
+        if (++highlight[region->fill_mouseover] > highlight.value(mostHighlight))
+            mostHighlight = region->fill_mouseover;
+    }
+    const QColor normalShown = toQColor(mostNormal);
+    const QColor highlightShown = toQColor(mostHighlight);
+    mNormal->setColor(normalShown);
+    mHighlight->setColor(highlightShown);
+    if (normalShown != mNormalShown || highlightShown != mHighlightShown) {
+        mNormalShown = normalShown;
+        mHighlightShown = highlightShown;
+        emit regionColorsChanged(mNormalShown, mHighlightShown);
+    }
 }
 
-void MapColorPickers::showTheme(int theme)
+void MapColorPickers::showTheme(int)
 {
-    const std::optional<ColorTheme> colors = colorTheme(theme);
-    if (!colors)
-        return;
-    mNormalShown = toQColor(colors->fills.value(0));
-    mHighlightShown = toQColor(colors->highlight);
-    mNormal->setColor(mNormalShown);
-    mHighlight->setColor(mHighlightShown);
-    mBackground->setColor(toQColor(colors->background));
-    mBorder->setColor(toQColor(colors->border));
-    emit regionColorsChanged(mNormalShown, mHighlightShown);
+    // The theme is in the document by now.
+    fill();
 }
 
 void MapColorPickers::setBackground(const QColor &color)

@@ -19,7 +19,7 @@ public:
     // How the pickers ask their Yes/No question (the main window's, so tests can answer).
     void setQuestionAsker(std::function<int(const QString &)> ask) { mAsk = std::move(ask); }
 
-    // A colour theme (1 to 12) was applied: the pickers show its colours. Others change nothing.
+    // A colour theme was applied: the pickers show the document's colours again.
     void showTheme(int theme);
 
 signals:
@@ -29,7 +29,7 @@ signals:
 private:
     enum class RegionColor { Normal, Highlight };
 
-    // Background and border follow the document; the region pickers keep their own colours.
+    // Every picker follows the document; the region pickers show the colour most regions have.
     void fill() override;
     void setBackground(const QColor &color);
     void setBorder(const QColor &color);

@@ -10,11 +10,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -102,6 +104,7 @@ MapPropertiesBlock::MapPropertiesBlock(const ActionLookup &action, QWidget *pare
     layout->addWidget(makeTitleGroup());
     layout->addWidget(makeSwitchGroup(action));
     layout->addWidget(makeStyleGroup(action));
+    layout->addWidget(makeReadersGroup());
     layout->addStretch();
     connect(qApp, &QApplication::focusChanged, this, [this] { ++mTypingRun; });
 }
@@ -227,12 +230,41 @@ QWidget *MapPropertiesBlock::makeStyleGroup(const ActionLookup &action)
     return box;
 }
 
+QWidget *MapPropertiesBlock::makeReadersGroup()
+{
+    QGroupBox *box = group(this, tr("Screen Readers"));
+    auto *label = new QLabel(tr("Description for screen readers:"), box);
+    mDescription = new QPlainTextEdit(box);
+    mDescription->setObjectName(QStringLiteral("edReaderDescription"));
+    mDescription->setAccessibleName(tr("Description for screen readers"));
+    mDescription->setPlaceholderText(tr("Read before the description the map makes of itself"));
+    mDescription->setTabChangesFocus(true);
+    mDescription->setFixedHeight(mDescription->fontMetrics().lineSpacing() * 4 + 12);
+    label->setBuddy(mDescription);
+    mDataTable = new QCheckBox(tr("Show data table"), box);
+    mDataTable->setObjectName(QStringLiteral("cbDataTable"));
+    mDataTable->setToolTip(
+        tr("A \"Show data table\" button under the published map opens a table of its values"));
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(2);
+    column->addWidget(label);
+    column->addWidget(mDescription);
+    column->addWidget(mDataTable);
+    connect(mDescription, &QPlainTextEdit::textChanged, this,
+            &MapPropertiesBlock::storeDescription);
+    connect(mDataTable, &QCheckBox::clicked, this, &MapPropertiesBlock::storeDataTable);
+    return box;
+}
+
 void MapPropertiesBlock::fill()
 {
     QScopedValueRollback filling(mFilling, true);
     if (!document()) {
         mTitle->clear();
         mPublishSize->clear();
+        mDescription->clear();
+        mDataTable->setChecked(true);
         return;
     }
     TcvUserMap &map = document()->userMap();
@@ -243,6 +275,10 @@ void MapPropertiesBlock::fill()
         (on ? pair.on : pair.off)->setChecked(true);
     }
     mPublishSize->setText(tr("%1 x %2 pixels").arg(map.div.style.width).arg(map.div.style.height));
+    // Setting the same text again would move the cursor of a user typing there.
+    if (mDescription->toPlainText() != map.accessibility.description)
+        mDescription->setPlainText(map.accessibility.description);
+    mDataTable->setChecked(map.accessibility.datatable);
 }
 
 void MapPropertiesBlock::storeTitle()
@@ -250,7 +286,7 @@ void MapPropertiesBlock::storeTitle()
     if (mFilling || !document() || document()->userMap().map.maptitle.text == mTitle->text())
         return;
     auto *command = new ChangeUserMapValue<QString>(
-        document(), tr("Map Title"), SettingChange::MapTitle,
+        document(), tr("Change Title"), SettingChange::MapTitle,
         [](TcvUserMap &m) -> QString & { return m.map.maptitle.text; }, mTitle->text());
     command->setMergeKey(QStringLiteral("maptitle#%1").arg(mTypingRun));
     document()->undoStack()->push(command);
@@ -265,4 +301,28 @@ void MapPropertiesBlock::storeSwitch(const Switch &pair, bool on)
         return;
     document()->undoStack()->push(new ChangeUserMapValue<bool>(
         document(), on ? pair.onHint : pair.offHint, pair.change, pair.field, value));
+}
+
+void MapPropertiesBlock::storeDescription()
+{
+    if (mFilling || !document())
+        return;
+    const QString text = mDescription->toPlainText();
+    if (document()->userMap().accessibility.description == text)
+        return;
+    auto *command = new ChangeUserMapValue<QString>(
+        document(), tr("Description for screen readers"), SettingChange::Accessibility,
+        [](TcvUserMap &m) -> QString & { return m.accessibility.description; }, text);
+    command->setMergeKey(QStringLiteral("readers#%1").arg(mTypingRun));
+    document()->undoStack()->push(command);
+}
+
+void MapPropertiesBlock::storeDataTable(bool shown)
+{
+    if (mFilling || !document() || document()->userMap().accessibility.datatable == shown)
+        return;
+    document()->undoStack()->push(new ChangeUserMapValue<bool>(
+        document(), shown ? tr("Show Data Table") : tr("Hide Data Table"),
+        SettingChange::Accessibility,
+        [](TcvUserMap &m) -> bool & { return m.accessibility.datatable; }, shown));
 }

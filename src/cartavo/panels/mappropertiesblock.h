@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "Map Properties" block of the accordion: the map title, the seven region switches with
-// their settings buttons, the map's styles, pan and zoom, and the publish size. Each edit is
-// one undo step (typing on in the title stays one step).
+// their settings buttons, the map's styles, pan and zoom, the publish size, and what the
+// published page tells screen readers. Each edit is one undo step (typing on in the title or
+// the description stays one step).
 #pragma once
 
 #include "mapsettingswidget.h"
@@ -12,8 +13,10 @@
 #include <functional>
 
 class QAction;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QToolButton;
 class TcvUserMap;
 
@@ -46,14 +49,19 @@ private:
     QWidget *makeTitleGroup();
     QWidget *makeSwitchGroup(const ActionLookup &action);
     QWidget *makeStyleGroup(const ActionLookup &action);
+    QWidget *makeReadersGroup();
     void fill() override;
     void storeTitle();
     void storeSwitch(const Switch &row, bool on);
+    void storeDescription();
+    void storeDataTable(bool shown);
 
     bool mFilling = false;
     // Counts the times the focus moved: a typing run in the title ends when it leaves.
     int mTypingRun = 0;
     QLineEdit *mTitle = nullptr;
     QLabel *mPublishSize = nullptr;
+    QPlainTextEdit *mDescription = nullptr;
+    QCheckBox *mDataTable = nullptr;
     QList<Switch> mSwitches;
 };

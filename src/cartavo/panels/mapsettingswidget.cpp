@@ -11,6 +11,7 @@ void MapSettingsWidget::setDocument(MapDocument *document)
     if (document) {
         connect(document, &MapDocument::settingChanged, this, &MapSettingsWidget::fill);
         connect(document, &MapDocument::userMapReplaced, this, &MapSettingsWidget::fill);
+        connect(document, &MapDocument::regionsChanged, this, &MapSettingsWidget::fill);
     }
     fill();
 }

@@ -12,8 +12,10 @@
 #include "settings/trans.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 
 PublishCommands::PublishCommands(EditorShell &shell, EditorContext &context)
     : QObject(shell.shellWindow())
@@ -29,7 +31,7 @@ PublishCommands::PublishCommands(EditorShell &shell, EditorContext &context)
 void PublishCommands::publish()
 {
     MapDocument *document = mShell.document();
-    if (!document)
+    if (!document || !mShell.confirmSampleValues(tr("Publish anyway")))
         return;
     const QString proposed = mContext.settings.Preference.PublishPath;
     const QString folder =
@@ -40,9 +42,19 @@ void PublishCommands::publish()
                                                 QFileInfo(proposed).isDir() ? proposed : QString());
     if (folder.isEmpty())
         return;
+    TcvProject &project = document->project();
+    // Publishing overwrites files of the same names: a folder of other things is the user's
+    // to give up, not ours.
+    if (publishFolderNeedsConfirmation(folder, project.UserMapId) &&
+        mShell.ask(
+            QStringLiteral("The folder \"%1\" already holds other files, and is not where this "
+                           "map was published before. Files of the same names will be "
+                           "replaced.\n\nPublish into this folder?")
+                .arg(QDir::toNativeSeparators(folder)),
+            false) != QMessageBox::Yes)
+        return;
     mContext.settings.Preference.PublishPath = folder;
 
-    TcvProject &project = document->project();
     const PublishJob job = publishJob(project, document->pageFolder(), folder);
     bool published = false;
     mShell.runWithProgress(
@@ -59,7 +71,7 @@ void PublishCommands::publish()
         return; // scripts and tests stop before the dialog
     TfrmPublishing dialog(job.target, project.UserMapId, project.MapId,
                           mContext.folders.systemFolder() + QStringLiteral("code.txt"),
-                          mShell.shellWindow());
+                          mShell.shellWindow(), publishedFileLines(job));
     emit publishingShown(&dialog);
     dialog.exec();
 }
@@ -67,7 +79,7 @@ void PublishCommands::publish()
 void PublishCommands::exportMapToImage()
 {
     MapDocument *document = mShell.document();
-    if (!document)
+    if (!document || !mShell.confirmSampleValues(tr("Export anyway")))
         return;
     const TcvProject &project = document->project();
     mShell.reloadWorkingPage();

@@ -39,7 +39,8 @@ QPushButton *button(const QString &name, const QString &text, QWidget *parent)
 } // namespace
 
 TfrmPublishing::TfrmPublishing(const QString &folder, int userMapId, int mapId,
-                               const QString &codeFile, QWidget *parent)
+                               const QString &codeFile, QWidget *parent,
+                               const QStringList &publishedFiles)
     : QDialog(parent)
     , mFolder(IncludeTrailingBackslash(folder))
     , mUserMapId(userMapId)
@@ -76,16 +77,17 @@ TfrmPublishing::TfrmPublishing(const QString &folder, int userMapId, int mapId,
     upload->setObjectName(QStringLiteral("gbUpload"));
     const QString id = QString::number(userMapId);
     const QString map = QString::number(mapId);
-    const QStringList files = {QStringLiteral("- ctv5.html"),
-                               QStringLiteral("- ctv5_responsive.html (For Responsive Map)"),
-                               QStringLiteral("- ctv5core.js"),
-                               QStringLiteral("- ctv5usermap_") + id + QStringLiteral(".js"),
-                               QStringLiteral("- ctv5map_") + map + QStringLiteral(".js"),
-                               QStringLiteral("- ctv5mapdata_") + map + QStringLiteral(".js"),
-                               QStringLiteral("- mapicons (folder)"),
-                               QStringLiteral("- mapmedia (folder)"),
-                               QStringLiteral("- other resource files") + QStringLiteral(" ") +
-                                   QStringLiteral("(e.g. image)")};
+    const QStringList allKinds = {QStringLiteral("- ctv5.html"),
+                                  QStringLiteral("- ctv5_responsive.html (For Responsive Map)"),
+                                  QStringLiteral("- ctv5core.js"),
+                                  QStringLiteral("- ctv5usermap_") + id + QStringLiteral(".js"),
+                                  QStringLiteral("- ctv5map_") + map + QStringLiteral(".js"),
+                                  QStringLiteral("- ctv5mapdata_") + map + QStringLiteral(".js"),
+                                  QStringLiteral("- mapicons (folder)"),
+                                  QStringLiteral("- mapmedia (folder)"),
+                                  QStringLiteral("- other resource files") + QStringLiteral(" ") +
+                                      QStringLiteral("(e.g. image)")};
+    const QStringList &files = publishedFiles.isEmpty() ? allKinds : publishedFiles;
     auto *uploadText = label(QStringLiteral("lbUploadText"),
                              QStringLiteral("You can use our built-in ftp or any other ftp client "
                                             "uploading the following necessary files/folders:"),

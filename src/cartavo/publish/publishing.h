@@ -18,9 +18,10 @@ class TfrmPublishing : public QDialog
     Q_OBJECT
 
 public:
-    // folder is the published folder; codeFile the embed code template ("code.txt").
+    // folder is the published folder; codeFile the embed code template ("code.txt");
+    // files the lines of what the publish wrote (publishedFileLines), every kind when empty.
     TfrmPublishing(const QString &folder, int userMapId, int mapId, const QString &codeFile,
-                   QWidget *parent = nullptr);
+                   QWidget *parent = nullptr, const QStringList &files = {});
 
     QString embedCode() const;
     // Opens a published page or the folder; tests replace it.

@@ -65,6 +65,8 @@ void ShareCommands::run()
         showMessage(noServerText());
         return;
     }
+    if (!mShell.confirmSampleValues(tr("Share anyway")))
+        return;
     TfrmUploadShare introduction(mShell.shellWindow());
     if (introduction.exec() != QDialog::Accepted)
         return;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "heatmapdiscretedialog.h"
 
+#include "colorvisionpreview.h"
+
 #include "widgets/formkit.h"
 
 #include "visualisation/brewerpalettes.h"
@@ -245,6 +247,8 @@ TfrmHeatMapDiscrete::TfrmHeatMapDiscrete(const QStringList &limits, const QStrin
     paletteLayout->addWidget(mPalette);
     paletteLayout->addWidget(mReversePalette);
 
+    mColorVision = new ColorVisionPreview(this);
+
     mLegend = new QCheckBox(QStringLiteral("Add a map legend of these ranges"), this);
     mLegend->setObjectName(QStringLiteral("cbAddLegend"));
     mPreviewNote = new QLabel(QStringLiteral("The heat map is turned off: the map shows these "
@@ -257,6 +261,7 @@ TfrmHeatMapDiscrete::TfrmHeatMapDiscrete(const QStringList &limits, const QStrin
     auto *extras = new QVBoxLayout;
     extras->addWidget(suggestBox);
     extras->addWidget(paletteBox);
+    extras->addWidget(mColorVision);
     extras->addWidget(mLegend);
     extras->addWidget(mPreviewNote);
     extras->addStretch();
@@ -285,6 +290,8 @@ TfrmHeatMapDiscrete::TfrmHeatMapDiscrete(const QStringList &limits, const QStrin
     connect(mSuggest, &QPushButton::clicked, this, &TfrmHeatMapDiscrete::suggestClasses);
     connect(mPalette, &QComboBox::activated, this, &TfrmHeatMapDiscrete::applyPalette);
     connect(mReversePalette, &QCheckBox::clicked, this, &TfrmHeatMapDiscrete::applyPalette);
+    connect(mColorVision, &ColorVisionPreview::safePaletteChosen, this,
+            &TfrmHeatMapDiscrete::applyScheme);
 
     refresh();
     mDelete->setEnabled(false);
@@ -399,7 +406,11 @@ void TfrmHeatMapDiscrete::suggestClasses()
 
 void TfrmHeatMapDiscrete::applyPalette()
 {
-    const QString name = mPalette->currentData().toString();
+    applyScheme(mPalette->currentData().toString());
+}
+
+void TfrmHeatMapDiscrete::applyScheme(const QString &name)
+{
     QList<TColor> colors = brewerColors(name, int(mColors.size()));
     if (colors.isEmpty())
         return;
@@ -407,6 +418,9 @@ void TfrmHeatMapDiscrete::applyPalette()
         std::reverse(colors.begin(), colors.end());
     for (int i = 0; i < colors.size(); ++i)
         mColors[i] = ColorToHex(colors[i]);
+    const int shown = mPalette->findData(name);
+    if (shown > 0)
+        mPalette->setCurrentIndex(shown);
     changed();
 }
 
@@ -476,5 +490,6 @@ void TfrmHeatMapDiscrete::refresh()
     mGenerate->setEnabled(!mColors.isEmpty());
     mLegend->setEnabled(!mLimits.isEmpty() && mColors.size() == mLimits.size() + 1);
     fillPalettes();
+    mColorVision->setColors(mColors);
     selectColorRow(mColorList->currentRow());
 }

@@ -9,6 +9,7 @@
 #include <functional>
 
 class ColorButton;
+class ColorVisionPreview;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -65,6 +66,8 @@ public:
     void generateGradient();
     void suggestClasses();
     void applyPalette();
+    // Puts the named ColorBrewer scheme in the colours' place.
+    void applyScheme(const QString &scheme);
 
 private:
     void changed();
@@ -95,6 +98,7 @@ private:
     QLabel *mValuesNote;
     QComboBox *mPalette;
     QCheckBox *mReversePalette;
+    ColorVisionPreview *mColorVision;
     QCheckBox *mLegend;
     QLabel *mPreviewNote;
 };

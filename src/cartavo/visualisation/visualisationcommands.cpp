@@ -17,10 +17,11 @@
 
 namespace {
 
-// A new map legend with one rectangle entry per band of the discrete heat map.
+// A new map legend with one rectangle entry per band of the discrete heat map, and "No data"
+// when regions are left out of it.
 std::unique_ptr<TcvMapLegendItem> rangeLegend(const TcvMap &map, const TcvHeatMap &heatMap)
 {
-    const QList<RangeLegendEntry> entries = discreteLegendEntries(heatMap);
+    const QList<RangeLegendEntry> entries = rangeLegendEntries(map, heatMap);
     if (entries.isEmpty())
         return nullptr;
     auto legend = std::make_unique<TcvMapLegendItem>();

@@ -100,56 +100,61 @@ NamedStatement mode(int u, const QString &arg)
 struct SettingFunction
 {
     const char *name;
-    QString (*build)(const TcvMap &map, int u);
+    QString (*build)(const TcvUserMap &doc, int u);
 };
 const SettingFunction kSettingFunctions[] = {
     {"setHeatMap",
-     [](const TcvMap &map, int u) {
-         return setHeatMap(u, map.heatmap);
+     [](const TcvUserMap &doc, int u) {
+         return setHeatMap(u, doc.map.heatmap);
      }},
     {"setBubbleMap",
-     [](const TcvMap &map, int u) {
-         return setBubbleMap(u, map.bubblemap);
+     [](const TcvUserMap &doc, int u) {
+         return setBubbleMap(u, doc.map.bubblemap);
      }},
     {"setPieChart",
-     [](const TcvMap &map, int u) {
-         return setPieChart(u, map.piechart);
+     [](const TcvUserMap &doc, int u) {
+         return setPieChart(u, doc.map.piechart);
      }},
     {"setCategoryLegend",
-     [](const TcvMap &map, int u) {
-         return setCategoryLegend(u, map.categorylegend);
+     [](const TcvUserMap &doc, int u) {
+         return setCategoryLegend(u, doc.map.categorylegend);
      }},
     {"setMapTitle",
-     [](const TcvMap &map, int u) {
-         return setMapTitle(u, map.maptitle);
+     [](const TcvUserMap &doc, int u) {
+         return setMapTitle(u, doc.map.maptitle);
+     }},
+    {"setAccessibility",
+     [](const TcvUserMap &doc, int u) {
+         return setAccessibility(u, doc.accessibility);
      }},
     {"setGroupHighlight",
-     [](const TcvMap &map, int u) {
-         return setGroupHighlight(u, map.grouphighlight.enable);
+     [](const TcvUserMap &doc, int u) {
+         return setGroupHighlight(u, doc.map.grouphighlight.enable);
      }},
     {"setFadeOut",
-     [](const TcvMap &map, int u) {
-         return setFadeOut(u, map.fadeout.enable);
+     [](const TcvUserMap &doc, int u) {
+         return setFadeOut(u, doc.map.fadeout.enable);
      }},
     {"getLatLng",
-     [](const TcvMap &, int u) {
+     [](const TcvUserMap &, int u) {
          return getLatLng(u);
      }},
     {"getMaxZoom",
-     [](const TcvMap &, int u) {
+     [](const TcvUserMap &, int u) {
          return getMaxZoom(u);
      }},
     {"getMinZoom",
-     [](const TcvMap &, int u) {
+     [](const TcvUserMap &, int u) {
          return getMinZoom(u);
      }},
 };
 
 } // namespace
 
-NamedStatement statementByName(const TcvMap &map, int u, const QString &function,
+NamedStatement statementByName(const TcvUserMap &doc, int u, const QString &function,
                                const QString &arg)
 {
+    const TcvMap &map = doc.map;
     if (function == QStringLiteral("setGeometries")) {
         if (arg.isEmpty())
             return built(setAllGeometries(u, map.geometry));
@@ -176,7 +181,7 @@ NamedStatement statementByName(const TcvMap &map, int u, const QString &function
         return mode(u, arg);
     for (const SettingFunction &setting : kSettingFunctions) {
         if (function == QLatin1String(setting.name))
-            return built(setting.build(map, u));
+            return built(setting.build(doc, u));
     }
     return failed(NamedStatement::UnknownFunction,
                   QStringLiteral("Unknown function: %1").arg(function));

@@ -21,7 +21,7 @@ struct NamedStatement
 // an element id for the element functions (setGeometries without one sends every region),
 // KEY=true|false for setZoomSetting, a tool name for setMode, and empty for the others,
 // which send the document's own setting.
-NamedStatement statementByName(const TcvMap &map, int userMapId, const QString &function,
+NamedStatement statementByName(const TcvUserMap &doc, int userMapId, const QString &function,
                                const QString &arg);
 
 // Every function statementByName knows, with what its argument takes ("setMarkers ID",

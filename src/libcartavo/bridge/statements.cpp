@@ -106,6 +106,11 @@ QString setMapTitle(int userMapId, const TcvMapTitle &title)
     return setMember(QStringLiteral("setMapTitle"), userMapId, title.ToJSONText());
 }
 
+QString setAccessibility(int userMapId, const TcvAccessibility &accessibility)
+{
+    return setMember(QStringLiteral("setAccessibility"), userMapId, accessibility.ToJSONText());
+}
+
 QString setGroupHighlight(int userMapId, bool enable)
 {
     return setSwitch(QStringLiteral("setGroupHighlight"), QStringLiteral("grouphighlight"),

@@ -36,6 +36,7 @@ QString setBubbleMap(int userMapId, const TcvBubbleMap &bubbleMap);
 QString setPieChart(int userMapId, const TcvPieChart &pieChart);
 QString setCategoryLegend(int userMapId, const TcvCategoryLegend &legend);
 QString setMapTitle(int userMapId, const TcvMapTitle &title);
+QString setAccessibility(int userMapId, const TcvAccessibility &accessibility);
 QString setGroupHighlight(int userMapId, bool enable);
 QString setFadeOut(int userMapId, bool enable);
 // tool: edit, marker, maplabel, mappath, mappoly, maprect, mapcurve, maplegend or normal.

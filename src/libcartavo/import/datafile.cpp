@@ -112,14 +112,7 @@ std::optional<Grid> readDataFile(const QByteArray &bytes)
 
 QByteArray EncodeDataFile(const Grid &grid)
 {
-    QString text;
-    for (const QStringList &row : grid) {
-        QStringList cells;
-        for (const QString &cell : row)
-            cells.append(exportedCell(cell));
-        text += cells.join(kTab) + kCrLf;
-    }
-    return QByteArrayLiteral("\xFF\xFE") + TextToUtf16Bytes(text);
+    return encodeTableFile(grid, kDataFileFormat);
 }
 
 QString GridToClipboardText(const Grid &grid)

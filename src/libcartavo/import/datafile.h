@@ -49,7 +49,7 @@ DataFileCheck CheckDataFile(const QByteArray &bytes, const LineCountRule &lineCo
 std::optional<Grid> readDataFile(const QByteArray &bytes);
 
 // FF FE, then every row: cells as exportedCell (tablefile.h) gives them, TAB between them, CR
-// LF after each row.
+// LF after each row; encodeTableFile in kDataFileFormat.
 QByteArray EncodeDataFile(const Grid &grid);
 
 // Every row with trailing blanks removed from each cell, TAB between cells, CR LF after

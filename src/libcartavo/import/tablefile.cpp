@@ -245,6 +245,20 @@ std::optional<TableRead> readTableFile(const QByteArray &bytes)
     return read;
 }
 
+QStringList tableReadWarnings(const TableRead &table)
+{
+    QStringList warnings;
+    if (table.unclosedQuoteLine > 0)
+        warnings.append(QStringLiteral("line %1: a quote opens a cell and is never closed; the "
+                                       "rest of the file was read into that cell")
+                            .arg(table.unclosedQuoteLine));
+    for (const int row : table.trimmedRows)
+        warnings.append(
+            QStringLiteral("line %1 has more cells than the header; the extra cells were left out")
+                .arg(table.lines.value(row, row + 1)));
+    return warnings;
+}
+
 QString exportedCell(const QString &cell)
 {
     // A lone sign is a placeholder ("-" for no data), not a formula.

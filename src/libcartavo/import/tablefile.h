@@ -37,6 +37,10 @@ struct TableRead
 // text) or hold no line at all.
 std::optional<TableRead> readTableFile(const QByteArray &bytes);
 
+// What the reader had to make of a file, one sentence each, naming the line of the file: a
+// quote never closed, rows longer than the header. Empty when the file was read as written.
+QStringList tableReadWarnings(const TableRead &table);
+
 // The text form of readTableFile, for text already decoded (the clipboard).
 Grid splitTableText(const QString &text, QChar separator);
 

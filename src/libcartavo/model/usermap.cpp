@@ -22,3 +22,11 @@ void TcvUserMap::SaveToJSON(Json *root) const
     JsonFieldWriter writer(*root);
     describe(*this, writer);
 }
+
+QString TcvAccessibility::ToJSONText() const
+{
+    return TextForm()
+        .escaped("description", description)
+        .boolean("datatable", datatable)
+        .member(QStringLiteral("accessibility"));
+}

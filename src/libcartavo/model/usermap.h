@@ -99,6 +99,8 @@ public:
         v.text("description", s.description);
         v.boolean("datatable", s.datatable);
     }
+
+    QString ToJSONText() const;
 };
 
 // The root of the document. Its keys live directly in the root object of the user map file.

@@ -112,11 +112,7 @@ bool copyFilesInUse(const QStringList &files, const QString &pageFolder, const Q
 {
     const QString to = IncludeTrailingBackslash(target);
     for (const QString &folder : {kIconFolder, kMediaFolder}) {
-        // A link named like the folder goes itself; what it points to is not ours to empty.
-        if (QFileInfo(to + folder).isSymLink()) {
-            QFile::remove(to + folder);
-            continue;
-        }
+        // A link named like the folder goes itself (ClearFolder never follows it).
         ClearFolder(to + folder);
         QDir(to).rmdir(folder);
     }

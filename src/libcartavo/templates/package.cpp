@@ -130,8 +130,6 @@ Result checkUnpackedPackage(const QString &folder)
     const QString base = IncludeTrailingBackslash(folder);
     const QFileInfoList top = QDir(base).entryInfoList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    if (top.isEmpty())
-        return Result::readError(QStringLiteral("The package holds no map template"));
     bool anyTemplate = false;
     for (const QFileInfo &entry : top) {
         const int id = templateIdOf(entry.fileName());

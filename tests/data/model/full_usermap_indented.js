@@ -441,5 +441,9 @@ ctv5.initUserMap({
     "imagepath":"mapmedia\/share.png",
     "width":1200,
     "height":630
+  },
+  "accessibility":{
+    "description":"Sales by \"state\" <2025>",
+    "datatable":false
   }
 });
