@@ -48,6 +48,18 @@ double variedShare(const QImage &image)
     return varied / double((image.width() / 4 + 1) * (image.height() / 4 + 1));
 }
 
+// The home and zoom buttons are drawn in this colour; no exported picture shows them.
+const QRgb kButtonColour = qRgb(0, 0xFF, 0);
+
+int buttonPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += (image.pixel(x, y) & 0xFFFFFF) == (kButtonColour & 0xFFFFFF);
+    return count;
+}
+
 bool isRed(QRgb pixel)
 {
     return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
@@ -92,6 +104,9 @@ void TestMapExport::initTestCase()
     map.div.style.height = 500;
     map.div.style.borderWidth = 1;
     map.div.style.borderColor = ColorFromHex(QStringLiteral("#FF0000"));
+    TcvZoomSettingStyle &buttons = map.map.zoom_setting.style;
+    buttons.backgroundColor = buttons.borderColor = buttons.symbolColor =
+        rgbColor(qRed(kButtonColour), qGreen(kButtonColour), qBlue(kButtonColour));
     TcvMarkerItem *marker = map.map.marker.GetOrAdd(1);
     marker->lat = 48.85;
     marker->lng = 2.35;
@@ -173,6 +188,7 @@ void TestMapExport::commandLine()
         QVERIFY(isRed(image.pixel(0, 0)) && isRed(image.pixel(601, 501)) &&
                 isRed(image.pixel(300, 0)));
         QVERIFY(!isRed(image.pixel(1, 1)));
+        QCOMPARE(buttonPixels(image), 0);
     }
     QVERIFY2(variedShare(image) > 0.2, qPrintable(QString::number(variedShare(image))));
 }
@@ -272,10 +288,14 @@ void TestMapExport::exportWizard()
     QTest::mouseClick(wizard.findChild<QPushButton *>(QStringLiteral("btnPng")), Qt::LeftButton);
     QCOMPARE(messages, QStringList{QStringLiteral("Map exported to %1.png.").arg(out)});
     QCOMPARE(QImage(out + QStringLiteral(".png")).size(), QSize(602, 502));
+    QCOMPARE(buttonPixels(QImage(out + QStringLiteral(".png"))), 0);
+    // The preview keeps its buttons for the user.
+    QTRY_VERIFY(buttonPixels(wizard.browser()->grab().toImage()) > 50);
     QTest::mouseClick(wizard.findChild<QPushButton *>(QStringLiteral("btnClipboard")),
                       Qt::LeftButton);
     QCOMPARE(messages.last(), QStringLiteral("Map copied to clipboard"));
     QCOMPARE(QApplication::clipboard()->image().size(), QSize(602, 502));
+    QCOMPARE(buttonPixels(QApplication::clipboard()->image()), 0);
     // A cancelled save dialog makes nothing.
     out.clear();
     QTest::mouseClick(wizard.findChild<QPushButton *>(QStringLiteral("btnJpg")), Qt::LeftButton);
@@ -298,6 +318,7 @@ void TestMapExport::captureWizardCounts()
     QCOMPARE(wizard.result(), int(QDialog::Accepted));
     QCOMPARE(wizard.imagePath(), media + QStringLiteral("cartavohtml5-social003.png"));
     QCOMPARE(QImage(wizard.imagePath()).size(), QSize(602, 502));
+    QCOMPARE(buttonPixels(QImage(wizard.imagePath())), 0);
     QCOMPARE(ProjectFixtures::readAll(media + QStringLiteral("cartavohtml5-social002.png")),
              QByteArray("taken"));
 }

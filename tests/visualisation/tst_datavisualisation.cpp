@@ -86,6 +86,7 @@ private slots:
     void sampleValuesOnShow_data();
     void sampleValuesOnShow();
     void clearingSampleValues();
+    void clearingOnlyTheTemplatesValues();
     void palettes();
     void samplePictures();
 };
@@ -447,6 +448,30 @@ void TestDataVisualisation::clearingSampleValues()
     QCOMPARE(item->title, "Afghanistan"); // only the values go
     QVERIFY(item->hidden);
     QVERIFY(!hasRegionValues(TcvGeometryList()));
+}
+
+// After a join, only what still is the template's goes: the imported heat values stay.
+void TestDataVisualisation::clearingOnlyTheTemplatesValues()
+{
+    TcvUserMap sample;
+    QVERIFY(loadTemplateUserMap(kWorldTemplates, 101, sample));
+    TcvUserMap document = sample;
+    TcvGeometryList &geometry = document.map.geometry;
+    TcvGeometryItem &imported = *geometry.Items(0);
+    imported.heatvalue = 83000000;
+    imported.disableHeatMap = false;
+    TcvGeometryItem &ownGroup = *geometry.Items(1);
+    ownGroup.group = sample.map.geometry.Items(1)->group + 1;
+
+    QVERIFY(clearTemplateValues(geometry, sample) > 0);
+    QCOMPARE(imported.heatvalue, 83000000.0);
+    QVERIFY(!imported.disableHeatMap);
+    QCOMPARE(ownGroup.group, sample.map.geometry.Items(1)->group + 1);
+    QVERIFY(ownGroup.disableHeatMap);
+    document.map.heatmap.enable = document.map.bubblemap.enable = true;
+    document.map.piechart.enable = document.map.grouphighlight.enable = true;
+    QVERIFY(regionsShowingSampleValues(document, sample).isEmpty());
+    QCOMPARE(clearTemplateValues(geometry, sample), 0); // nothing left to clear
 }
 
 void TestDataVisualisation::palettes()

@@ -106,6 +106,12 @@ bool MapRender::waitUntilDrawn(int timeoutMilliseconds)
         return false;
     // Boxes, marker icons and fonts arrive after the regions, and the browser shows a frame
     // some time after it was drawn: the picture is ready when it stops changing.
+    steadyCapture();
+    return true;
+}
+
+QImage MapRender::steadyCapture()
+{
     QImage last;
     QElapsedTimer steady;
     steady.start();
@@ -118,7 +124,36 @@ bool MapRender::waitUntilDrawn(int timeoutMilliseconds)
             break;
         last = now;
     }
-    return true;
+    return last;
+}
+
+void MapRender::showControls(bool shown)
+{
+    // A style of its own, so that the page's settings for the buttons stay as they are; the
+    // flag is raised once the browser has laid out two frames without them.
+    evaluate(QStringLiteral("(function(){let s=document.getElementById('ctv5-still');"
+                            "if(!s){s=document.createElement('style');s.id='ctv5-still';"
+                            "document.head.appendChild(s);}"
+                            "s.textContent=%1;window.ctv5StillShown=false;"
+                            "requestAnimationFrame(()=>requestAnimationFrame(()=>"
+                            "{window.ctv5StillShown=true;}));return true;})()")
+                 .arg(shown ? QStringLiteral("''")
+                            : QStringLiteral("'.ctv5-controls{display:none!important}'")));
+    waitFor(
+        [this] {
+            return evaluate(QStringLiteral("window.ctv5StillShown === true"), 5000).toBool();
+        },
+        5000);
+}
+
+QImage MapRender::picture()
+{
+    showControls(false);
+    QImage image = steadyCapture();
+    if (image.isNull())
+        image = capture();
+    showControls(true);
+    return image;
 }
 
 QImage MapRender::capture() const
@@ -177,7 +212,8 @@ bool MapRender::printPdf(const QString &fileName)
     const QString style =
         QStringLiteral("(function(){const s=document.createElement('style');"
                        "s.textContent='@media print{html,body{margin:0!important;"
-                       "padding:0!important;width:%1px;height:%2px;overflow:hidden}}';"
+                       "padding:0!important;width:%1px;height:%2px;overflow:hidden}"
+                       ".ctv5-controls{display:none!important}}';"
                        "document.head.appendChild(s);return true;})()")
             .arg(mMapSize.width())
             .arg(mMapSize.height());
@@ -227,7 +263,7 @@ bool MapRender::exportTo(const QString &fileName)
     case Bmp:
         break;
     }
-    const QImage image = capture();
+    const QImage image = picture();
     if (image.isNull()) {
         mError = QStringLiteral("The picture of the map cannot be made");
         return false;

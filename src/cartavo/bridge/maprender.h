@@ -36,6 +36,9 @@ public:
     // The browser's current picture without the margin, mapSize pixels; a null image when it
     // cannot be made (too large for the memory).
     QImage capture() const;
+    // The picture as an exported image shows it: without the home and zoom buttons, which
+    // the preview keeps for the user.
+    QImage picture();
 
     // Writes fileName in the format of its extension. False when the picture cannot be made
     // or written; errorText() says why.
@@ -48,6 +51,8 @@ public:
 private:
     QVariant evaluate(const QString &script, int timeoutMilliseconds = 30000);
     bool printPdf(const QString &fileName);
+    void showControls(bool shown);
+    QImage steadyCapture();
     QByteArray embedImages(const QByteArray &svg) const;
 
     BrowserView *mView;

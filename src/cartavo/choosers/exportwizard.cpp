@@ -181,7 +181,7 @@ void TfrmExportMapWizard::copyToClipboard()
 {
     QImage image;
     if (!busy([&] {
-            image = render().capture();
+            image = render().picture();
             return !image.isNull();
         })) {
         showMessage(Trans::Format(Trans::Message(51), {Trans::lineBreak()}));
@@ -215,7 +215,7 @@ void TfrmCaptureMapWizard::capture()
     const QString media = pageFolder() + QStringLiteral("mapmedia/");
     QString path;
     const bool saved = busy([&] {
-        const QImage image = render().capture();
+        const QImage image = render().picture();
         if (image.isNull() || !QDir().mkpath(media))
             return false;
         path = media + freeCaptureName(media);

@@ -47,10 +47,15 @@ bool TfrmMain::confirmSampleValues(const QString &goOn)
     case 0:
         mSampleValuesConfirmed = true;
         return true;
-    case 1:
-        acEditClearSampleValuesExecute();
+    case 1: {
+        // Only what is still the template's: the user's own and imported values stay.
+        TcvUserMap cleared = mDocument->userMap();
+        clearTemplateValues(cleared.map.geometry, sample);
+        mDocument->undoStack()->push(
+            new ReplaceUserMapCommand(mDocument, tr("Clear Sample Values"), cleared));
         mSampleValuesConfirmed = true;
         return true;
+    }
     default:
         return false;
     }

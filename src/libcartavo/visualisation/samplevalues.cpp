@@ -56,6 +56,38 @@ bool hasRegionValues(const TcvGeometryList &geometry)
     return false;
 }
 
+int clearTemplateValues(TcvGeometryList &geometry, const TcvUserMap &templateMap)
+{
+    const TcvGeometryList &sample = templateMap.map.geometry;
+    int changed = 0;
+    for (int i = 0; i < geometry.Count(); ++i) {
+        TcvGeometryItem &item = *geometry.Items(i);
+        const TcvGeometryItem *given = sample.Find(item.id);
+        if (!given)
+            continue;
+        bool cleared = false;
+        if (!item.disableHeatMap && !given->disableHeatMap && item.heatvalue == given->heatvalue) {
+            item.heatvalue = 0;
+            item.disableHeatMap = true;
+            cleared = true;
+        }
+        if (item.bubblevalue != 0 && item.bubblevalue == given->bubblevalue) {
+            item.bubblevalue = 0;
+            cleared = true;
+        }
+        if (!item.pievalue.trimmed().isEmpty() && item.pievalue == given->pievalue) {
+            item.pievalue.clear();
+            cleared = true;
+        }
+        if (item.group != 0 && item.group == given->group) {
+            item.group = 0;
+            cleared = true;
+        }
+        changed += cleared ? 1 : 0;
+    }
+    return changed;
+}
+
 void clearSampleValues(TcvGeometryList &geometry)
 {
     for (int i = 0; i < geometry.Count(); ++i) {

@@ -25,6 +25,11 @@ QList<int> regionsShowingSampleValues(const TcvUserMap &document, const TcvUserM
 // clear.
 bool hasRegionValues(const TcvGeometryList &geometry);
 
+// Clears, on every region, only the values that are still the template's own (heat, bubble,
+// pie, group), so that data the user entered or imported stays. Returns how many regions
+// changed.
+int clearTemplateValues(TcvGeometryList &geometry, const TcvUserMap &templateMap);
+
 // Takes every region out of the data: out of the heat map (disableHeatMap, heat value 0),
 // bubble 0, no pie values, group 0.
 void clearSampleValues(TcvGeometryList &geometry);
