@@ -83,6 +83,13 @@ QToolButton *pairButton(QWidget *parent, const QString &name, const QString &tex
     button->setToolTip(hint);
     button->setCheckable(true);
     button->setMinimumWidth(36);
+    // The chosen half of a pair stands out in the selection colour: a pressed-in grey
+    // button reads too much like its neighbour.
+    button->setStyleSheet(QStringLiteral(
+        "QToolButton { padding: 2px 6px; border: 1px solid palette(mid); border-radius: 3px;"
+        " background: palette(button); }"
+        "QToolButton:checked { background: palette(highlight); color: palette(highlighted-text);"
+        " border-color: palette(highlight); }"));
     return button;
 }
 
