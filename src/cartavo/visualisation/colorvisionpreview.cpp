@@ -87,12 +87,13 @@ void ColorVisionPreview::setColors(const QStringList &texts)
         const ClassClash worst = *std::min_element(
             clashes.begin(), clashes.end(),
             [](const ClassClash &a, const ClassClash &b) { return a.difference < b.difference; });
-        QString text = tr("Ranges %1 and %2 look alike to readers with %3.")
-                           .arg(worst.first + 1)
-                           .arg(worst.first + 2)
-                           .arg(colorVisionName(worst.vision).toLower());
-        if (worst.vision == ColorVision::Normal)
-            text = tr("Ranges %1 and %2 look alike.").arg(worst.first + 1).arg(worst.first + 2);
+        const int first = worst.first + 1;
+        QString text = worst.vision == ColorVision::Normal
+                           ? tr("Ranges %1 and %2 look alike.").arg(first).arg(first + 1)
+                           : tr("Ranges %1 and %2 look alike to readers with %3.")
+                                 .arg(first)
+                                 .arg(first + 1)
+                                 .arg(colorVisionName(worst.vision).toLower());
         if (clashes.size() > 1)
             text += QLatin1Char(' ') + tr("%n pair(s) in all.", nullptr, int(clashes.size()));
         mWarning->setText(text);

@@ -17,6 +17,28 @@ Result loadTemplateUserMap(const QString &templateFolder, int mapId, TcvUserMap 
     return read;
 }
 
+namespace {
+
+// Which of a region's values are still the template's own. Values that show nothing (left out
+// of the heat map, bubble 0, no pie, group 0) never count.
+struct TemplateValues
+{
+    bool heat = false;
+    bool bubble = false;
+    bool pie = false;
+    bool group = false;
+};
+
+TemplateValues templateValuesOf(const TcvGeometryItem &item, const TcvGeometryItem &given)
+{
+    return {!item.disableHeatMap && !given.disableHeatMap && item.heatvalue == given.heatvalue,
+            item.bubblevalue != 0 && item.bubblevalue == given.bubblevalue,
+            !item.pievalue.trimmed().isEmpty() && item.pievalue == given.pievalue,
+            item.group != 0 && item.group == given.group};
+}
+
+} // namespace
+
 QList<int> regionsShowingSampleValues(const TcvUserMap &document, const TcvUserMap &templateMap)
 {
     const TcvMap &map = document.map;
@@ -33,13 +55,9 @@ QList<int> regionsShowingSampleValues(const TcvUserMap &document, const TcvUserM
         const TcvGeometryItem *given = sample.Find(item.id);
         if (!given || item.hidden)
             continue;
-        const bool shows =
-            (heat && !item.disableHeatMap && !given->disableHeatMap &&
-             item.heatvalue == given->heatvalue) ||
-            (bubbles && item.bubblevalue != 0 && item.bubblevalue == given->bubblevalue) ||
-            (pies && !item.pievalue.trimmed().isEmpty() && item.pievalue == given->pievalue) ||
-            (groups && item.group != 0 && item.group == given->group);
-        if (shows)
+        const TemplateValues same = templateValuesOf(item, *given);
+        if ((heat && same.heat) || (bubbles && same.bubble) || (pies && same.pie) ||
+            (groups && same.group))
             ids.append(item.id);
     }
     return ids;
@@ -65,25 +83,18 @@ int clearTemplateValues(TcvGeometryList &geometry, const TcvUserMap &templateMap
         const TcvGeometryItem *given = sample.Find(item.id);
         if (!given)
             continue;
-        bool cleared = false;
-        if (!item.disableHeatMap && !given->disableHeatMap && item.heatvalue == given->heatvalue) {
+        const TemplateValues same = templateValuesOf(item, *given);
+        if (same.heat) {
             item.heatvalue = 0;
             item.disableHeatMap = true;
-            cleared = true;
         }
-        if (item.bubblevalue != 0 && item.bubblevalue == given->bubblevalue) {
+        if (same.bubble)
             item.bubblevalue = 0;
-            cleared = true;
-        }
-        if (!item.pievalue.trimmed().isEmpty() && item.pievalue == given->pievalue) {
+        if (same.pie)
             item.pievalue.clear();
-            cleared = true;
-        }
-        if (item.group != 0 && item.group == given->group) {
+        if (same.group)
             item.group = 0;
-            cleared = true;
-        }
-        changed += cleared ? 1 : 0;
+        changed += (same.heat || same.bubble || same.pie || same.group) ? 1 : 0;
     }
     return changed;
 }
